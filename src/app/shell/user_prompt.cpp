@@ -1,0 +1,40 @@
+#include "app/shell/user_prompt.h"
+
+#include <QMessageBox>
+
+namespace mz {
+namespace {
+bool HasYesNo(int flags) { return (flags & 0x0F) == 4; }
+}  // namespace
+
+int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) {
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  switch (flags & 0xF0) {
+    case 16: icon = QMessageBox::Critical; break;
+    case 32: icon = QMessageBox::Question; break;
+    case 48: icon = QMessageBox::Warning; break;
+    case 64: icon = QMessageBox::Information; break;
+    default: break;
+  }
+  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent_);
+  if (HasYesNo(flags)) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes ? prompt::kAnswerYes : prompt::kAnswerNo;
+  }
+  box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+  return prompt::kAnswerOk;
+}
+
+int RecordingUserPrompt::Ask(const QString& text, const QString& title, int flags) {
+  shown.push_back({text, title, flags});
+  if (!answers.empty()) {
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  return HasYesNo(flags) ? prompt::kAnswerYes : prompt::kAnswerOk;
+}
+
+}  // namespace mz

@@ -1,0 +1,38 @@
+#pragma once
+// Shared pieces of the mzreader-cli subcommands.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text/gbk.h"
+
+namespace mz::cli {
+
+// Exit statuses of every subcommand.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitUnusable = 1;  // the file or home folder cannot be used
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitPrompt = 3;    // the reader would have shown a prompt
+
+// The words after the subcommand, with "--gbk" taken out.
+struct Args {
+  std::vector<std::string> words;
+  bool gbk = false;  // write raw GBK instead of UTF-8
+
+  // The value after option `name` ("--size 100"), removed from `words`; nullopt when absent.
+  // `missingValue` is set when the option is last with nothing after it.
+  std::optional<std::string> TakeOption(std::string_view name, bool* missingValue);
+  bool TakeFlag(std::string_view name);
+};
+
+// Writes a GBK text to stdout: converted to UTF-8, or as it is when `gbk`.
+void WriteText(std::string_view gbkText, bool gbk);
+// A usage or failure message on stderr (UTF-8), with "mzreader-cli: " in front and a line end.
+void Complain(std::string_view utf8Message);
+
+// A command-line word (UTF-8 from the terminal) as a GBK text.
+[[nodiscard]] Gbk WordToGbk(std::string_view word);
+
+}  // namespace mz::cli

@@ -1,0 +1,15 @@
+#pragma once
+// The subcommands of mzreader-cli; each returns the process exit status.
+
+#include "cli/cli_util.h"
+
+namespace mz::cli {
+
+int RunName(Args& args);      // name FILE
+int RunToc(Args& args);       // toc FILE [pagination options]
+int RunContents(Args& args);  // contents FILE [pagination options]
+int RunPage(Args& args);      // page FILE INDEX [--sub N] [pagination options]
+int RunStyle(Args& args);     // style
+int RunConvert(Args& args);   // convert --simplified|--traditional
+
+}  // namespace mz::cli

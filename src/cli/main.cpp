@@ -1,0 +1,62 @@
+// mzreader-cli: the reader's rules on the command line.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "cli/commands.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: mzreader-cli [--help] [--version] COMMAND [ARGS] [--gbk]\n"
+    "\n"
+    "commands:\n"
+    "  name FILE               the novel's name and the path of its settings file\n"
+    "  toc FILE [OPTIONS]      the contents: INDEX<TAB>PARENT<TAB>ICON<TAB>TEXT per item\n"
+    "  contents FILE [OPTIONS] the HTML contents page\n"
+    "  page FILE INDEX [--sub N] [OPTIONS]\n"
+    "                          one page as the reader shows it, as JSON\n"
+    "  style                   writes css.css and AutoScroll.js of the home folder\n"
+    "  convert --simplified|--traditional\n"
+    "                          converts GBK text from stdin to stdout\n"
+    "\n"
+    "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
+    "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
+    "--gbk writes raw GBK bytes instead of UTF-8.\n"
+    "The home folder is $MZREADER_HOME, else ~/.config/mzreader.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  mz::cli::Args args;
+  for (int i = 1; i < argc; ++i) args.words.emplace_back(argv[i]);
+  args.gbk = args.TakeFlag("--gbk");
+  if (args.words.empty()) {
+    std::fputs(kUsage.data(), stderr);
+    return mz::cli::kExitUsage;
+  }
+  const std::string command = args.words.front();
+  args.words.erase(args.words.begin());
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(kUsage.data(), stdout);
+    return mz::cli::kExitOk;
+  }
+  if (command == "--version") {
+    std::puts("mzreader-cli " MZ_VERSION_TEXT);
+    return mz::cli::kExitOk;
+  }
+  struct Entry {
+    std::string_view name;
+    int (*run)(mz::cli::Args&);
+  };
+  static constexpr Entry kCommands[] = {
+      {"name", mz::cli::RunName},   {"toc", mz::cli::RunToc},     {"contents", mz::cli::RunContents},
+      {"page", mz::cli::RunPage},   {"style", mz::cli::RunStyle}, {"convert", mz::cli::RunConvert},
+  };
+  for (const Entry& entry : kCommands) {
+    if (entry.name == command) return entry.run(args);
+  }
+  mz::cli::Complain("unknown command '" + command + "' (see mzreader-cli --help)");
+  return mz::cli::kExitUsage;
+}

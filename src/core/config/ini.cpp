@@ -1,0 +1,175 @@
+#include "core/config/ini.h"
+
+#include <vector>
+
+namespace mz {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+enum class LineKind { Other, Section, Key };
+
+// One line of the file: its bytes with the line end, and what it means.
+struct Line {
+  std::size_t begin = 0;    // offset of the first byte
+  std::size_t end = 0;      // offset after the line's own text (before CR LF / LF)
+  std::size_t next = 0;     // offset of the next line
+  LineKind kind = LineKind::Other;
+  std::string_view name;    // section or key name, blanks trimmed
+  std::string_view value;   // key value, blanks trimmed
+};
+
+Line ParseLine(std::string_view content, std::size_t begin) {
+  Line line;
+  line.begin = begin;
+  const std::size_t lf = content.find('\n', begin);
+  line.next = lf == std::string_view::npos ? content.size() : lf + 1;
+  line.end = lf == std::string_view::npos ? content.size() : lf;
+  if (line.end > begin && content[line.end - 1] == '\r') --line.end;
+  const std::string_view text = TrimBlanks(content.substr(begin, line.end - begin));
+  if (text.empty() || text.front() == ';') return line;
+  if (text.front() == '[') {
+    const std::string_view inner = text.substr(1);
+    const int close = Find(inner, "]");
+    line.kind = LineKind::Section;
+    line.name = TrimBlanks(close == kNone ? inner : inner.substr(0, static_cast<std::size_t>(close - 1)));
+    return line;
+  }
+  const int equals = Find(text, "=");
+  if (equals == kNone) return line;
+  line.kind = LineKind::Key;
+  line.name = TrimBlanks(text.substr(0, static_cast<std::size_t>(equals - 1)));
+  line.value = TrimBlanks(text.substr(static_cast<std::size_t>(equals)));
+  return line;
+}
+
+// Where a key stands: the section line (or none), the key line (or none), and the line after
+// which a new key of that section goes.
+struct Place {
+  bool sectionFound = false;
+  bool keyFound = false;
+  Line key;
+  std::size_t insertAt = 0;       // offset where a new key line goes
+  bool insertNeedsLineEnd = false;  // the line before `insertAt` has no line end
+};
+
+Place Locate(std::string_view content, std::string_view section, std::string_view key) {
+  Place place;
+  bool inSection = false;
+  for (std::size_t at = 0; at < content.size();) {
+    const Line line = ParseLine(content, at);
+    at = line.next;
+    if (line.kind == LineKind::Section) {
+      if (inSection) break;  // the first matching section has ended
+      inSection = EqualsNoCase(line.name, section);
+      if (inSection) {
+        place.sectionFound = true;
+        place.insertAt = line.next;
+        place.insertNeedsLineEnd = line.next == line.end;
+      }
+      continue;
+    }
+    if (!inSection) continue;
+    if (line.kind == LineKind::Key && EqualsNoCase(line.name, key)) {
+      place.keyFound = true;
+      place.key = line;
+      return place;
+    }
+    // A new key goes after the last non-empty line of the section.
+    if (!TrimBlanks(content.substr(line.begin, line.end - line.begin)).empty()) {
+      place.insertAt = line.next;
+      place.insertNeedsLineEnd = line.next == line.end;
+    }
+  }
+  return place;
+}
+
+std::string_view Unquote(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<Gbk> IniLookup(std::string_view content, std::string_view section,
+                             std::string_view key) {
+  const Place place = Locate(content, section, key);
+  if (!place.keyFound) return std::nullopt;
+  return Gbk(Unquote(place.key.value));
+}
+
+Gbk IniUpdate(std::string_view content, std::string_view section, std::string_view key,
+              std::optional<std::string_view> value) {
+  const Place place = Locate(content, section, key);
+  Gbk out;
+  out.reserve(content.size() + section.size() + key.size() + (value ? value->size() : 0) + 8);
+  if (place.keyFound) {
+    out.append(content.substr(0, place.key.begin));
+    if (value) {
+      out.append(key).append("=").append(*value);
+      out.append(content.substr(place.key.end));  // the line keeps its own line end
+    } else {
+      out.append(content.substr(place.key.next));
+    }
+    return out;
+  }
+  if (!value) return Gbk(content);
+  const Gbk newLine = Gbk(key) + "=" + Gbk(*value) + Gbk(kLineEnd);
+  if (place.sectionFound) {
+    out.append(content.substr(0, place.insertAt));
+    if (place.insertNeedsLineEnd) out.append(kLineEnd);
+    out.append(newLine);
+    out.append(content.substr(place.insertAt));
+    return out;
+  }
+  out.append(content);
+  if (!out.empty() && out.back() != '\n') out.append(kLineEnd);
+  out.append("[").append(section).append("]").append(kLineEnd);
+  out.append(newLine);
+  return out;
+}
+
+Gbk IniRead(const std::string& path, std::string_view section, std::string_view key,
+            std::string_view defaultValue) {
+  const std::optional<std::string> content = ReadFileBytes(path);
+  if (!content) return Gbk(defaultValue);
+  std::optional<Gbk> value = IniLookup(*content, section, key);
+  return value ? std::move(*value) : Gbk(defaultValue);
+}
+
+namespace {
+FileResult Update(const std::string& path, std::string_view section, std::string_view key,
+                  std::optional<std::string_view> value) {
+  std::string error;
+  std::optional<std::string> content = ReadFileBytes(path, &error);
+  if (!content) {
+    if (FileExists(path)) return {false, error};  // present but unreadable: never overwrite it
+    if (!value) return {true, {}};                // nothing to delete in a missing file
+    content.emplace();
+  }
+  const Gbk updated = IniUpdate(*content, section, key, value);
+  if (updated == *content && FileExists(path)) return {true, {}};
+  return WriteFileAtomic(path, updated);
+}
+}  // namespace
+
+FileResult IniWrite(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  return Update(path, section, key, value);
+}
+
+FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
+  return Update(path, section, key, std::nullopt);
+}
+
+}  // namespace mz

@@ -1,0 +1,39 @@
+#pragma once
+// INI files with the private-profile semantics of the reader's settings files, on GBK bytes.
+//
+// - Read: the value of the first line "key=value" inside the first section "[section]" that holds
+//   the key; section and key names are compared ignoring ASCII case (character-aligned). Blanks and
+//   tabs around names and values are ignored; a value enclosed in double quotes loses them. Lines
+//   starting with ";" are comments. A missing file, section or key gives the default.
+// - Write: creates the file, the section (appended at the end) and the key (after the section's last
+//   key line); an existing key's line is replaced by "key=value". Lines end CR LF.
+// - Delete: removes the key's line.
+// Every other line of the file stays byte for byte (comments, unknown keys, order, line ends), and
+// the file is replaced atomically: a failed write leaves the old file whole.
+//
+// `path` is a file-system path (UTF-8). Nothing is cached; each call reads the file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/files/file_io.h"
+#include "core/text/gbk.h"
+
+namespace mz {
+
+[[nodiscard]] Gbk IniRead(const std::string& path, std::string_view section, std::string_view key,
+                          std::string_view defaultValue = {});
+FileResult IniWrite(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value);
+FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key);
+
+// The same rules on the text of a file, for callers that read or write several keys at once.
+// IniLookup gives nullopt when the key is absent. IniUpdate returns the new text; `value` nullopt
+// deletes the key.
+[[nodiscard]] std::optional<Gbk> IniLookup(std::string_view content, std::string_view section,
+                                           std::string_view key);
+[[nodiscard]] Gbk IniUpdate(std::string_view content, std::string_view section,
+                            std::string_view key, std::optional<std::string_view> value);
+
+}  // namespace mz

@@ -1,0 +1,114 @@
+#include "core/config/novel_config.h"
+
+#include "core/text/encoding.h"
+
+namespace mz {
+
+using namespace mz::literals;
+
+namespace {
+Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
+}  // namespace
+
+bool NovelConfig::Exists() const { return FileExists(path_); }
+
+Gbk NovelConfig::Read(std::string_view section, std::string_view key,
+                      std::string_view defaultValue) const {
+  return IniRead(path_, section, key, defaultValue);
+}
+FileResult NovelConfig::Write(std::string_view section, std::string_view key,
+                              std::string_view value) const {
+  return IniWrite(path_, section, key, value);
+}
+FileResult NovelConfig::Delete(std::string_view section, std::string_view key) const {
+  return IniDeleteKey(path_, section, key);
+}
+
+Gbk NovelConfig::NovelName(std::string_view def) const { return Read("设定"_gbk, "小说名称"_gbk, def); }
+Gbk NovelConfig::PaginationMode(std::string_view def) const {
+  return Read("设定"_gbk, "分页方式"_gbk, def);
+}
+Gbk NovelConfig::VolumePattern(std::string_view def) const {
+  return Read("设定"_gbk, "卷表达式"_gbk, def);
+}
+Gbk NovelConfig::PagePattern(std::string_view def) const {
+  return Read("设定"_gbk, "页表达式"_gbk, def);
+}
+Gbk NovelConfig::PageSize(std::string_view def) const { return Read("设定"_gbk, "分页字数"_gbk, def); }
+Gbk NovelConfig::ReadingPosition() const { return Read("设定"_gbk, "阅读位置"_gbk); }
+FileResult NovelConfig::SetNovelName(std::string_view v) const {
+  return Write("设定"_gbk, "小说名称"_gbk, v);
+}
+FileResult NovelConfig::SetPaginationMode(std::string_view v) const {
+  return Write("设定"_gbk, "分页方式"_gbk, v);
+}
+FileResult NovelConfig::SetVolumePattern(std::string_view v) const {
+  return Write("设定"_gbk, "卷表达式"_gbk, v);
+}
+FileResult NovelConfig::SetPagePattern(std::string_view v) const {
+  return Write("设定"_gbk, "页表达式"_gbk, v);
+}
+FileResult NovelConfig::SetPageSize(std::string_view v) const {
+  return Write("设定"_gbk, "分页字数"_gbk, v);
+}
+FileResult NovelConfig::SetReadingPosition(int index) const {
+  return Write("设定"_gbk, "阅读位置"_gbk, DecimalText(index));
+}
+
+Gbk NovelConfig::Bookmark(int n) const { return Read("书签"_gbk, BookmarkKey(n)); }
+FileResult NovelConfig::SetBookmark(int n, std::string_view text) const {
+  return Write("书签"_gbk, BookmarkKey(n), text);
+}
+FileResult NovelConfig::DeleteBookmark(int n) const { return Delete("书签"_gbk, BookmarkKey(n)); }
+
+PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
+                                             const ProgramConfig& program) {
+  PaginationSettings settings;
+  // One read of each file: the value from NovelConfig wins, ProgramConfig's is the default.
+  const std::optional<std::string> novelText = ReadFileBytes(novel.path());
+  const std::optional<std::string> programText = ReadFileBytes(program.path());
+  auto lookup = [](const std::optional<std::string>& text, const Gbk& section,
+                   const Gbk& key) -> std::optional<Gbk> {
+    return text ? IniLookup(*text, section, key) : std::nullopt;
+  };
+  const Gbk novelSection = "设定"_gbk;
+  const Gbk programSection = config_keys::Program();
+  auto resolve = [&](const Gbk& key, const Gbk& builtIn, ModeSource* source) {
+    if (auto v = lookup(novelText, novelSection, key)) {
+      if (source != nullptr) *source = ModeSource::NovelConfig;
+      return *v;
+    }
+    if (auto v = lookup(programText, programSection, key)) {
+      if (source != nullptr) *source = ModeSource::ProgramConfig;
+      return *v;
+    }
+    if (source != nullptr) *source = ModeSource::BuiltIn;
+    return builtIn;
+  };
+  settings.mode = resolve(config_keys::Mode(), ModeDirect(), &settings.modeSource);
+  settings.volumePattern = resolve(config_keys::VolumeExpr(), DefaultVolumeExpr(), nullptr);
+  settings.pagePattern = resolve(config_keys::PageExpr(), DefaultPageExpr(), nullptr);
+  settings.pageSize = ToInt(resolve(config_keys::PageSize(), "10000", nullptr));
+  return settings;
+}
+
+bool IsValidPaginationMode(std::string_view mode) {
+  return mode == ModeVolumes() || mode == ModeDirect() || mode == ModeBySize();
+}
+
+Gbk InvalidModeMessage() { return "程序配置文件被非法修改，程序将自动关闭并调用默认选项！"_gbk; }
+
+FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConfig& novel,
+                             const ProgramConfig& program) {
+  switch (settings.modeSource) {
+    case ModeSource::NovelConfig:
+      return novel.Delete("设定"_gbk, config_keys::Mode());
+    case ModeSource::ProgramConfig:
+      return program.Delete(config_keys::Program(), config_keys::Mode());
+    case ModeSource::BuiltIn:
+      break;
+  }
+  return {true, {}};
+}
+
+}  // namespace mz

@@ -1,0 +1,75 @@
+#pragma once
+// The per-novel settings file (".mzcfg" beside the novel): sections "设定" and "书签", and the
+// resolution of a novel's pagination settings against the program configuration.
+
+#include <string>
+#include <string_view>
+
+#include "core/config/ini.h"
+#include "core/config/program_config.h"
+#include "core/text/gbk.h"
+
+namespace mz {
+
+class NovelConfig {
+ public:
+  explicit NovelConfig(std::string path) : path_(std::move(path)) {}  // file-system path
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  // The file exists: the novel has been opened before.
+  [[nodiscard]] bool Exists() const;
+
+  [[nodiscard]] Gbk Read(std::string_view section, std::string_view key,
+                         std::string_view defaultValue = {}) const;
+  FileResult Write(std::string_view section, std::string_view key, std::string_view value) const;
+  FileResult Delete(std::string_view section, std::string_view key) const;
+
+  // Section "设定"; each getter takes the default to use when the key is absent.
+  [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"
+  [[nodiscard]] Gbk PaginationMode(std::string_view def = {}) const;  // "分页方式"
+  [[nodiscard]] Gbk VolumePattern(std::string_view def = {}) const;   // "卷表达式"
+  [[nodiscard]] Gbk PagePattern(std::string_view def = {}) const;     // "页表达式"
+  [[nodiscard]] Gbk PageSize(std::string_view def = {}) const;        // "分页字数"
+  [[nodiscard]] Gbk ReadingPosition() const;                          // "阅读位置", no default
+  FileResult SetNovelName(std::string_view v) const;
+  FileResult SetPaginationMode(std::string_view v) const;
+  FileResult SetVolumePattern(std::string_view v) const;
+  FileResult SetPagePattern(std::string_view v) const;
+  FileResult SetPageSize(std::string_view v) const;
+  FileResult SetReadingPosition(int index) const;
+
+  // Section "书签": slot n = 1..10 ("书签1" the newest); empty for a free slot.
+  [[nodiscard]] Gbk Bookmark(int n) const;
+  FileResult SetBookmark(int n, std::string_view text) const;
+  FileResult DeleteBookmark(int n) const;
+
+ private:
+  std::string path_;
+};
+
+// Where the pagination mode in force came from.
+enum class ModeSource { NovelConfig, ProgramConfig, BuiltIn };
+
+// A novel's pagination settings: each from NovelConfig "设定", else ProgramConfig "程序", else the
+// built-in default ("直接分页", DefaultVolumeExpr, DefaultPageExpr, 10000).
+struct PaginationSettings {
+  Gbk mode;
+  ModeSource modeSource = ModeSource::BuiltIn;
+  Gbk volumePattern;
+  Gbk pagePattern;
+  int pageSize = 10000;  // ToInt of the stored text (may be 0 or negative when stored so)
+};
+[[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
+                                                           const ProgramConfig& program);
+
+// The validity check of a resolved mode: exactly "支持分卷", "直接分页" or "按字数分".
+[[nodiscard]] bool IsValidPaginationMode(std::string_view mode);
+
+// The message shown (flags 16, title "错误") before the program ends on an invalid mode.
+[[nodiscard]] Gbk InvalidModeMessage();  // 程序配置文件被非法修改，程序将自动关闭并调用默认选项！
+
+// The repair after an invalid mode: deletes the offending "分页方式" key only, from the NovelConfig
+// when the mode came from it, else from ProgramConfig. Every other setting is kept.
+FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConfig& novel,
+                             const ProgramConfig& program);
+
+}  // namespace mz

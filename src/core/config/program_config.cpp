@@ -1,0 +1,92 @@
+#include "core/config/program_config.h"
+
+#include "core/text/encoding.h"
+
+namespace mz {
+
+using namespace mz::literals;
+
+Gbk DefaultVolumeExpr() {
+  return "第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n"_gbk;
+}
+Gbk DefaultPageExpr() {
+  return "第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n"_gbk;
+}
+Gbk ModeDirect() { return "直接分页"_gbk; }
+Gbk ModeVolumes() { return "支持分卷"_gbk; }
+Gbk ModeBySize() { return "按字数分"_gbk; }
+
+namespace config_keys {
+Gbk Program() { return "程序"_gbk; }
+Gbk Display() { return "显示区"_gbk; }
+Gbk History() { return "历史"_gbk; }
+Gbk Mode() { return "分页方式"_gbk; }
+Gbk VolumeExpr() { return "卷表达式"_gbk; }
+Gbk PageExpr() { return "页表达式"_gbk; }
+Gbk PageSize() { return "分页字数"_gbk; }
+}  // namespace config_keys
+
+namespace {
+Gbk HistoryKey(int n) { return "历史"_gbk + DecimalText(n); }
+}  // namespace
+
+Gbk ProgramConfig::Read(std::string_view section, std::string_view key,
+                        std::string_view defaultValue) const {
+  return IniRead(path_, section, key, defaultValue);
+}
+FileResult ProgramConfig::Write(std::string_view section, std::string_view key,
+                                std::string_view value) const {
+  return IniWrite(path_, section, key, value);
+}
+FileResult ProgramConfig::Delete(std::string_view section, std::string_view key) const {
+  return IniDeleteKey(path_, section, key);
+}
+
+Gbk ProgramConfig::InstanceHandle() const { return Read("程序"_gbk, "句柄"_gbk); }
+FileResult ProgramConfig::SetInstanceHandle(std::string_view handle) const {
+  return Write("程序"_gbk, "句柄"_gbk, handle);
+}
+Gbk ProgramConfig::TemplateName() const { return Read("程序"_gbk, "显示模板"_gbk); }
+FileResult ProgramConfig::SetTemplateName(std::string_view name) const {
+  return Write("程序"_gbk, "显示模板"_gbk, name);
+}
+Gbk ProgramConfig::PaginationMode() const { return Read("程序"_gbk, "分页方式"_gbk, ModeDirect()); }
+Gbk ProgramConfig::VolumePattern() const {
+  return Read("程序"_gbk, "卷表达式"_gbk, DefaultVolumeExpr());
+}
+Gbk ProgramConfig::PagePattern() const { return Read("程序"_gbk, "页表达式"_gbk, DefaultPageExpr()); }
+Gbk ProgramConfig::PageSize() const { return Read("程序"_gbk, "分页字数"_gbk, "10000"); }
+Gbk ProgramConfig::Conversion() const { return Read("程序"_gbk, "简繁"_gbk, "不变化"_gbk); }
+Gbk ProgramConfig::TextFilter() const { return Read("程序"_gbk, "文本过滤"_gbk, "启用"_gbk); }
+Gbk ProgramConfig::VoiceName() const {
+  return Read("程序"_gbk, "语音库名称"_gbk, "Microsoft Simplified Chinese");
+}
+FileResult ProgramConfig::SetPaginationMode(std::string_view v) const {
+  return Write("程序"_gbk, "分页方式"_gbk, v);
+}
+FileResult ProgramConfig::SetVolumePattern(std::string_view v) const {
+  return Write("程序"_gbk, "卷表达式"_gbk, v);
+}
+FileResult ProgramConfig::SetPagePattern(std::string_view v) const {
+  return Write("程序"_gbk, "页表达式"_gbk, v);
+}
+FileResult ProgramConfig::SetPageSize(std::string_view v) const {
+  return Write("程序"_gbk, "分页字数"_gbk, v);
+}
+FileResult ProgramConfig::SetConversion(std::string_view v) const {
+  return Write("程序"_gbk, "简繁"_gbk, v);
+}
+FileResult ProgramConfig::SetTextFilter(std::string_view v) const {
+  return Write("程序"_gbk, "文本过滤"_gbk, v);
+}
+FileResult ProgramConfig::SetVoiceName(std::string_view v) const {
+  return Write("程序"_gbk, "语音库名称"_gbk, v);
+}
+
+Gbk ProgramConfig::RecentFile(int n) const { return Read("历史"_gbk, HistoryKey(n)); }
+FileResult ProgramConfig::SetRecentFile(int n, std::string_view path) const {
+  return Write("历史"_gbk, HistoryKey(n), path);
+}
+FileResult ProgramConfig::DeleteRecentFile(int n) const { return Delete("历史"_gbk, HistoryKey(n)); }
+
+}  // namespace mz

@@ -1,0 +1,37 @@
+#pragma once
+// Whole-file reading and writing on file-system paths (UTF-8, "/" separators).
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mz {
+
+struct FileResult {
+  bool ok = false;
+  std::string error;  // UTF-8, says what failed ("cannot create …: Permission denied")
+  explicit operator bool() const noexcept { return ok; }
+};
+
+// The file's bytes, or nullopt when it cannot be read (`error` receives why when given).
+[[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string& path,
+                                                       std::string* error = nullptr);
+
+// Replaces the file at `path` with `bytes` atomically: the bytes go to a temporary file in the same
+// folder, which is flushed to disk and renamed over `path`. When anything fails the old file is
+// left whole, the temporary file is removed and the result says why. The folder must exist.
+[[nodiscard]] FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
+
+[[nodiscard]] bool FileExists(const std::string& path);    // a regular file (links followed)
+[[nodiscard]] bool FolderExists(const std::string& path);
+// Creates the folder and its parents; true when it exists afterwards.
+[[nodiscard]] bool CreateFolders(const std::string& path);
+// Names of the entries of a folder (no "." and ".."), in the order the file system gives them.
+[[nodiscard]] std::vector<std::string> ListFolder(const std::string& path, bool foldersOnly);
+
+// Test seam: when set, WriteFileAtomic fails after writing this many bytes of the temporary file
+// (as a full disk would). Reset with std::nullopt.
+void SetWriteFaultForTesting(std::optional<std::size_t> failAfterBytes);
+
+}  // namespace mz

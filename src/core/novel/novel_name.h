@@ -1,0 +1,23 @@
+#pragma once
+// A novel's display name and the place of its settings file.
+
+#include <string_view>
+
+#include "core/text/gbk.h"
+
+namespace mz {
+
+// The part of a path after its last "/" (the whole text when there is none).
+[[nodiscard]] Gbk FileNameOf(std::string_view path);
+
+// The display name of a novel from its file name: every "《", "》", ".txt" (any case), "<" and ">"
+// removed in that order, the first piece before "-" kept, spaces trimmed.
+// "《山海》-甲乙.txt" -> "山海"; "甲乙-《山海》.txt" -> "甲乙".
+[[nodiscard]] Gbk NovelNameFromFileName(std::string_view fileName);
+
+// The NovelConfig path of a novel: its last path component with every ".txt" (any case) replaced
+// by ".mzcfg"; a file name without ".txt" gets ".mzcfg" appended, so the settings file is never
+// the novel itself. "/书/abc.TXT" -> "/书/abc.mzcfg"; "/a/b" -> "/a/b.mzcfg".
+[[nodiscard]] Gbk NovelConfigPathFor(std::string_view novelPath);
+
+}  // namespace mz

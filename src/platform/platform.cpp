@@ -1,0 +1,2 @@
+// OS facilities of the reader (speech, global hot key, desktop integration) live in this library.
+namespace mz::platform {}

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# mzreader-cli: help, version, usage errors and the name subcommand.
+set -u
+cli="$1"
+fail=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fail=1
+  fi
+}
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+export MZREADER_HOME="$home"
+
+check version "mzreader-cli 4.203" "$("$cli" --version)"
+"$cli" --help | grep -q '^usage: mzreader-cli' || { echo "FAIL help"; fail=1; }
+"$cli" >/dev/null 2>&1; check "no command" 2 $?
+"$cli" bogus >/dev/null 2>&1; check "unknown command" 2 $?
+"$cli" name >/dev/null 2>&1; check "name without file" 2 $?
+
+check "name utf8" $'山海\n/书/《山海》-甲乙.mzcfg' "$("$cli" name '/书/《山海》-甲乙.txt')"
+check "name upper-case extension" $'abc\n/书/abc.mzcfg' "$("$cli" name '/书/abc.TXT')"
+expected=$(printf '山海\n/书/《山海》-甲乙.mzcfg\n' | iconv -f UTF-8 -t GBK | od -An -tx1)
+actual=$("$cli" name '/书/《山海》-甲乙.txt' --gbk | od -An -tx1)
+check "name gbk" "$expected" "$actual"
+
+[ $fail -eq 0 ] && echo "cli basics: all passed"
+exit $fail

@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# Placeholder until the subcommands land.
+exit 0

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "core/config/display_style.h"
+#include "core/config/novel_config.h"
+#include "core/config/program_config.h"
+#include "core/config/view_config.h"
+#include "core/text/encoding.h"
+#include "core/support/temp_folder.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+using testing::TempFolder;
+
+TEST(ProgramConfig, MissingFileGivesEveryDefault) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_EQ(config.InstanceHandle(), "");
+  EXPECT_EQ(config.TemplateName(), "");
+  EXPECT_EQ(config.PaginationMode(), "直接分页"_gbk);
+  EXPECT_EQ(config.VolumePattern(),
+            "第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n"_gbk);
+  EXPECT_EQ(config.PagePattern(),
+            "第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n"_gbk);
+  EXPECT_EQ(config.PageSize(), "10000");
+  EXPECT_EQ(config.Conversion(), "不变化"_gbk);
+  EXPECT_EQ(config.TextFilter(), "启用"_gbk);
+  EXPECT_EQ(config.VoiceName(), "Microsoft Simplified Chinese");
+  EXPECT_EQ(config.RecentFile(1), "");
+  EXPECT_FALSE(FileExists(config.path()));
+  // The stored "\n" is backslash and n; the full-width space is A1 A1.
+  EXPECT_NE(Find(DefaultPageExpr(), "\\n"), kNone);
+  EXPECT_NE(Find(DefaultPageExpr(), "[ |\xA1\xA1]"), kNone);
+}
+
+TEST(ProgramConfig, RecentFilesUseNumberedKeys) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  ASSERT_TRUE(config.SetRecentFile(1, "/书/a.txt"_gbk));
+  ASSERT_TRUE(config.SetRecentFile(5, "/b.txt"));
+  EXPECT_EQ(folder.Read("Config.ini"), "[历史]\r\n历史1=/书/a.txt\r\n历史5=/b.txt\r\n"_gbk);
+  ASSERT_TRUE(config.DeleteRecentFile(1));
+  EXPECT_EQ(config.RecentFile(1), "");
+  EXPECT_EQ(config.RecentFile(5), "/b.txt");
+}
+
+TEST(DisplayStyle, LoadsWithEveryFallback) {
+  struct Case {
+    const char* name;
+    const char* section;  // the lines of "显示区"
+    DisplayStyle expected;
+  };
+  const auto style = [](auto change) {
+    DisplayStyle s;
+    change(s);
+    return s;
+  };
+  const Case cases[] = {
+      {"defaults", "", DisplayStyle{}},
+      {"empty numbers", "字体大小=\r\n背景颜色=\r\n行间距=\r\n滚动速度=\r\n", DisplayStyle{}},
+      {"vertical, scrolling", "背景图片显示方式=纵向重复,滚动\r\n",
+       style([](DisplayStyle& s) { s.backRepeat = 3; s.backFixed = false; })},
+      {"stored 不重复 is tiled", "背景图片显示方式=不重复,固定\r\n",
+       style([](DisplayStyle& s) { s.backRepeat = 1; })},
+      {"one item", "背景图片显示方式=横向重复\r\n", DisplayStyle{}},
+      {"three items", "背景图片显示方式=横向重复,滚动,x\r\n", DisplayStyle{}},
+      {"unknown words", "字体效果=斜体\r\n背景图片显示方式=乱,滚动\r\n",
+       style([](DisplayStyle& s) { s.backFixed = false; })},
+      {"extra bold", "字体效果=特粗\r\n", style([](DisplayStyle& s) { s.fontWeight = 2; })},
+      {"values", "字体=宋体\r\n字体大小=20\r\n字体颜色=255\r\n背景颜色=0\r\n背景图片=/p.jpg\r\n"
+                 "行间距=2\r\n滚动速度=80\r\n",
+       style([](DisplayStyle& s) {
+         s.fontName = "宋体"_gbk; s.fontSize = 20; s.fontColor = 255; s.backColor = 0;
+         s.backImage = "/p.jpg"; s.lineSpacing = 2.0F; s.scrollSpeed = 80;
+       })},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const ProgramConfig config(
+        folder.Write("Config.ini", Utf8ToGbk(std::string("[显示区]\r\n") + c.section)));
+    EXPECT_EQ(LoadDisplayStyle(config), c.expected);
+  }
+}
+
+TEST(DisplayStyle, SavesTheSectionInOrderAndReadsBack) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  DisplayStyle style;
+  style.backRepeat = 1;
+  style.backFixed = false;
+  style.fontWeight = 3;
+  ASSERT_TRUE(SaveDisplayStyle(config, style));
+  EXPECT_EQ(folder.Read("Config.ini"),
+            "[显示区]\r\n字体=Fixedsys\r\n字体大小=16\r\n字体效果=细体\r\n字体颜色=0\r\n"
+            "背景图片=\r\n背景颜色=16641761\r\n背景图片显示方式=不重复,滚动\r\n行间距=1.5\r\n"
+            "滚动速度=150\r\n"_gbk);
+  EXPECT_EQ(LoadDisplayStyle(config), style);
+  for (int repeat = 0; repeat < 4; ++repeat) {
+    style.backRepeat = repeat;
+    ASSERT_TRUE(SaveDisplayStyle(config, style));
+    EXPECT_EQ(LoadDisplayStyle(config).backRepeat, repeat);
+  }
+  for (const auto& [weight, pressed] : {std::pair{0, false}, {1, true}, {2, true}, {3, false}}) {
+    style.fontWeight = weight;
+    EXPECT_EQ(IsBoldPressed(style), pressed) << weight;
+  }
+}
+
+TEST(PaginationSettings, NovelThenProgramThenBuiltIn) {
+  TempFolder folder;
+  const ProgramConfig program(folder.File("Config.ini"));
+  const NovelConfig novel(folder.File("a.mzcfg"));
+
+  PaginationSettings s = ResolvePaginationSettings(novel, program);
+  EXPECT_EQ(s.mode, ModeDirect());
+  EXPECT_EQ(s.modeSource, ModeSource::BuiltIn);
+  EXPECT_EQ(s.pagePattern, DefaultPageExpr());
+  EXPECT_EQ(s.pageSize, 10000);
+
+  ASSERT_TRUE(program.SetPaginationMode(ModeVolumes()));
+  ASSERT_TRUE(program.SetPagePattern("P"));
+  ASSERT_TRUE(novel.SetReadingPosition(3));  // a NovelConfig without "分页方式"
+  s = ResolvePaginationSettings(novel, program);
+  EXPECT_EQ(s.mode, ModeVolumes());
+  EXPECT_EQ(s.modeSource, ModeSource::ProgramConfig);
+  EXPECT_EQ(s.pagePattern, "P");
+
+  ASSERT_TRUE(novel.SetPaginationMode(ModeBySize()));
+  ASSERT_TRUE(novel.SetPageSize("500"));
+  s = ResolvePaginationSettings(novel, program);
+  EXPECT_EQ(s.mode, ModeBySize());
+  EXPECT_EQ(s.modeSource, ModeSource::NovelConfig);
+  EXPECT_EQ(s.pageSize, 500);
+  EXPECT_EQ(s.volumePattern, DefaultVolumeExpr());
+}
+
+TEST(PaginationSettings, InvalidModeRepairDeletesOnlyTheOffendingKey) {
+  EXPECT_TRUE(IsValidPaginationMode(ModeDirect()));
+  EXPECT_TRUE(IsValidPaginationMode(ModeVolumes()));
+  EXPECT_TRUE(IsValidPaginationMode(ModeBySize()));
+  EXPECT_FALSE(IsValidPaginationMode("直接分页 "_gbk));
+  EXPECT_FALSE(IsValidPaginationMode(""));
+  EXPECT_EQ(InvalidModeMessage(), "程序配置文件被非法修改，程序将自动关闭并调用默认选项！"_gbk);
+
+  TempFolder folder;
+  const ProgramConfig program(folder.File("Config.ini"));
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(program.SetPaginationMode("乱写"_gbk));
+  ASSERT_TRUE(program.SetRecentFile(1, "/a.txt"));
+  ASSERT_TRUE(novel.SetReadingPosition(7));
+
+  // From ProgramConfig: that key goes, the recent files stay, the next open uses the default.
+  PaginationSettings s = ResolvePaginationSettings(novel, program);
+  ASSERT_FALSE(IsValidPaginationMode(s.mode));
+  ASSERT_TRUE(RepairInvalidMode(s, novel, program));
+  EXPECT_EQ(program.RecentFile(1), "/a.txt");
+  EXPECT_EQ(ResolvePaginationSettings(novel, program).mode, ModeDirect());
+
+  // From the NovelConfig: its key goes, its reading position stays.
+  ASSERT_TRUE(novel.SetPaginationMode("bad"));
+  s = ResolvePaginationSettings(novel, program);
+  ASSERT_EQ(s.modeSource, ModeSource::NovelConfig);
+  ASSERT_TRUE(RepairInvalidMode(s, novel, program));
+  EXPECT_EQ(novel.ReadingPosition(), "7");
+  EXPECT_EQ(ResolvePaginationSettings(novel, program).mode, ModeDirect());
+}
+
+TEST(NovelConfig, SettingsAndBookmarks) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  EXPECT_FALSE(novel.Exists());
+  EXPECT_EQ(novel.PagePattern("fallback"), "fallback");
+  ASSERT_TRUE(novel.SetNovelName("山海"_gbk));
+  ASSERT_TRUE(novel.SetBookmark(1, "00012 ※ 第三章"_gbk));
+  EXPECT_TRUE(novel.Exists());
+  EXPECT_EQ(novel.NovelName(), "山海"_gbk);
+  EXPECT_EQ(novel.Bookmark(1), "00012 ※ 第三章"_gbk);
+  EXPECT_EQ(novel.Bookmark(2), "");
+  ASSERT_TRUE(novel.DeleteBookmark(1));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n小说名称=山海\r\n[书签]\r\n"_gbk);
+}
+
+TEST(ViewConfig, DefaultsAndLayoutWrites) {
+  TempFolder folder;
+  const ViewConfig view(folder.File("View.ini"));
+  EXPECT_EQ(view.TreeWidth(), 200);
+  EXPECT_EQ(view.TreeFontSize(), 9);
+  EXPECT_EQ(view.TreeTextColor(), "#000000");
+  EXPECT_EQ(view.TreeBackColor(), "#FFFFFF");
+  EXPECT_FALSE(view.ControlPanelShown());
+  ASSERT_TRUE(view.SaveLayout(0, "#000000", "#E1EEFD", false));
+  EXPECT_EQ(folder.Read("View.ini"),
+            "[设定]\r\n目录框宽度=0\r\n目录框文本颜色=#000000\r\n目录框背景颜色=#E1EEFD\r\n"
+            "控制键面板=隐藏\r\n"_gbk);
+  ASSERT_TRUE(view.SaveLayout(180, "#000000", "#E1EEFD", true));
+  EXPECT_EQ(view.TreeWidth(), 180);
+  EXPECT_TRUE(view.ControlPanelShown());
+}
+
+}  // namespace
+}  // namespace mz
