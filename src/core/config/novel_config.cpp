@@ -111,4 +111,15 @@ FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConf
   return {true, {}};
 }
 
+ModeCheck CheckPaginationMode(const PaginationSettings& settings, const NovelConfig& novel,
+                              const ProgramConfig& program) {
+  ModeCheck check;
+  check.repair = {true, {}};
+  if (IsValidPaginationMode(settings.mode)) return check;
+  check.valid = false;
+  check.message = InvalidModeMessage();
+  check.repair = RepairInvalidMode(settings, novel, program);
+  return check;
+}
+
 }  // namespace mz

@@ -72,4 +72,15 @@ struct PaginationSettings {
 FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConfig& novel,
                              const ProgramConfig& program);
 
+// The validity check run on every pagination. For a valid mode: `valid` and nothing else. For an
+// invalid one the offending key is already deleted (RepairInvalidMode) and the caller shows
+// `message` (flags 16, title "错误") and ends the program at once.
+struct ModeCheck {
+  bool valid = true;
+  Gbk message;       // InvalidModeMessage() when not valid
+  FileResult repair; // the outcome of the key deletion
+};
+[[nodiscard]] ModeCheck CheckPaginationMode(const PaginationSettings& settings,
+                                            const NovelConfig& novel, const ProgramConfig& program);
+
 }  // namespace mz

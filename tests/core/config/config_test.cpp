@@ -162,7 +162,10 @@ TEST(PaginationSettings, InvalidModeRepairDeletesOnlyTheOffendingKey) {
   ASSERT_TRUE(novel.SetPaginationMode("bad"));
   s = ResolvePaginationSettings(novel, program);
   ASSERT_EQ(s.modeSource, ModeSource::NovelConfig);
-  ASSERT_TRUE(RepairInvalidMode(s, novel, program));
+  const ModeCheck check = CheckPaginationMode(s, novel, program);
+  EXPECT_FALSE(check.valid);
+  EXPECT_EQ(check.message, InvalidModeMessage());
+  EXPECT_TRUE(check.repair.ok);
   EXPECT_EQ(novel.ReadingPosition(), "7");
   EXPECT_EQ(ResolvePaginationSettings(novel, program).mode, ModeDirect());
 }
