@@ -1,13 +1,30 @@
 #pragma once
 // Conversions between the reader's GBK texts and UTF-8, and reading a novel file whole.
 //
-// GBK here is the code page 936 table of glibc iconv "GBK" for one- and two-byte codes, extended
-// by the four-byte GB18030 forms for every other Unicode character. Conversion is lossless in both
-// directions for any byte sequence:
-//   - a GBK byte that does not start a decodable code becomes U+10FF00 + byte (private use), and
-//     such a code point turns back into that one byte;
-//   - a UTF-8 byte that does not start a valid UTF-8 sequence becomes U+10FF00 + byte too, so
-//     GbkToUtf8(Utf8ToGbk(x)) == x for valid UTF-8 and Utf8ToGbk(GbkToUtf8(g)) == g for any g.
+// GBK here is one table of Unicode scalar values to byte sequences, generated from glibc iconv
+// (tools/gen_gbk_tables.py):
+//   - one byte: 0x00..0x7F ASCII; 0x80 is U+20AC, as glibc "GBK" reads it;
+//   - two bytes: the codes of glibc "GBK", and the two-byte codes of glibc "GB18030" that GBK lacks
+//     (the user-defined areas read as Private Use characters, e.g. AA A1 = U+E000); A2 E3 is not
+//     decodable (U+20AC is the byte 0x80);
+//   - four bytes (GB18030 forms) for every other character: 81 30 81 30 .. 84 31 A4 39 for the
+//     rest of the BMP, and from 90 30 81 30 = U+10000 on, linearly, for the other planes.
+// Conversion is lossless in both directions:
+//   - GbkToUtf8: a byte sequence that decodes to nothing (0xFF, a lead byte without its trail, A2
+//   E3,
+//     a four-byte form beyond the tables) gives one escape per byte, U+10FF00 + byte
+//     (Supplementary Private Use Area-B); Utf8ToGbk turns each escape back into that one byte.
+//     So Utf8ToGbk(GbkToUtf8(g)) == g for ANY byte string g.
+//   - Utf8ToGbk: a byte that does not start a valid UTF-8 sequence (stray continuation byte,
+//     overlong form, encoded surrogate, cut-off sequence) is read as U+10FF00 + byte, i.e. it is
+//     copied into the GBK text as it is. GbkToUtf8(Utf8ToGbk(u)) == u for every valid UTF-8 u that
+//     holds no code point U+10FF00..U+10FFFF (those are the escapes: real texts never hold them).
+//
+// Walking both texts in step: GbkToUtf8 turns every character of the GBK text (as CharSize of
+// core/text/gbk.h walks it: 1, 2 or 4 bytes) into exactly one code point; only a character that
+// cannot be decoded becomes one escape per byte instead. So a caller walking the UTF-8 result and
+// the GBK text together advances the GBK text by ONE byte for an escape code point
+// U+10FF00..U+10FFFF and by CharSize bytes for any other code point.
 
 #include <string>
 #include <string_view>
@@ -16,26 +33,41 @@
 
 namespace mz {
 
-// GBK (with GB18030 four-byte forms) -> UTF-8.
+// GBK (with GB18030 four-byte forms) -> UTF-8, always valid UTF-8. Linear, one allocation.
 [[nodiscard]] std::string GbkToUtf8(std::string_view gbk);
 
-// UTF-8 -> GBK; characters outside GBK become GB18030 four-byte forms.
+// UTF-8 -> GBK; characters outside GBK become GB18030 four-byte forms ("é" -> A8 A6, but
+// "æ" U+00E6 -> 81 30 8A 33 and U+20000 -> 95 32 82 36). Linear, one allocation.
 [[nodiscard]] Gbk Utf8ToGbk(std::string_view utf8);
 
-// The encoding a file was found to be in.
+// The encoding a file was found to be in. Gb18030: GBK-family bytes holding four-byte forms; Gbk
+// also stands for pure ASCII and for GBK bytes with damaged codes.
 enum class TextEncoding { Gbk, Gb18030, Utf8, Utf8Bom, Utf16Le, Utf16Be, Big5 };
 
 struct NovelFile {
-  Gbk text;                     // the novel as GBK, lines ending CR LF; empty when unreadable
+  Gbk text;  // the novel as GBK, lines ending CR LF; empty when unreadable
   TextEncoding encoding = TextEncoding::Gbk;
-  bool readable = false;        // false: the file could not be read; `error` says why
-  std::string error;            // UTF-8, for the caller to show or print
+  bool readable = false;  // false: the file could not be read; `error` says why
+  std::string error;      // UTF-8, for the caller to show or print
 };
 
-// Reads the file at `path` (a file-system path, UTF-8) whole. A zero byte ends the text. The
-// encoding is detected (BOM, then UTF-8, then GBK, then Big5, then GB18030) and the text is
-// transcoded to GBK; LF-only and CR-only line ends become CR LF. A GBK-family file with CR LF
-// comes back byte for byte, damaged or user-defined codes included. The file is never changed.
+// Reads the file at `path` (a file-system path, UTF-8) whole and returns its text as GBK. The file
+// is never changed. Detection, in this order:
+//   - a BOM: UTF-8 (EF BB BF), UTF-16 LE (FF FE), UTF-16 BE (FE FF); the BOM is dropped. In UTF-16
+//     a lone surrogate becomes U+FFFD;
+//   - UTF-8 when its valid multibyte sequences outnumber the bytes that start none at least
+//     8 to 1, so a few damaged bytes keep a UTF-8 text UTF-8 (they are copied as they are,
+//     see Utf8ToGbk); GBK text fails this at once;
+//   - Big5 when the text is strict glibc "BIG5", most of its two-byte characters are frequent Big5
+//     characters (A440..C67E), and more than twice as many as are, read as GBK, level-1 GB2312
+//     characters (B0A1..D7FE) or pinyin letters (A8A1..A8C0): Big5 pairs are nearly all
+//     well-formed GBK, so only a text that reads clearly better as Big5 is taken for Big5;
+//   - otherwise the GBK family (GBK, GB18030, pure ASCII): the bytes are the text, damaged or
+//     user-defined codes included.
+// A zero byte (in UTF-16: a zero code unit) ends the text. Every lone LF and lone CR becomes
+// CR LF; CR LF stays, so a GBK-family file with CR LF comes back byte for byte.
+// Failure (missing, unreadable, a folder, 2 GiB or larger): readable=false, empty text and
+// `error` such as "cannot open /x/y.txt: No such file or directory".
 [[nodiscard]] NovelFile ReadNovelFile(const std::string& path);
 
 }  // namespace mz

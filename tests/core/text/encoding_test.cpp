@@ -1,1 +1,398 @@
-// Tests of the encoding conversions.
+// Tests of the GBK <-> UTF-8 conversions and of reading novel files.
+#include "core/text/encoding.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/text/gbk.h"
+
+namespace mz {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mz::literals;
+
+std::string Utf8Of(char32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    s += static_cast<char>(0xC0 | (cp >> 6));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += static_cast<char>(0xE0 | (cp >> 12));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (cp >> 18));
+    s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+std::string Escape(unsigned char b) { return Utf8Of(0x10FF00 + b); }
+
+// The reference: glibc iconv, whole input or nothing.
+class Iconv {
+ public:
+  Iconv(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Iconv() { iconv_close(cd_); }
+  Iconv(const Iconv&) = delete;
+  Iconv& operator=(const Iconv&) = delete;
+  bool Convert(std::string_view in, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    out.assign(in.size() * 4 + 8, '\0');
+    char* src = const_cast<char*>(in.data());
+    size_t srcLeft = in.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<size_t>(-1)) return false;
+    out.resize(out.size() - dstLeft);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::string Hex(std::string_view s) {
+  std::string h;
+  char buf[4];
+  for (unsigned char c : s) {
+    std::snprintf(buf, sizeof buf, "%02X ", c);
+    h += buf;
+  }
+  return h;
+}
+
+TEST(GbkConversion, EveryTwoByteCodeIsOneCodePointAndAgreesWithGlibc) {
+  Iconv gbk("UTF-8", "GBK");
+  Iconv gb18030("UTF-8", "GB18030");
+  int decoded = 0;
+  for (int lead = 0x81; lead <= 0xFE; ++lead) {
+    for (int trail = 0x40; trail <= 0xFE; ++trail) {
+      if (trail == 0x7F) continue;
+      const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
+      SCOPED_TRACE(Hex(code));
+      const std::string utf8 = GbkToUtf8(code);
+      EXPECT_EQ(Utf8ToGbk(utf8), code);
+      std::string reference;
+      if (gbk.Convert(code, reference) ||
+          (gb18030.Convert(code, reference) && reference.size() < 4 && code != "\xA2\xE3")) {
+        EXPECT_EQ(utf8, reference);
+        ++decoded;
+      }
+    }
+  }
+  // Glibc GBK plus the GB18030 codes GBK lacks, but A2E3 (U+20AC is 0x80) and the six codes that
+  // glibc reads as supplementary characters (they keep their Private Use values).
+  EXPECT_EQ(decoded, 23939 - 6);
+  EXPECT_EQ(GbkToUtf8("\xFE\x51"), "\xEE\xA0\x96");  // U+E816
+}
+
+TEST(GbkConversion, EveryCodePointRoundTripsAndMatchesGlibcGb18030) {
+  Iconv toGb18030("GB18030", "UTF-8");
+  int differing = 0;
+  for (char32_t cp = 1; cp < 0x10FF00; cp += (cp < 0x10000 ? 1 : 97)) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    const std::string utf8 = Utf8Of(cp);
+    const Gbk gbk = Utf8ToGbk(utf8);
+    ASSERT_EQ(GbkToUtf8(gbk), utf8) << std::hex << static_cast<unsigned>(cp);
+    std::string reference;
+    if (cp < 0x10000 && (!toGb18030.Convert(utf8, reference) || reference != gbk)) ++differing;
+  }
+  // U+20AC (0x80 here, A2E3 in GB18030) and the 24 Private Use characters glibc cannot encode.
+  EXPECT_EQ(differing, 1 + 24);
+}
+
+TEST(GbkConversion, KnownCodes) {
+  struct Case {
+    std::string gbk;
+    std::string utf8;
+  } cases[] = {
+      {"abc\r\n", "abc\r\n"},
+      {"\xB3\xCC\xD0\xF2", "程序"},
+      {"\xA1\xA1", "\u3000"},
+      {"\xA8\xA6", "é"},                   // é is in GBK
+      {"\x81\x30\x8A\x33", "æ"},           // æ is not: four-byte form
+      {"\x81\x30\x81\x30", "\u0080"},      // first four-byte form
+      {"\x84\x31\xA4\x39", "\uFFFF"},      // last BMP four-byte form
+      {"\x95\x32\x82\x36", "\U00020000"},  // linear from 90 30 81 30
+      {"\x90\x30\x81\x30", "\U00010000"},
+      {"\x95\x32\x90\x31", "\U00020087"},  // glibc writes FE51, but reads this too
+      {"\xE3\x31\xFE\x39", "\U0010FEFF"},  // last code point before the escapes
+      {"\x80", "€"},
+      {"\x84\x31\x82\x36", "\uE78D"},  // Private Use, the glibc hole
+      {"\xA6\xD9", "\uFE10"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Hex(c.gbk));
+    EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
+    EXPECT_EQ(Utf8ToGbk(c.utf8), c.gbk);
+  }
+  EXPECT_EQ("程序"_gbk, "\xB3\xCC\xD0\xF2");
+}
+
+TEST(GbkConversion, UndecodableBytesBecomeEscapesOnePerByte) {
+  struct Case {
+    std::string gbk;
+    std::string utf8;
+  } cases[] = {
+      {"\xFF", Escape(0xFF)},
+      {"a\x81", "a" + Escape(0x81)},  // lead at the end
+      {"\xA1?", Escape(0xA1) + "?"},  // lead before a non-trail
+      {"\x81\x30"
+       "1",
+       Escape(0x81) + "01"},                      // cut four-byte form
+      {"\xA2\xE3", Escape(0xA2) + Escape(0xE3)},  // U+20AC is 0x80
+      {"\x84\x31\xA5\x30", Escape(0x84) + Escape(0x31) + Escape(0xA5) + Escape(0x30)},
+      {"\xE3\x32\x9A\x35", Escape(0xE3) + Escape(0x32) + Escape(0x9A) + Escape(0x35)},
+      {"\xFE\x39\xFE\x39", Escape(0xFE) + Escape(0x39) + Escape(0xFE) + Escape(0x39)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Hex(c.gbk));
+    EXPECT_EQ(GbkToUtf8(c.gbk), c.utf8);
+    EXPECT_EQ(Utf8ToGbk(c.utf8), c.gbk);
+  }
+}
+
+TEST(GbkConversion, InvalidUtf8BytesAreCopied) {
+  const std::string cases[] = {
+      "\x80",         "\xBF",     "\xC0\xAF",         "\xC1\x81",         "\xE0\x80\xAF",
+      "\xED\xA0\x80", "\xE4\xB8", "\xF4\x90\x80\x80", "\xF5\x80\x80\x80", "\xFE",
+      "\xFF",
+  };
+  for (const auto& bad : cases) {
+    SCOPED_TRACE(Hex(bad));
+    EXPECT_EQ(Utf8ToGbk("a" + bad + "b"), "a" + bad + "b");
+  }
+  EXPECT_EQ(Utf8ToGbk("\xE4\xB8\xADx\xE4\xB8"), "\xD6\xD0x\xE4\xB8");
+}
+
+// Random byte strings from an alphabet rich in lead, trail and four-byte bytes.
+TEST(GbkConversion, RandomBytesRoundTripAndWalkInStep) {
+  std::mt19937 rng(20240611);
+  const unsigned char alphabet[] = {0x00, 0x0A, 0x0D, 0x30, 0x35, 0x39, 0x3F, 0x40, 0x41,
+                                    0x7F, 0x80, 0x81, 0x84, 0x90, 0xA1, 0xA2, 0xB0, 0xD7,
+                                    0xE3, 0xE4, 0xFE, 0xFF, 0x32, 0x9A, 0xA4, 0x31, 0xA5};
+  std::uniform_int_distribution<int> pick(0, sizeof alphabet - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int round = 0; round < 5000; ++round) {
+    std::string gbk(static_cast<std::size_t>(length(rng)), '\0');
+    for (char& c : gbk) c = static_cast<char>(alphabet[pick(rng)]);
+    SCOPED_TRACE(Hex(gbk));
+    const std::string utf8 = GbkToUtf8(gbk);
+    ASSERT_EQ(Utf8ToGbk(utf8), gbk);
+    // Each escape stands for one byte, each other code point for one whole character.
+    std::size_t g = 0;
+    for (std::size_t u = 0; u < utf8.size();) {
+      const auto lead = static_cast<unsigned char>(utf8[u]);
+      const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string cp = utf8.substr(u, len);
+      ASSERT_LT(g, gbk.size());
+      const bool escape = cp >= Escape(0x00) && cp <= Escape(0xFF) && len == 4;
+      const std::size_t bytes = escape ? 1 : static_cast<std::size_t>(CharSize(gbk, g));
+      ASSERT_EQ(Utf8ToGbk(cp), gbk.substr(g, bytes));
+      g += bytes;
+      u += len;
+    }
+    ASSERT_EQ(g, gbk.size());
+  }
+}
+
+TEST(GbkConversion, RandomUtf8RoundTrips) {
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> plane(0, 9);
+  std::uniform_int_distribution<char32_t> bmp(0x80, 0xFFFF);
+  std::uniform_int_distribution<char32_t> high(0x10000, 0x10FEFF);
+  std::string utf8;
+  for (int i = 0; i < 200000; ++i) {
+    const int kind = plane(rng);
+    char32_t cp = kind < 3 ? U'a' + static_cast<char32_t>(i % 26) : kind < 9 ? bmp(rng) : high(rng);
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    utf8 += Utf8Of(cp);
+  }
+  EXPECT_EQ(GbkToUtf8(Utf8ToGbk(utf8)), utf8);
+}
+
+class ReadNovelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("mz_encoding_test_" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, std::string_view bytes) {
+    std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+
+  fs::path dir_;
+};
+
+std::string Utf16(std::u16string_view text, bool bigEndian) {
+  std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+  for (char16_t u : text) {
+    const char hi = static_cast<char>(u >> 8);
+    const char lo = static_cast<char>(u & 0xFF);
+    out += bigEndian ? std::string{hi, lo} : std::string{lo, hi};
+  }
+  return out;
+}
+
+std::string Repeat(std::string_view s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(ReadNovelFileTest, DetectsAndTranscodes) {
+  // 話說天下大勢，分久必合，合久必分。 in Big5 (iconv -t BIG5).
+  const std::string big5 =
+      "\xB8\xDC\xBB\xA1\xA4\xD1\xA4\x55\xA4\x6A\xB6\xD5\xA1\x41\xA4\xC0\xA4\x5B\xA5\xB2\xA6\x58"
+      "\xA1\x41\xA6\x58\xA4\x5B\xA5\xB2\xA4\xC0\xA1\x43";
+  // 话说天下大势，分久必合，合久必分。 in GBK: these bytes are strict Big5 too.
+  const std::string gbkAlsoBig5 =
+      "\xBB\xB0\xCB\xB5\xCC\xEC\xCF\xC2\xB4\xF3\xCA\xC6\xA3\xAC\xB7\xD6\xBE\xC3\xB1\xD8\xBA\xCF"
+      "\xA3\xAC\xBA\xCF\xBE\xC3\xB1\xD8\xB7\xD6\xA1\xA3";
+  const std::string damagedGbk = "\xB5\xDA\xFC\xCA\xA1?\xAA\xA1\xFF\x81\r\n";
+  const std::string utf8Line = "第一章　葬花\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextEncoding encoding;
+    std::string text;
+  } cases[] = {
+      {"ascii", "Chapter 1\r\nabc", TextEncoding::Gbk, "Chapter 1\r\nabc"},
+      {"empty", "", TextEncoding::Gbk, ""},
+      {"gbk damaged and user-defined codes", damagedGbk, TextEncoding::Gbk, damagedGbk},
+      {"gb18030 four-byte forms", "\x81\x30\x8A\x33\x95\x32\x82\x36\r\n", TextEncoding::Gb18030,
+       "\x81\x30\x8A\x33\x95\x32\x82\x36\r\n"},
+      {"gbk LF only", "\xB5\xDA\n\n\xD2\xBB", TextEncoding::Gbk, "\xB5\xDA\r\n\r\n\xD2\xBB"},
+      {"gbk CR only", "a\rb\r", TextEncoding::Gbk, "a\r\nb\r\n"},
+      {"mixed line ends", "a\r\nb\nc\rd\n\re\r\n", TextEncoding::Gbk,
+       "a\r\nb\r\nc\r\nd\r\n\r\ne\r\n"},
+      {"zero byte ends the text", std::string("ab\0cd", 5), TextEncoding::Gbk, "ab"},
+      {"utf8", utf8Line, TextEncoding::Utf8, Utf8ToGbk("第一章　葬花\r\n")},
+      {"utf8 bom", "\xEF\xBB\xBF" + utf8Line, TextEncoding::Utf8Bom, Utf8ToGbk("第一章　葬花\r\n")},
+      {"utf8 with damaged bytes", Repeat(utf8Line, 3) + "\xFF\xE4\xB8" + Repeat(utf8Line, 3),
+       TextEncoding::Utf8,
+       Repeat("第一章　葬花\r\n"_gbk, 3) + "\xFF\xE4\xB8" + Repeat("第一章　葬花\r\n"_gbk, 3)},
+      {"utf16 le", Utf16(u"中文\n\U00020000", false), TextEncoding::Utf16Le,
+       "中文\r\n\U00020000"_gbk},
+      {"utf16 be", Utf16(u"中文\r\n\U00020000", true), TextEncoding::Utf16Be,
+       "中文\r\n\U00020000"_gbk},
+      {"utf16 zero unit and lone surrogate", Utf16(u"a\xD800z", false) + std::string("\0\0b\0", 4),
+       TextEncoding::Utf16Le, "a\uFFFDz"_gbk},
+      {"big5", big5 + "\n", TextEncoding::Big5, "話說天下大勢，分久必合，合久必分。\r\n"_gbk},
+      {"big5 two characters", "\xA4\xA4\xA4\xE5", TextEncoding::Big5, "中文"_gbk},
+      {"gbk that is also strict big5", gbkAlsoBig5, TextEncoding::Gbk, gbkAlsoBig5},
+      {"gbk accented letters, strict big5 too", "caf\xA8\xA6 na\xA8\xB4ve\r\n", TextEncoding::Gbk,
+       "caf\xA8\xA6 na\xA8\xB4ve\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const NovelFile file = ReadNovelFile(Write("novel.txt", c.bytes));
+    EXPECT_TRUE(file.readable);
+    EXPECT_EQ(file.error, "");
+    EXPECT_EQ(file.encoding, c.encoding);
+    EXPECT_EQ(Hex(file.text), Hex(c.text));
+  }
+}
+
+TEST_F(ReadNovelFileTest, GbkIsNotTakenForUtf8) {
+  // 中文 (D6 D0 CE C4): D6 D0 alone is a valid UTF-8 sequence.
+  const std::string gbk = Repeat("\xD6\xD0\xCE\xC4\xD6\xD0", 200);
+  const NovelFile file = ReadNovelFile(Write("gbk.txt", gbk));
+  EXPECT_EQ(file.encoding, TextEncoding::Gbk);
+  EXPECT_EQ(file.text, gbk);
+}
+
+TEST_F(ReadNovelFileTest, Failures) {
+  const std::string missing = (dir_ / "missing.txt").string();
+  const std::string big = (dir_ / "big.txt").string();
+  std::filesystem::resize_file(Write("big.txt", ""), std::uintmax_t{1} << 31);  // sparse
+  struct Case {
+    std::string path;
+    std::string error;
+  } cases[] = {
+      {missing, "cannot open " + missing + ": No such file or directory"},
+      {dir_.string(), "cannot open " + dir_.string() + ": Is a directory"},
+      {big, "cannot open " + big + ": the file is 2 GiB or larger"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const NovelFile file = ReadNovelFile(c.path);
+    EXPECT_FALSE(file.readable);
+    EXPECT_EQ(file.text, "");
+    EXPECT_EQ(file.error, c.error);
+  }
+}
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(ReadNovelFileCorpus, GbkFilesComeBackByteForByte) {
+  const fs::path corpus = MZ_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  int files = 0;
+  for (const auto& entry : fs::directory_iterator(corpus)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".gbk.txt")) continue;
+    SCOPED_TRACE(name);
+    ++files;
+    const NovelFile file = ReadNovelFile(entry.path().string());
+    ASSERT_TRUE(file.readable) << file.error;
+    EXPECT_EQ(file.encoding, TextEncoding::Gbk);
+    EXPECT_TRUE(file.text == ReadBytes(entry.path()));
+  }
+  EXPECT_GE(files, 4);
+}
+
+// The UTF-8 twins (LF) give the GBK twins (CR LF), up to the characters the GBK twins
+// transliterate.
+TEST(ReadNovelFileCorpus, Utf8TwinsGiveTheGbkText) {
+  const fs::path corpus = MZ_CORPUS_DIR;
+  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  struct Transliteration {
+    const char* from;
+    const char* to;
+  };
+  const struct {
+    const char* stem;
+    std::vector<Transliteration> transliterated;
+  } twins[] = {
+      {"xiyouji", {}},
+      {"yulihun", {}},
+      {"frankenstein", {{"æ", "ae"}, {"ô", "o"}}},
+  };
+  for (const auto& twin : twins) {
+    SCOPED_TRACE(twin.stem);
+    const fs::path utf8 = corpus / (std::string(twin.stem) + ".utf8.txt");
+    if (!fs::exists(utf8)) continue;
+    const NovelFile file = ReadNovelFile(utf8.string());
+    ASSERT_TRUE(file.readable) << file.error;
+    EXPECT_EQ(file.encoding, TextEncoding::Utf8);
+    Gbk text = file.text;
+    for (const auto& t : twin.transliterated) text = ReplaceAll(text, Utf8ToGbk(t.from), t.to);
+    EXPECT_TRUE(text == ReadBytes(corpus / (std::string(twin.stem) + ".gbk.txt")));
+  }
+}
+
+}  // namespace
+}  // namespace mz
