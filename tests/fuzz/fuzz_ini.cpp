@@ -16,10 +16,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)mz::IniLookup(file, section, key);
   const mz::Gbk written = mz::IniUpdate(file, section, key, "value");
   const auto back = mz::IniLookup(written, section, key);
-  // A name that the format cannot hold ("=", "]", line ends, blanks) need not read back.
-  const bool plain = !section.empty() && !key.empty() &&
-                     section.find_first_of("[]=;\r\n \t\"") == std::string_view::npos &&
-                     key.find_first_of("[]=;\r\n \t\"") == std::string_view::npos;
+  // A name that the format cannot hold ("=", "]", line ends, blanks, or a last lead byte that
+  // would swallow the "]" or "=" after it) need not read back.
+  const auto holdable = [](std::string_view name, const char* after) {
+    return !name.empty() && name.find_first_of("[]=;\r\n \t\"") == std::string_view::npos &&
+           mz::IsCharBoundary(std::string(name) + after, name.size());
+  };
+  const bool plain = holdable(section, "]") && holdable(key, "=");
   if (plain && back != "value") std::abort();
   (void)mz::IniUpdate(written, section, key, std::nullopt);
   return 0;

@@ -58,7 +58,7 @@ struct Place {
   bool keyFound = false;
   Line key;
   std::size_t insertAt = 0;       // offset where a new key line goes
-  bool insertNeedsLineEnd = false;  // the line before `insertAt` has no line end
+  bool insertNeedsLineEnd = false;  // the line before `insertAt` does not end in LF
 };
 
 Place Locate(std::string_view content, std::string_view section, std::string_view key) {
@@ -73,7 +73,7 @@ Place Locate(std::string_view content, std::string_view section, std::string_vie
       if (inSection) {
         place.sectionFound = true;
         place.insertAt = line.next;
-        place.insertNeedsLineEnd = line.next == line.end;
+        place.insertNeedsLineEnd = content[line.next - 1] != '\n';
       }
       continue;
     }
@@ -86,7 +86,7 @@ Place Locate(std::string_view content, std::string_view section, std::string_vie
     // A new key goes after the last non-empty line of the section.
     if (!TrimBlanks(content.substr(line.begin, line.end - line.begin)).empty()) {
       place.insertAt = line.next;
-      place.insertNeedsLineEnd = line.next == line.end;
+      place.insertNeedsLineEnd = content[line.next - 1] != '\n';
     }
   }
   return place;

@@ -86,6 +86,14 @@ TEST(IniUpdate, KeepsEveryOtherLineByteForByte) {
   }
 }
 
+TEST(IniUpdate, NewKeyNeverJoinsALineWithoutLineFeed) {
+  // The last line ends in a lone CR: the new key must start a line of its own.
+  const Gbk updated = IniUpdate("[b]\r\ny=2\r", "b", "z", "3");
+  EXPECT_EQ(updated, "[b]\r\ny=2\r\r\nz=3\r\n");
+  EXPECT_EQ(IniLookup(updated, "b", "z"), "3");
+  EXPECT_EQ(IniLookup(updated, "b", "y"), "2");
+}
+
 TEST(IniFile, CreatesReadsWritesAndDeletes) {
   TempFolder folder;
   const std::string path = folder.File("Config.ini");
