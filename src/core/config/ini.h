@@ -36,4 +36,25 @@ FileResult IniDeleteKey(const std::string& path, std::string_view section, std::
 [[nodiscard]] Gbk IniUpdate(std::string_view content, std::string_view section,
                             std::string_view key, std::optional<std::string_view> value);
 
+// One INI file by path: the base of the typed settings files.
+class IniFile {
+ public:
+  explicit IniFile(std::string path) : path_(std::move(path)) {}
+  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+
+  [[nodiscard]] Gbk Read(std::string_view section, std::string_view key,
+                         std::string_view defaultValue = {}) const {
+    return IniRead(path_, section, key, defaultValue);
+  }
+  FileResult Write(std::string_view section, std::string_view key, std::string_view value) const {
+    return IniWrite(path_, section, key, value);
+  }
+  FileResult Delete(std::string_view section, std::string_view key) const {
+    return IniDeleteKey(path_, section, key);
+  }
+
+ private:
+  std::string path_;
+};
+
 }  // namespace mz

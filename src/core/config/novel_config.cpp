@@ -10,19 +10,7 @@ namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 }  // namespace
 
-bool NovelConfig::Exists() const { return FileExists(path_); }
-
-Gbk NovelConfig::Read(std::string_view section, std::string_view key,
-                      std::string_view defaultValue) const {
-  return IniRead(path_, section, key, defaultValue);
-}
-FileResult NovelConfig::Write(std::string_view section, std::string_view key,
-                              std::string_view value) const {
-  return IniWrite(path_, section, key, value);
-}
-FileResult NovelConfig::Delete(std::string_view section, std::string_view key) const {
-  return IniDeleteKey(path_, section, key);
-}
+bool NovelConfig::Exists() const { return FileExists(path()); }
 
 Gbk NovelConfig::NovelName(std::string_view def) const { return Read("设定"_gbk, "小说名称"_gbk, def); }
 Gbk NovelConfig::PaginationMode(std::string_view def) const {

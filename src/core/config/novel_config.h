@@ -11,17 +11,12 @@
 
 namespace mz {
 
-class NovelConfig {
+class NovelConfig : public IniFile {
  public:
-  explicit NovelConfig(std::string path) : path_(std::move(path)) {}  // file-system path
-  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  using IniFile::IniFile;  // the file-system path of the file
   // The file exists: the novel has been opened before.
   [[nodiscard]] bool Exists() const;
 
-  [[nodiscard]] Gbk Read(std::string_view section, std::string_view key,
-                         std::string_view defaultValue = {}) const;
-  FileResult Write(std::string_view section, std::string_view key, std::string_view value) const;
-  FileResult Delete(std::string_view section, std::string_view key) const;
 
   // Section "设定"; each getter takes the default to use when the key is absent.
   [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"
@@ -41,9 +36,6 @@ class NovelConfig {
   [[nodiscard]] Gbk Bookmark(int n) const;
   FileResult SetBookmark(int n, std::string_view text) const;
   FileResult DeleteBookmark(int n) const;
-
- private:
-  std::string path_;
 };
 
 // Where the pagination mode in force came from.

@@ -30,18 +30,6 @@ namespace {
 Gbk HistoryKey(int n) { return "历史"_gbk + DecimalText(n); }
 }  // namespace
 
-Gbk ProgramConfig::Read(std::string_view section, std::string_view key,
-                        std::string_view defaultValue) const {
-  return IniRead(path_, section, key, defaultValue);
-}
-FileResult ProgramConfig::Write(std::string_view section, std::string_view key,
-                                std::string_view value) const {
-  return IniWrite(path_, section, key, value);
-}
-FileResult ProgramConfig::Delete(std::string_view section, std::string_view key) const {
-  return IniDeleteKey(path_, section, key);
-}
-
 Gbk ProgramConfig::InstanceHandle() const { return Read("程序"_gbk, "句柄"_gbk); }
 FileResult ProgramConfig::SetInstanceHandle(std::string_view handle) const {
   return Write("程序"_gbk, "句柄"_gbk, handle);

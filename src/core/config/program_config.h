@@ -20,15 +20,10 @@ namespace mz {
 
 // Typed access to Config.ini. Each getter reads the file (nothing is cached) and gives the
 // built-in default for a missing file, section or key. Texts are GBK.
-class ProgramConfig {
+class ProgramConfig : public IniFile {
  public:
-  explicit ProgramConfig(std::string path) : path_(std::move(path)) {}
-  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  using IniFile::IniFile;  // the file-system path of the file
 
-  [[nodiscard]] Gbk Read(std::string_view section, std::string_view key,
-                         std::string_view defaultValue = {}) const;
-  FileResult Write(std::string_view section, std::string_view key, std::string_view value) const;
-  FileResult Delete(std::string_view section, std::string_view key) const;
 
   // Section "程序".
   [[nodiscard]] Gbk InstanceHandle() const;  // "句柄", no default
@@ -54,9 +49,6 @@ class ProgramConfig {
   [[nodiscard]] Gbk RecentFile(int n) const;
   FileResult SetRecentFile(int n, std::string_view path) const;
   FileResult DeleteRecentFile(int n) const;
-
- private:
-  std::string path_;
 };
 
 // Section and key names of Config.ini, as GBK.

@@ -6,27 +6,27 @@ namespace mz {
 
 using namespace mz::literals;
 
-int ViewConfig::TreeWidth() const { return ToInt(IniRead(path_, "设定"_gbk, "目录框宽度"_gbk, "200")); }
+int ViewConfig::TreeWidth() const { return ToInt(Read("设定"_gbk, "目录框宽度"_gbk, "200")); }
 int ViewConfig::TreeFontSize() const {
-  return ToInt(IniRead(path_, "设定"_gbk, "目录框文字大小"_gbk, "9"));
+  return ToInt(Read("设定"_gbk, "目录框文字大小"_gbk, "9"));
 }
 Gbk ViewConfig::TreeTextColor() const {
-  return IniRead(path_, "设定"_gbk, "目录框文本颜色"_gbk, "#000000");
+  return Read("设定"_gbk, "目录框文本颜色"_gbk, "#000000");
 }
 Gbk ViewConfig::TreeBackColor() const {
-  return IniRead(path_, "设定"_gbk, "目录框背景颜色"_gbk, "#FFFFFF");
+  return Read("设定"_gbk, "目录框背景颜色"_gbk, "#FFFFFF");
 }
 bool ViewConfig::ControlPanelShown() const {
-  return IniRead(path_, "设定"_gbk, "控制键面板"_gbk, "隐藏"_gbk) != "隐藏"_gbk;
+  return Read("设定"_gbk, "控制键面板"_gbk, "隐藏"_gbk) != "隐藏"_gbk;
 }
 
 FileResult ViewConfig::SaveLayout(int treeWidth, std::string_view textColor,
                                   std::string_view backColor, bool panelShown) const {
   // All four keys in one replacement of the file.
   std::string error;
-  std::optional<std::string> content = ReadFileBytes(path_, &error);
+  std::optional<std::string> content = ReadFileBytes(path(), &error);
   if (!content) {
-    if (FileExists(path_)) return {false, error};
+    if (FileExists(path())) return {false, error};
     content.emplace();
   }
   const Gbk section = "设定"_gbk;
@@ -34,8 +34,8 @@ FileResult ViewConfig::SaveLayout(int treeWidth, std::string_view textColor,
   text = IniUpdate(text, section, "目录框文本颜色"_gbk, textColor);
   text = IniUpdate(text, section, "目录框背景颜色"_gbk, backColor);
   text = IniUpdate(text, section, "控制键面板"_gbk, panelShown ? "可视"_gbk : "隐藏"_gbk);
-  if (text == *content && FileExists(path_)) return {true, {}};
-  return WriteFileAtomic(path_, text);
+  if (text == *content && FileExists(path())) return {true, {}};
+  return WriteFileAtomic(path(), text);
 }
 
 }  // namespace mz

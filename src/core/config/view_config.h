@@ -10,10 +10,9 @@
 
 namespace mz {
 
-class ViewConfig {
+class ViewConfig : public IniFile {
  public:
-  explicit ViewConfig(std::string path) : path_(std::move(path)) {}  // file-system path
-  [[nodiscard]] const std::string& path() const noexcept { return path_; }
+  using IniFile::IniFile;  // the file-system path of the file
 
   [[nodiscard]] int TreeWidth() const;        // "目录框宽度", default "200"
   [[nodiscard]] int TreeFontSize() const;     // "目录框文字大小", default "9"
@@ -25,9 +24,6 @@ class ViewConfig {
   // "控制键面板" = "可视" when `panelShown`, else "隐藏". Returns the first failure, if any.
   FileResult SaveLayout(int treeWidth, std::string_view textColor, std::string_view backColor,
                         bool panelShown) const;
-
- private:
-  std::string path_;
 };
 
 }  // namespace mz
