@@ -2,17 +2,21 @@
 
 #include <unistd.h>
 
-#include <QApplication>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#include <QApplication>
 
+#include "app/display/book_scheme.h"
 #include "app/shell/main_window.h"
 
 int main(int argc, char** argv) {
   // Chromium refuses to start its sandbox as root; only then is it turned off.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  mz::RegisterBookScheme();
   QApplication app(argc, argv);
+  QStringList arguments = QApplication::arguments();
+  arguments.removeFirst();
   mz::MainWindow window;
-  window.show();
+  if (!window.Start(arguments)) return 1;
   return QApplication::exec();
 }

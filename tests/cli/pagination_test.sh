@@ -1,3 +1,93 @@
 #!/usr/bin/env bash
-# Placeholder until the subcommands land.
-exit 0
+# mzreader-cli toc and contents: output formats, the settings resolution of the reader, prompts and
+# exit statuses.   bash pagination_test.sh CLI_PATH CORPUS_DIR
+set -u
+cli="$1"
+corpus="$2"
+fail=0
+check() {  # check NAME EXPECTED ACTUAL
+  if [ "$2" != "$3" ]; then
+    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
+    fail=1
+  fi
+}
+contains() {  # contains NAME NEEDLE HAYSTACK
+  case "$3" in
+    *"$2"*) ;;
+    *) printf 'FAIL %s\n  %q does not contain %q\n' "$1" "$3" "$2"; fail=1 ;;
+  esac
+}
+home=$(mktemp -d)
+work=$(mktemp -d)
+trap 'rm -rf "$home" "$work"' EXIT
+export MZREADER_HOME="$home"
+gbk() { printf "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes from a UTF-8 printf format
+gbk_text() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes of a UTF-8 text
+
+xiyouji="$corpus/xiyouji.gbk.txt"
+[ -r "$xiyouji" ] || { echo "FAIL corpus: cannot read $xiyouji"; exit 1; }
+
+# The Done-when example: "正文" and the 100 chapters of 西游记.
+out=$("$cli" toc "$xiyouji" --page-expr "第X回 *"); check "xiyouji status" 0 $?
+check "xiyouji items" 101 "$(printf '%s\n' "$out" | wc -l)"
+check "xiyouji first" $'0\t-1\t3\t正文' "$(printf '%s\n' "$out" | sed -n 1p)"
+check "xiyouji chapter 1" $'1\t0\t2\t第一回　灵根育孕源流出　心性修持大道生' \
+  "$(printf '%s\n' "$out" | sed -n 2p)"
+check "xiyouji last index" 100 "$(printf '%s\n' "$out" | tail -n 1 | cut -f1)"
+check "xiyouji gbk" "$(printf '%s\n' "$out" | md5sum)" \
+  "$("$cli" toc "$xiyouji" --page-expr "第X回 *" --gbk | iconv -f GBK -t UTF-8 | md5sum)"
+
+# Without options: the built-in page pattern finds no 第X章 in 西游记; the prompt goes to stderr.
+out=$("$cli" toc "$xiyouji" 2>"$work/err"); check "no heading status" 3 $?
+check "no heading items" $'0\t-1\t3\t正文' "$out"
+check "no heading prompt" \
+  $'mzreader-cli: 分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？' \
+  "$(cat "$work/err")"
+
+# A small novel with a preface, two volumes and a title that needs escaping.
+novel="$work/小说.txt"
+gbk '引子\r\n第一卷 山\r\n第一章 <甲>\r\n文\r\n第二卷 海\r\n第一章 乙\r\n文' >"$novel"
+out=$("$cli" toc "$novel" --mode 支持分卷); check "volumes status" 0 $?
+check "volumes toc" $'0\t-1\t3\t序\n1\t0\t2\t第1节\n2\t-1\t3\t第一卷 山\n3\t2\t2\t第一章 <甲>\n4\t-1\t3\t第二卷 海\n5\t4\t2\t第一章 乙' "$out"
+sec="<tr><td colspan='2' align='center' bgcolor='#F8FCFE'><a href='?Goto="
+expected="<table border=1 width=100%>${sec}0'>序</a></td></tr><tr><td>　<a href=\"?Goto=1\">第1节</a></td><td>　</td></tr>${sec}2'>第一卷 山</a></td></tr><tr><td>　<a href=\"?Goto=3\">第一章 &lt;甲&gt;"$'\r\n'"</a></td><td>　</td></tr>${sec}4'>第二卷 海</a></td></tr><tr><td>　<a href=\"?Goto=5\">第一章 乙"$'\r\n'"</a></td><td>　</td></tr></table>"
+check "volumes contents" "$expected" "$("$cli" contents "$novel" --mode 支持分卷)"
+check "contents gbk" "$(gbk_text "$expected" | md5sum)" \
+  "$("$cli" contents "$novel" --mode 支持分卷 --gbk | md5sum)"
+check "size mode" $'0\t-1\t3\t正文\n1\t0\t2\t第1节\n2\t0\t2\t第2节' \
+  "$("$cli" toc "$novel" --mode 按字数分 --size 30)"
+check "volume expression" $'0\t-1\t3\t序\n1\t0\t2\t第1节\n2\t-1\t3\t第一卷 山\n3\t2\t2\t第一章 <甲>\n4\t2\t2\t第一章 乙' \
+  "$("$cli" toc "$novel" --mode 支持分卷 --volume-expr "第X卷 山*")"
+
+# Settings as the reader resolves them: NovelConfig beside the novel, then Config.ini of the home
+# folder; options on top.
+gbk '[程序]\r\n分页方式=支持分卷\r\n' >"$home/Config.ini"
+check "program mode" 6 "$("$cli" toc "$novel" | wc -l)"
+gbk '[设定]\r\n分页方式=按字数分\r\n分页字数=30\r\n' >"$work/小说.mzcfg"
+check "novel mode" $'0\t-1\t3\t正文\n1\t0\t2\t第1节\n2\t0\t2\t第2节' "$("$cli" toc "$novel")"
+check "option over novel" 4 "$("$cli" toc "$novel" --mode 直接分页 | wc -l)"
+
+# An invalid mode: the message, and only the offending key goes.
+gbk '[设定]\r\n分页方式=随便\r\n分页字数=30\r\n' >"$work/小说.mzcfg"
+out=$("$cli" toc "$novel" 2>"$work/err"); check "invalid mode status" 3 $?
+check "invalid mode items" "" "$out"
+contains "invalid mode message" "程序配置文件被非法修改，程序将自动关闭并调用默认选项！" "$(cat "$work/err")"
+check "invalid mode repair" $'[设定]\r\n分页字数=30\r' "$(iconv -f GBK -t UTF-8 "$work/小说.mzcfg")"
+check "config kept" $'[程序]\r\n分页方式=支持分卷\r' "$(iconv -f GBK -t UTF-8 "$home/Config.ini")"
+
+# A pattern that does not compile finds nothing and says why.
+"$cli" toc "$novel" --mode 直接分页 --page-pattern '第(' >/dev/null 2>"$work/err"
+check "bad pattern status" 3 $?
+contains "bad pattern error" "the pattern found nothing: missing closing parenthesis" "$(cat "$work/err")"
+
+# Usage errors and unusable files.
+for args in "toc" "toc $novel $novel" "toc $novel --mode 随便" "toc $novel --size abc" \
+  "toc $novel --size" "toc $novel --page-pattern x --page-expr y" "toc $novel --bogus" \
+  "contents"; do
+  "$cli" $args >/dev/null 2>&1; check "usage: $args" 2 $?
+done
+"$cli" toc "$work/missing.txt" >/dev/null 2>&1; check "missing file" 1 $?
+MZREADER_HOME="$novel" "$cli" toc "$novel" >/dev/null 2>&1; check "home is a file" 1 $?
+
+[ $fail -eq 0 ] && echo "cli pagination: all passed"
+exit $fail

@@ -1,15 +1,240 @@
 #pragma once
+// MainWindow: the reader window. It shows, asks and forwards; the rules live in mzcore.
+//
+// Its operations are grouped by subsystem: construction, menus, layout and start-up in shell/,
+// opening a novel and the recent files in shell/novel_opening.cpp, the page display and the
+// navigation in display/.
 
+#include <QLockFile>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "app/shell/app_state.h"
+#include "app/shell/user_prompt.h"
+#include "core/config/program_config.h"
+#include "core/display/page_composer.h"
+#include "core/text/gbk.h"
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWebEngineView;
 
 namespace mz {
 
-// The reader's main window.
+namespace platform {
+class HotKeyBackend;
+class GlobalHotKeys;
+}  // namespace platform
+
+class ReadingView;
+class TrayHider;
+class StatusBar;
+class SplitterBar;
+class LinkLabel;
+
+struct MainWindowOptions {
+  AppPaths paths;                // the home folder (AppPathsFromEnvironment by default)
+  UserPrompt* prompt = nullptr;  // every message box; nullptr: real message boxes
+  // Ends the program at once, without the shutdown steps (second instance, invalid mode).
+  // Default: the process exits with the given status.
+  std::function<void(int status)> endProgram;
+  // The desktop side of the global hot keys; nullptr: the system one (X11).
+  platform::HotKeyBackend* hotKeyBackend = nullptr;
+};
+
 class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  explicit MainWindow(QWidget* parent = nullptr);
+  explicit MainWindow(MainWindowOptions options = {}, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up sequence. `arguments` are the program's arguments without the program name
+  // (UTF-8 from the platform). Returns false when the program must end now (a second instance);
+  // the caller then exits without running the event loop.
+  bool Start(const QStringList& arguments);
+
+  // --- novel library
+  // Opens the novel at `path` (GBK path text).
+  void OpenNovel(const Gbk& path);
+  void OnOpenMenu();
+  void OnRecentItemClicked(int n);  // n = 1..5
+  void LoadRecentFiles();
+  void AddToRecentFiles(const Gbk& path);
+  void ClearRecentFiles();
+  void ReturnToLastPosition();
+
+  // --- page display and navigation
+  void ShowSelectedPage();
+  void RunToolbarCommand(int index);
+  void HandleDocumentComplete(const QUrl& address);
+  void BuildStyleSheet();
+  void ApplyTemplateSettings();
+  void SaveViewLayout();
+  void LayoutMainWindow();
+  void ToggleTrayHiding();
+  void OnFontMenu();
+
+  // --- browser host integration
+  // The plain text of the reading view's selection, GBK; empty when nothing is selected.
+  [[nodiscard]] Gbk GetSelectionText() const;
+  void CopySelection();
+  void ShowContextMenu(const QPoint& globalPos);
+
+  // --- access for the other windows and for tests
+  [[nodiscard]] AppState& state() { return state_; }
+  [[nodiscard]] const ProgramConfig& config() const { return config_; }
+  [[nodiscard]] UserPrompt& prompt() const { return *prompt_; }
+  [[nodiscard]] ReadingView* readingView() const { return view_; }
+  [[nodiscard]] QTreeWidget* contentsTree() const { return tree_; }
+  [[nodiscard]] StatusBar* statusBarParts() const { return status_; }
+  [[nodiscard]] QMenu* contextMenu() const { return menus_.context; }
+  [[nodiscard]] TrayHider* trayHider() const { return tray_; }
+  [[nodiscard]] int selectedIndex() const;
+  // The toolbar's entries by index (separators included), as RunToolbarCommand numbers them.
+  [[nodiscard]] QAction* toolbarEntry(int index) const;
+
+ signals:
+  // A page display's write has reached the reading view (title and text are on screen).
+  void pageShown(int treeIndex);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  struct Menus {
+    QMenu* file = nullptr;
+    QMenu* recent = nullptr;
+    std::array<QAction*, 5> open{};  // open1..open5
+    QAction* exit = nullptr;
+    QMenu* view = nullptr;
+    QAction* font = nullptr;
+    QAction* fontColor = nullptr;
+    QAction* backColor = nullptr;
+    QAction* convertNone = nullptr;
+    QAction* convertSimplified = nullptr;
+    QAction* convertTraditional = nullptr;
+    QAction* find = nullptr;
+    QAction* findNext = nullptr;
+    QAction* filterOn = nullptr;
+    QMenu* bookmarks = nullptr;
+    QAction* noBookmark = nullptr;
+    std::array<QAction*, 9> marks{};  // mark1..mark9
+    QAction* returnToLast = nullptr;
+    QMenu* help = nullptr;
+    QAction* openVerb = nullptr;  // "右键关键TXT文件"
+    QAction* getNewVersion = nullptr;
+    QMenu* hotKeyReminder = nullptr;
+    QMenu* programSettings = nullptr;
+    QAction* bookmarkManagement = nullptr;  // "书签管理" of "程序设置"
+    QMenu* debug = nullptr;
+    QMenu* context = nullptr;
+    QAction* copy = nullptr;
+    QAction* contextNone = nullptr;
+    QAction* contextSimplified = nullptr;
+    QAction* contextTraditional = nullptr;
+    QAction* contextFilter = nullptr;
+    QAction* pinyin = nullptr;
+    QAction* searchBaidu = nullptr;
+    QAction* translateBaidu = nullptr;
+    QAction* baike = nullptr;
+    QAction* addToFilter = nullptr;
+    QAction* refresh = nullptr;
+  };
+
+  void BuildControls();
+  void BuildMenus();
+  void BuildToolbar();
+  void InitMainWindowView();
+  void SetContextSelectionItemsEnabled(bool enabled);
+  void SyncConversionMarks();
+  void OnMainWindowDestroying();
+  void ShowWelcomePage();
+  void EndProgramAtOnce(int status);
+  void OnSplitterMoved(int position);
+  void ScrollOneScreen(bool down);
+
+  // Novel opening helpers.
+  void FillContentsTree();
+  void SelectTreeItem(int index);
+  void MarkItemRead(int index);
+  void SetStatusPart(int part, const Gbk& text);
+  void SetCaption(const Gbk& caption);
+  void UpdateRecentMenu(int n, const Gbk& caption, bool visible);
+  void ApplyTreeColors();
+  void SyncContextMarks();
+
+  // The windows of other subsystems, opened from here (other_windows.cpp).
+  bool RunFirstOpenDialog();  // true when the dialog was accepted (NovelConfig written)
+  void ShowLoadingWindow();
+  void CloseLoadingWindow();
+  void RebuildBookmarkMenu();
+  void OpenSettingsWindow(int tab);
+  void OpenPinyinPopup();
+  void OnColorMenu(bool background);
+  void OpenDebugWindow(const QString& caption);
+  // Page display helpers.
+  [[nodiscard]] QUrl SkeletonUrl() const;
+  [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
+  void ShowComposedSubPage(int subPage);
+  void ShowContentsInPage();
+  bool onViewBeforeNavigate(const QUrl& url);
+
+  MainWindowOptions options_;
+  std::unique_ptr<UserPrompt> ownPrompt_;
+  UserPrompt* prompt_ = nullptr;
+  AppState state_;
+  ProgramConfig config_;
+  std::unique_ptr<QLockFile> instanceLock_;
+  std::unique_ptr<platform::HotKeyBackend> ownHotKeyBackend_;
+  std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  bool started_ = false;
+  bool shutDown_ = false;
+  bool debugMode_ = false;
+  int welcomeGeneration_ = -1;
+  int pageGeneration_ = -1;
+  int pageItem_ = -1;
+  qint64 pageStartedMs_ = 0;
+  bool pageWritePending_ = false;  // the page write of pageGeneration_ has not reached the view
+
+  // Controls, with their window-definition names as object names.
+  QWidget* client_ = nullptr;
+  QTreeWidget* tree_ = nullptr;              // 树型框1
+  std::vector<QTreeWidgetItem*> treeItems_;  // by contents index
+  SplitterBar* splitter_ = nullptr;          // 分隔条1
+  ReadingView* view_ = nullptr;              // 互联网浏览器1
+  QFrame* panel_ = nullptr;                  // 外形框_控制
+  LinkLabel* linkPageUp_ = nullptr;          // 超级链接框3 "向上翻页"
+  LinkLabel* linkPrior_ = nullptr;           // 超级链接框4 "←"
+  LinkLabel* linkNext_ = nullptr;            // 超级链接框5 "→"
+  LinkLabel* linkPageDown_ = nullptr;        // 超级链接框2 "向下翻页"
+  QToolBar* toolbar_ = nullptr;              // 工具条1
+  std::array<QAction*, 17> toolbarEntries_{};
+  StatusBar* status_ = nullptr;           // 状态条1
+  QProgressBar* progress_ = nullptr;      // 进度条1
+  QFrame* noticeStrip_ = nullptr;         // 外形框_滚动广告
+  QWebEngineView* noticeView_ = nullptr;  // 互联网浏览器_滚动公告
+  QTimer* updateTimer_ = nullptr;         // 时钟_读新版本
+  QLineEdit* addressBox_ = nullptr;       // 编辑框1
+  TrayHider* tray_ = nullptr;
+  QPointer<QWidget> loadingWindow_;
+  int treeWidth_ = 200;
+  int panelHeight_ = 0;
+  Menus menus_;
 };
 
 }  // namespace mz

@@ -12,13 +12,13 @@ namespace mz {
 
 // Message-box flags and answers as the reader's settings and messages know them.
 namespace prompt {
-inline constexpr int kError = 16;           // error icon, OK
-inline constexpr int kQuestionYesNo = 36;   // question icon, Yes / No
-inline constexpr int kInfo = 64;            // information icon, OK
-inline constexpr int kInfoYesNo = 68;       // information icon, Yes / No
-inline constexpr int kErrorYesNo = 20;      // error icon, Yes / No
+inline constexpr int kError = 16;          // error icon, OK
+inline constexpr int kQuestionYesNo = 36;  // question icon, Yes / No
+inline constexpr int kInfo = 64;           // information icon, OK
+inline constexpr int kInfoYesNo = 68;      // information icon, Yes / No
+inline constexpr int kErrorYesNo = 20;     // error icon, Yes / No
 inline constexpr int kAnswerOk = 0;
-inline constexpr int kAnswerYes = 5;        // Yes is the only answer that acts
+inline constexpr int kAnswerYes = 5;  // Yes is the only answer that acts
 inline constexpr int kAnswerNo = 6;
 }  // namespace prompt
 

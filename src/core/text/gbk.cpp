@@ -31,12 +31,27 @@ class BoundaryCursor {
  public:
   explicit BoundaryCursor(std::string_view text) : text_(text) {}
   std::size_t AdvanceTo(std::size_t offset) noexcept {
+    if (offset > pos_ + kResyncDistance && offset <= text_.size()) Resync(offset);
     while (pos_ < offset && pos_ < text_.size()) pos_ += static_cast<std::size_t>(CharSize(text_, pos_));
     return pos_;
   }
-  std::size_t position() const noexcept { return pos_; }
 
  private:
+  static constexpr std::size_t kResyncDistance = 64;
+
+  // A byte below 0x30 is never part of a multi-byte character (trail bytes are 0x40 and up, the
+  // digits of a four-byte form 0x30..0x39), so the byte after it starts a character. Jumping to the
+  // last such byte before `offset` (a line end, usually) keeps long forward moves short.
+  void Resync(std::size_t offset) noexcept {
+    for (std::size_t j = offset; j > pos_; --j) {
+      if (static_cast<unsigned char>(text_[j - 1]) < 0x30) {
+        pos_ = j;
+        return;
+      }
+      if (offset - j > 4096) return;  // no line end near: walk instead
+    }
+  }
+
   std::string_view text_;
   std::size_t pos_ = 0;
 };
@@ -140,12 +155,16 @@ int FindNoCase(std::string_view text, std::string_view needle, int from) noexcep
 }
 
 int FindLast(std::string_view text, std::string_view needle) noexcept {
-  int last = kNone;
-  AlignedSearch search(text, needle, false);
-  for (std::size_t hit = search.Next(0); hit != std::string_view::npos; hit = search.Next(hit + 1)) {
-    last = static_cast<int>(hit) + 1;  // Next moves on from hit + 1 to the next boundary
+  if (needle.empty() || needle.size() > text.size()) return kNone;
+  // From the end backwards: a novel's last chapter is found without reading the whole text.
+  std::size_t end = text.size() - needle.size();
+  for (;;) {
+    const std::size_t hit = text.rfind(needle, end);
+    if (hit == std::string_view::npos) return kNone;
+    if (IsCharBoundary(text, hit)) return static_cast<int>(hit) + 1;
+    if (hit == 0) return kNone;
+    end = hit - 1;
   }
-  return last;
 }
 
 Gbk ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {

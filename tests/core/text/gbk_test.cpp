@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 #include "core/text/encoding.h"
 
@@ -41,6 +42,28 @@ TEST(GbkFind, HitsStartOnlyOnCharacterBoundaries) {
     EXPECT_EQ(Find(c.text, c.needle, c.from), c.expected);
     const auto byteHit = c.text.find(c.needle, static_cast<std::size_t>(std::max(c.from, 1) - 1));
     EXPECT_EQ(byteHit == std::string::npos ? -1 : static_cast<int>(byteHit) + 1, c.byteSearch);
+  }
+}
+
+// Long texts take the fast path that restarts the character walk after a line end; every hit must
+// still be the one a walk from the start finds.
+TEST(GbkFind, LongTextsAgreeWithAWalkFromTheStart) {
+  std::mt19937 random(7);
+  const char* pieces[] = {"\xC4\xB5", "\xC4\xC6", "\xB5\xC4", "\x81\x40", "@", "\r\n",
+                          "\x81\x30\x81\x30", "0", "\xB0", "a"};
+  Gbk text;
+  while (text.size() < 200000) text += pieces[random() % std::size(pieces)];
+  for (const Gbk& needle : {Gbk("\xB5\xC4"), Gbk("@"), Gbk("\x30\x81"), Gbk("\xC4\xC4")}) {
+    std::vector<int> expected;
+    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharSize(text, i))) {
+      if (text.compare(i, needle.size(), needle) == 0) expected.push_back(static_cast<int>(i) + 1);
+    }
+    std::vector<int> found;
+    for (int at = Find(text, needle); at != kNone; at = Find(text, needle, at + 1)) {
+      found.push_back(at);
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(FindLast(text, needle), expected.empty() ? kNone : expected.back());
   }
 }
 

@@ -1,0 +1,110 @@
+// PaginateNovel on the big file built by ../shared/corpus/make_big.sh (67 MB, 70 volumes, 5 827
+// chapters): mode "支持分卷" and "直接分页" with the default patterns, and mode "按字数分".
+//
+//   MZ_BIG_FILE=/tmp/big_shared.gbk.txt ./pagination_bench
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/config/novel_config.h"
+#include "core/config/program_config.h"
+#include "core/pagination/locate_page.h"
+#include "core/pagination/paginate.h"
+#include "core/regex/regex.h"
+#include "core/text/encoding.h"
+
+namespace {
+
+const mz::Gbk& BigText() {
+  static const mz::Gbk text = [] {
+    const char* path = std::getenv("MZ_BIG_FILE");
+    const mz::NovelFile file =
+        mz::ReadNovelFile(path != nullptr ? path : "/tmp/big_shared.gbk.txt");
+    return file.text;
+  }();
+  return text;
+}
+
+mz::PaginationSettings Settings(const mz::Gbk& mode) {
+  mz::PaginationSettings settings;
+  settings.mode = mode;
+  settings.volumePattern = mz::DefaultVolumeExpr();
+  settings.pagePattern = mz::DefaultPageExpr();
+  settings.pageSize = 10000;
+  return settings;
+}
+
+void Paginate(benchmark::State& state, const mz::Gbk& mode) {
+  const mz::Gbk& text = BigText();
+  if (text.empty()) {
+    state.SkipWithError("no big file: run ../shared/corpus/make_big.sh and set MZ_BIG_FILE");
+    return;
+  }
+  const mz::PaginationSettings settings = Settings(mode);
+  int items = 0;
+  for (auto _ : state) {
+    const mz::PaginationResult result = mz::PaginateNovel(text, settings);
+    items = result.table.Count();
+    benchmark::DoNotOptimize(result.contentsHtml.data());
+  }
+  state.counters["items"] = items;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+
+void BM_PaginateVolumes(benchmark::State& state) { Paginate(state, mz::ModeVolumes()); }
+void BM_PaginateDirect(benchmark::State& state) { Paginate(state, mz::ModeDirect()); }
+void BM_PaginateBySize(benchmark::State& state) { Paginate(state, mz::ModeBySize()); }
+
+// The parts of a pagination: the UTF-8 copy with its offset walk, and one pattern pass.
+void BM_SearchTextWalk(benchmark::State& state) {
+  const mz::Gbk& text = BigText();
+  for (auto _ : state) {
+    const mz::SearchText search(text);
+    benchmark::DoNotOptimize(search.GbkOffset(search.utf8().size() - 1));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+
+void BM_GbkToUtf8(benchmark::State& state) {
+  const mz::Gbk& text = BigText();
+  for (auto _ : state) benchmark::DoNotOptimize(mz::GbkToUtf8(text).data());
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+
+void BM_VolumePatternPass(benchmark::State& state) {
+  const mz::SearchText search(BigText());
+  const mz::Regex regex(mz::DefaultVolumeExpr());
+  for (auto _ : state) {
+    const mz::RegexSearch found = regex.FindAll(search);
+    benchmark::DoNotOptimize(found.matches.data());
+  }
+}
+
+// Finding one page again (each display does this): a chapter in the middle and the last one.
+void BM_LocatePageText(benchmark::State& state) {
+  const mz::Gbk& text = BigText();
+  const mz::PaginationResult result = mz::PaginateNovel(text, Settings(mz::ModeVolumes()));
+  const int index = state.range(0) == 0 ? result.table.Count() / 2 : result.table.Count() - 1;
+  for (auto _ : state) {
+    const mz::PageLocation page =
+        mz::LocatePageText(text, result.table, result.store, mz::ModeVolumes(), index);
+    benchmark::DoNotOptimize(page.pageText.data());
+  }
+}
+
+BENCHMARK(BM_PaginateVolumes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaginateDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaginateBySize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LocatePageText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchTextWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GbkToUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VolumePatternPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

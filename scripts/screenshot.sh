@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Takes a screenshot of the reader with a corpus novel open (西游记, chapter 3), on a private X
+# server, for the README.
+#
+#   scripts/screenshot.sh [OUTPUT.png] [BUILD_DIR]
+#
+# OUTPUT defaults to docs/screenshot.png, BUILD_DIR to build/. The reader runs with a temporary home
+# folder: the novel's settings are prepared beside a link to the corpus file and the restore
+# question of the start is answered Yes with xdotool. Needs Xvfb, xdotool and ImageMagick (import).
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${1:-$root/docs/screenshot.png}"
+build="${2:-$root/build}"
+reader="$build/src/app/mzreader"
+corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
+
+for tool in Xvfb xdotool import iconv; do
+  command -v "$tool" >/dev/null || { echo "screenshot: $tool is needed" >&2; exit 1; }
+done
+[ -x "$reader" ] || { echo "screenshot: no reader at $reader (build it first)" >&2; exit 1; }
+
+work=$(mktemp -d)
+xvfb_pid=""
+reader_pid=""
+cleanup() {
+  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null && wait "$reader_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY
+# Xvfb has no GPU: the web view renders in software.
+export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
+
+# The home folder and the novel: chapter 3 is the reading position, the novel the last one read.
+home="$work/home"
+mkdir -p "$home" "$work/novels"
+novel="$work/novels/西游记.txt"
+ln -s "$corpus/xiyouji.gbk.txt" "$novel"
+printf '[设定]\r\n小说名称=西游记\r\n分页方式=直接分页\r\n页表达式=%s\r\n分页字数=10000\r\n阅读位置=3\r\n' \
+  '第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\n' | iconv -f UTF-8 -t GBK >"$work/novels/西游记.mzcfg"
+printf '[历史]\r\n历史1=%s\r\n' "$novel" | iconv -f UTF-8 -t GBK >"$home/Config.ini"
+
+MZREADER_HOME="$home" MZREADER_TRACE=1 "$reader" >"$work/reader.log" 2>&1 &
+reader_pid=$!
+
+# Answer "是否恢复上次阅读小说内容？" with its default button (Yes).
+timeout 30 xdotool search --sync --name '询问' >/dev/null
+xdotool key Return
+for _ in $(seq 1 300); do grep -q 'page-ms=' "$work/reader.log" && break; sleep 0.1; done
+grep -q 'page-ms=' "$work/reader.log" || { echo "screenshot: no page was shown" >&2; exit 1; }
+sleep 0.5  # let the page paint after its text was written
+
+window=$(xdotool search --name '西游记 - ' | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+mkdir -p "$(dirname "$out")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out"
+echo "screenshot: $out"

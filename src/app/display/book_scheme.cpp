@@ -1,0 +1,63 @@
+#include "app/display/book_scheme.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace mz {
+
+void RegisterBookScheme() {
+  QWebEngineUrlScheme scheme(kBookScheme);
+  scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+  scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+  // Local access lets a style sheet name a background picture on disk by its file address.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+  QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+QUrl BookUrl(const QString& relativePath) {
+  QUrl url;
+  url.setScheme(QString::fromLatin1(kBookScheme));
+  url.setHost(QStringLiteral("local"));
+  url.setPath(QLatin1Char('/') + relativePath);
+  return url;
+}
+
+QByteArray BookContentType(const QString& fileName) {
+  const QString suffix = QFileInfo(fileName).suffix().toLower();
+  if (suffix == u"htm" || suffix == u"html") return "text/html;charset=GBK";
+  if (suffix == u"css") return "text/css;charset=GBK";
+  if (suffix == u"js") return "text/javascript;charset=GBK";
+  if (suffix == u"gif") return "image/gif";
+  if (suffix == u"jpg" || suffix == u"jpeg") return "image/jpeg";
+  if (suffix == u"png") return "image/png";
+  if (suffix == u"bmp") return "image/bmp";
+  return "application/octet-stream";
+}
+
+BookSchemeHandler::BookSchemeHandler(QString homeFolder, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), home_(QDir::cleanPath(std::move(homeFolder))) {}
+
+void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  const QUrl url = job->requestUrl();
+  // cleanPath folds "." and ".." so that the prefix test below keeps every request inside home.
+  const QString path = QDir::cleanPath(home_ + QLatin1Char('/') + url.path(QUrl::FullyDecoded));
+  if (!path.startsWith(home_ + QLatin1Char('/'))) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+    return;
+  }
+  auto* buffer = new QBuffer(job);
+  buffer->setData(file.readAll());
+  buffer->open(QIODevice::ReadOnly);
+  job->reply(BookContentType(path), buffer);
+}
+
+}  // namespace mz

@@ -1,0 +1,135 @@
+#include "app/display/reading_view.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+
+#include "app/display/book_scheme.h"
+
+namespace mz {
+namespace {
+
+QString JsonString(const QString& text) {
+  QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+QWebEngineProfile* MakeProfile(const QString& homeFolder, QObject* parent) {
+  // An off-the-record profile keeps no cache or cookies on disk: every page comes fresh from the
+  // home folder, so a regenerated style sheet is seen at the next load.
+  auto* profile = new QWebEngineProfile(parent);
+  profile->setHttpCacheType(QWebEngineProfile::NoCache);
+  profile->installUrlSchemeHandler(kBookScheme, new BookSchemeHandler(homeFolder, profile));
+  return profile;
+}
+
+}  // namespace
+
+ReadingPage::ReadingPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent) {}
+
+bool ReadingPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+  return filter_ ? filter_(url, isMainFrame) : true;
+}
+
+QWebEnginePage* ReadingPage::createWindow(WebWindowType) {
+  // Links that ask for a new window open in the reading view itself.
+  return this;
+}
+
+ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngineView(parent) {
+  page_ = new ReadingPage(MakeProfile(homeFolder, this), this);
+  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+  setPage(page_);
+  // The skeletons give their title and text spans a width. The browser they were written for lays
+  // such an inline element out as a box of its own; Chromium needs inline-block for that look.
+  QWebEngineScript layout;
+  layout.setName(QStringLiteral("mz-span-layout"));
+  layout.setInjectionPoint(QWebEngineScript::DocumentReady);
+  layout.setWorldId(QWebEngineScript::ApplicationWorld);
+  layout.setRunsOnSubFrames(false);
+  layout.setSourceCode(
+      QStringLiteral("(function(){var s=document.createElement('style');"
+                     "s.textContent='span#BookName,span#BookContent{display:inline-block}';"
+                     "(document.head||document.documentElement).appendChild(s);})();"));
+  page_->scripts().insert(layout);
+  connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+    OnLoadingChanged(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
+                     info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
+                         info.status() == QWebEngineLoadingInfo::LoadStoppedStatus);
+  });
+}
+
+ReadingView::~ReadingView() {
+  // The page goes before its profile (both are children of the view).
+  delete page_;
+}
+
+int ReadingView::Navigate(const QUrl& url) {
+  ++generation_;
+  generationUrl_ = url;
+  pending_.reset();
+  load(url);
+  return generation_;
+}
+
+int ReadingView::ShowHtml(const QString& html, const QUrl& baseUrl) {
+  ++generation_;
+  generationUrl_ = baseUrl;
+  pending_.reset();
+  setHtml(html, baseUrl);
+  return generation_;
+}
+
+int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content) {
+  ++generation_;
+  generationUrl_ = skeleton;
+  pending_ = PendingWrite{std::move(title), std::move(content)};
+  load(skeleton);
+  return generation_;
+}
+
+void ReadingView::WriteElements(const std::optional<QString>& title, const QString& content) {
+  const int generation = generation_;
+  QPointer<ReadingView> self(this);
+  page_->runJavaScript(WriteScript(title, content), QWebEngineScript::ApplicationWorld,
+                       [self, generation](const QVariant&) {
+                         if (!self) return;
+                         self->writtenGeneration_ = generation;
+                         emit self->pageWritten(generation);
+                       });
+}
+
+QString ReadingView::WriteScript(const std::optional<QString>& title, const QString& content) {
+  QString script = QStringLiteral(
+      "(function(t,c){"
+      "function f(k){return document.querySelector('[name=\"'+k+'\"],[id=\"'+k+'\"]');}"
+      "var a=f('BookName');if(a&&t!==null)a.innerHTML=t;"
+      "var b=f('BookContent');if(b)b.innerHTML=c;"
+      "})(");
+  script += title ? JsonString(*title) : QStringLiteral("null");
+  script += QLatin1Char(',');
+  script += JsonString(content);
+  script += QLatin1Char(')');
+  return script;
+}
+
+void ReadingView::OnLoadingChanged(const QUrl& url, bool succeeded, bool failed) {
+  if (failed) {
+    emit loadFailed(url.matches(generationUrl_, QUrl::None) ? generation_ : -1, url);
+    return;
+  }
+  if (!succeeded) return;
+  if (pending_ && url.matches(generationUrl_, QUrl::None)) {
+    WriteElements(pending_->title, pending_->content);
+  }
+  emit documentComplete(url);
+}
+
+}  // namespace mz

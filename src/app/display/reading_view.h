@@ -1,0 +1,91 @@
+#pragma once
+// The reading view `互联网浏览器1`: a web view that loads the template's skeleton through the
+// mzbook scheme and writes page titles and texts into the skeleton's elements "BookName" and
+// "BookContent" once the skeleton has finished loading.
+//
+// Every load the program asks for carries a generation number. A page write belongs to the
+// generation of its load and is sent on each successful finish of that load's address while no
+// newer load was asked for; a newer load drops it. So a late finish of an older load can never
+// receive the newer page, and a display started while another is loading always wins.
+
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <functional>
+#include <optional>
+
+class QWebEngineProfile;
+
+namespace mz {
+
+class ReadingPage : public QWebEnginePage {
+  Q_OBJECT
+
+ public:
+  using NavigationFilter = std::function<bool(const QUrl& url, bool isMainFrame)>;
+  ReadingPage(QWebEngineProfile* profile, QObject* parent);
+  // Asked before every navigation; false keeps the view where it is.
+  void setNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
+
+ protected:
+  bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+  QWebEnginePage* createWindow(WebWindowType type) override;
+
+ private:
+  NavigationFilter filter_;
+};
+
+class ReadingView : public QWebEngineView {
+  Q_OBJECT
+
+ public:
+  // `homeFolder`: the folder the mzbook scheme serves (file-system path).
+  ReadingView(const QString& homeFolder, QWidget* parent);
+  ~ReadingView() override;
+
+  ReadingPage* readingPage() const { return page_; }
+
+  // Loads `url` with nothing to write. Returns the new generation.
+  int Navigate(const QUrl& url);
+  // Shows `html` (small built-in pages only) with `baseUrl`. Returns the new generation.
+  int ShowHtml(const QString& html, const QUrl& baseUrl);
+  // Loads the skeleton at `skeleton`; when it has loaded, `title` (if any) goes into "BookName"
+  // and `content` into "BookContent" as HTML. Returns the new generation.
+  int ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content);
+  // Writes into the document on display now (it must have finished loading).
+  void WriteElements(const std::optional<QString>& title, const QString& content);
+
+  [[nodiscard]] int generation() const { return generation_; }
+  // The generation whose page write last reached the page (the script has run), -1 before any.
+  [[nodiscard]] int writtenGeneration() const { return writtenGeneration_; }
+
+  // The script that writes title and content into the first element named or identified by
+  // "BookName" / "BookContent"; the texts are handed as JSON strings, never as markup of the
+  // script itself.
+  [[nodiscard]] static QString WriteScript(const std::optional<QString>& title,
+                                           const QString& content);
+
+ signals:
+  // A load finished successfully ("document complete"); emitted after the pending write of that
+  // load was sent.
+  void documentComplete(const QUrl& url);
+  // A load of generation `generation` failed (cancelled loads included).
+  void loadFailed(int generation, const QUrl& url);
+  // The page write of `generation` has run in the page.
+  void pageWritten(int generation);
+
+ private:
+  void OnLoadingChanged(const QUrl& url, bool succeeded, bool failed);
+
+  ReadingPage* page_;
+  int generation_ = 0;
+  int writtenGeneration_ = -1;
+  QUrl generationUrl_;
+  struct PendingWrite {
+    std::optional<QString> title;
+    QString content;
+  };
+  std::optional<PendingWrite> pending_;
+};
+
+}  // namespace mz

@@ -1,0 +1,96 @@
+#include "app/novel/dialog_parts.h"
+
+#include <QFont>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include "core/text/encoding.h"
+
+namespace mz::dialog_parts {
+
+QString QtText(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
+
+Gbk GbkText(const QString& text) { return Utf8ToGbk(text.toStdString()); }
+
+QFont DesignFont() {
+  QFont font;
+  font.setPixelSize(12);
+  return font;
+}
+
+void SetDesignSize(QWidget* dialog, int outerWidth, int outerHeight) {
+  dialog->setFont(DesignFont());
+  dialog->setFixedSize(outerWidth - kFrameWidth, outerHeight - kFrameHeight);
+}
+
+void TypingLimit::Install(QLineEdit* edit, int maxLength, bool digitsOnly, bool countBytes) {
+  auto* limit = new TypingLimit(edit, maxLength, digitsOnly, countBytes);
+  edit->setValidator(limit);
+  edit->installEventFilter(limit);
+}
+
+TypingLimit::TypingLimit(QLineEdit* edit, int maxLength, bool digitsOnly, bool countBytes)
+    : QValidator(edit),
+      edit_(edit),
+      maxLength_(maxLength),
+      digitsOnly_(digitsOnly),
+      countBytes_(countBytes) {}
+
+qsizetype TypingLimit::Length(const QString& text) const {
+  return countBytes_ ? static_cast<qsizetype>(GbkText(text).size()) : text.size();
+}
+
+bool TypingLimit::Allowed(const QString& text) const {
+  if (digitsOnly_) {
+    for (const QChar c : text) {
+      if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    }
+  }
+  return Length(text) <= maxLength_;
+}
+
+// Edits of a text within the limit are checked here (typing, pasting, input methods).
+QValidator::State TypingLimit::validate(QString& input, int& /*pos*/) const {
+  return Allowed(input) ? Acceptable : Invalid;
+}
+
+// A preset over the limit does not pass the validator, and the line edit checks only the edits of
+// a valid text; typed characters are checked here as well.
+bool TypingLimit::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == edit_ && event->type() == QEvent::KeyPress) {
+    const QString typed = static_cast<QKeyEvent*>(event)->text();
+    if (!typed.isEmpty() && typed.at(0).isPrint()) {
+      QString after = edit_->text();
+      if (edit_->hasSelectedText()) {
+        after.remove(edit_->selectionStart(), edit_->selectedText().size());
+        after.insert(edit_->selectionStart(), typed);
+      } else {
+        after.insert(edit_->cursorPosition(), typed);
+      }
+      if (!Allowed(after)) return true;
+    }
+  }
+  return QValidator::eventFilter(watched, event);
+}
+
+DialogLink::DialogLink(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setCursor(Qt::PointingHandCursor);
+  SetActive(true);
+}
+
+void DialogLink::SetActive(bool enabled) {
+  setEnabled(enabled);
+  setStyleSheet(enabled ? QStringLiteral("color: #0000FF;") : QStringLiteral("color: #808080;"));
+}
+
+void DialogLink::mouseReleaseEvent(QMouseEvent* event) {
+  QLabel::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton && isEnabled() &&
+      rect().contains(event->position().toPoint())) {
+    emit clicked();
+  }
+}
+
+}  // namespace mz::dialog_parts

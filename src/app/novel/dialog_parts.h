@@ -1,0 +1,69 @@
+#pragma once
+// Small pieces shared by the reader's dialogs: text conversion at the Qt boundary, the typing
+// limits of edit boxes, the "X定义"-style link and the design metrics of the dialogs.
+// Internal to the dialogs; the main window does not need this header.
+
+#include <QLabel>
+#include <QString>
+#include <QValidator>
+#include <string_view>
+
+#include "core/text/gbk.h"
+
+class QFont;
+class QLineEdit;
+class QWidget;
+
+namespace mz::dialog_parts {
+
+[[nodiscard]] QString QtText(std::string_view gbk);
+[[nodiscard]] Gbk GbkText(const QString& text);
+
+// The dialogs are laid out in the pixels of a 12-pixel font; the window sizes given with them are
+// outer sizes, title bar and borders included. The client area is the outer size less these.
+inline constexpr int kFrameWidth = 6;
+inline constexpr int kFrameHeight = 22;
+[[nodiscard]] QFont DesignFont();
+// Fixes the dialog's client size for an outer design size and gives it the design font.
+void SetDesignSize(QWidget* dialog, int outerWidth, int outerHeight);
+
+// What the user may type into an edit box: at most `maxLength` characters (or GBK bytes, when
+// `countBytes`), digits only when `digitsOnly`. Text set by the program is not limited, so a preset
+// longer than the limit is shown whole (as the reader's edit boxes always did); typing into it is
+// refused until it is short enough. Installed on the edit box, whose child it becomes.
+class TypingLimit : public QValidator {
+ public:
+  static void Install(QLineEdit* edit, int maxLength, bool digitsOnly, bool countBytes);
+  State validate(QString& input, int& pos) const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  TypingLimit(QLineEdit* edit, int maxLength, bool digitsOnly, bool countBytes);
+  [[nodiscard]] qsizetype Length(const QString& text) const;
+  [[nodiscard]] bool Allowed(const QString& text) const;
+
+  QLineEdit* edit_;
+  int maxLength_;
+  bool digitsOnly_;
+  bool countBytes_;
+};
+
+// A hyperlink-like label: blue (0xFF0000 as a 0x00BBGGRR colour) while enabled, gray (0x808080)
+// while disabled; a left click on an enabled link emits clicked().
+class DialogLink : public QLabel {
+  Q_OBJECT
+
+ public:
+  DialogLink(const QString& text, QWidget* parent);
+  void SetActive(bool enabled);
+
+ signals:
+  void clicked();
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+}  // namespace mz::dialog_parts

@@ -1,0 +1,54 @@
+#include "app/novel/tray_hider.h"
+
+#include <QWidget>
+
+#include "app/novel/app_icons.h"
+
+namespace mz {
+
+TrayHider::TrayHider(QWidget* window, QObject* parent, TrayProbe probe)
+    : QObject(parent), window_(window), tray_(new QSystemTrayIcon(this)), probe_(std::move(probe)) {
+  if (!probe_) probe_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
+  tray_->setObjectName(QStringLiteral("托盘图标"));
+  tray_->setIcon(icons::ProgramIcon());
+  tray_->setToolTip(QStringLiteral("双击显示主窗口"));
+  connect(tray_, &QSystemTrayIcon::activated, this, &TrayHider::OnTrayEvent);
+}
+
+void TrayHider::ToggleTrayHiding() {
+  if (!window_) return;
+  if (window_->isVisible() && !window_->isMinimized()) {
+    Hide();
+  } else {
+    Restore();
+  }
+}
+
+void TrayHider::OnTrayEvent(QSystemTrayIcon::ActivationReason reason) {
+  if (reason == QSystemTrayIcon::DoubleClick) Restore();
+}
+
+void TrayHider::Hide() {
+  if (probe_()) {
+    window_->hide();
+    tray_->show();
+  } else {
+    window_->showMinimized();
+  }
+  hidden_ = true;
+  emit hiddenChanged(true);
+}
+
+void TrayHider::Restore() {
+  tray_->hide();
+  if (window_) {
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+  }
+  hidden_ = false;
+  emit hiddenChanged(false);
+}
+
+}  // namespace mz

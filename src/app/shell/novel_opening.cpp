@@ -1,0 +1,234 @@
+// Opening a novel, the recent-files list and the reading position.
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/display/reading_view.h"
+#include "app/novel/app_icons.h"
+#include "app/shell/main_window.h"
+#include "app/shell/shell_texts.h"
+#include "app/shell/trace.h"
+#include "app/shell/window_parts.h"
+#include "core/config/novel_config.h"
+#include "core/display/display_texts.h"
+#include "core/files/file_io.h"
+#include "core/novel/novel_name.h"
+#include "core/novel/recent_files.h"
+#include "core/pagination/paginate.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
+
+// LoadingWindow appears for novels above this size while they are paginated.
+constexpr std::size_t kLoadingWindowBytes = 1048576;
+
+}  // namespace
+
+void MainWindow::OpenNovel(const Gbk& path) {
+  const qint64 openStart = MonotonicMs();
+  menus_.bookmarks->menuAction()->setEnabled(false);
+  menus_.bookmarkManagement->setEnabled(false);
+
+  // What a cancelled first open puts back, so that tree, page store and text never disagree.
+  struct Previous {
+    Gbk path, text, configPath, name;
+    QString caption, status0, status1;
+  } previous{
+      state_.novelPath, std::move(state_.novelText), state_.novelConfigPath, state_.novel.novelName,
+      windowTitle(),    status_->PartText(0),        status_->PartText(1)};
+
+  NovelFile file = ReadNovelFile(FsPath(path));
+  state_.novelText = std::move(file.text);
+  state_.novelPath = path;
+  state_.novelConfigPath = NovelConfigPathFor(path);
+  state_.novel.novelName = NovelNameFromFileName(FileNameOf(path));
+  TraceMilestone("open-ms", MonotonicMs() - openStart);
+
+  status_->SetPartText(0, U(shell_texts::kStatusName) + FromGbk(state_.novel.novelName));
+  status_->SetPartText(1,
+                       U(shell_texts::kStatusSize) + QString::number(state_.novelText.size() / 2));
+  SetCaption(state_.novel.novelName + display_texts::CaptionProgram() + MZ_VERSION_TEXT);
+
+  const NovelConfig novelConfig(FsPath(state_.novelConfigPath));
+  if (!novelConfig.Exists() && !RunFirstOpenDialog()) {
+    state_.novelPath = std::move(previous.path);
+    state_.novelText = std::move(previous.text);
+    state_.novelConfigPath = std::move(previous.configPath);
+    state_.novel.novelName = std::move(previous.name);
+    setWindowTitle(previous.caption);
+    status_->SetPartText(0, previous.status0);
+    status_->SetPartText(1, previous.status1);
+    if (!state_.novelPath.empty() && state_.contents.Count() > 0) {
+      menus_.bookmarks->menuAction()->setEnabled(true);
+      menus_.bookmarkManagement->setEnabled(true);
+    }
+    return;
+  }
+  if (state_.novelText.size() > kLoadingWindowBytes) ShowLoadingWindow();
+
+  RebuildBookmarkMenu();
+  AddToRecentFiles(path);
+
+  const qint64 paginateStart = MonotonicMs();
+  const PaginationSettings settings = ResolvePaginationSettings(novelConfig, config_);
+  PaginationResult result = PaginateNovel(state_.novelText, settings);
+  TraceMilestone("paginate-ms", MonotonicMs() - paginateStart);
+  if (result.outcome == PaginationOutcome::InvalidMode) {
+    CloseLoadingWindow();
+    prompt_->Ask(FromGbk(InvalidModeMessage()), U(shell_texts::kTitleError), prompt::kError);
+    (void)RepairInvalidMode(settings, novelConfig, config_);
+    shutDown_ = true;
+    EndProgramAtOnce(1);
+    return;
+  }
+  state_.contents = std::move(result.table);
+  state_.pageStore = std::move(result.store);
+  state_.novel.contentsHtml = std::move(result.contentsHtml);
+  state_.novel.subPage = 0;
+  state_.novel.subPageCount = 0;
+  state_.paginationMode = result.mode;
+  FillContentsTree();
+
+  if (result.outcome != PaginationOutcome::Ok) {
+    CloseLoadingWindow();
+    const int answer = prompt_->Ask(FromGbk(OutcomeMessage(result.outcome)),
+                                    U(shell_texts::kTitleError), prompt::kInfoYesNo);
+    if (answer == prompt::kAnswerYes) OpenSettingsWindow(1);
+    if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
+  }
+
+  CloseLoadingWindow();
+  menus_.bookmarks->menuAction()->setEnabled(true);
+  menus_.bookmarkManagement->setEnabled(true);
+  menus_.find->setEnabled(true);
+}
+
+void MainWindow::FillContentsTree() {
+  const QSignalBlocker blocker(tree_);
+  tree_->setUpdatesEnabled(false);
+  tree_->clear();
+  treeItems_.clear();
+  treeItems_.reserve(static_cast<std::size_t>(state_.contents.Count()));
+  QList<QTreeWidgetItem*> topLevel;
+  int index = 0;
+  for (const ContentsItem& item : state_.contents.Items()) {
+    auto* node = new QTreeWidgetItem(QStringList{FromGbk(item.text)});
+    node->setData(0, Qt::UserRole, index);
+    node->setIcon(0, icons::TreeIcon(item.icon));
+    if (item.parent >= 0 && item.parent < index) {
+      treeItems_[static_cast<std::size_t>(item.parent)]->addChild(node);
+    } else {
+      topLevel.push_back(node);
+    }
+    treeItems_.push_back(node);
+    ++index;
+  }
+  tree_->addTopLevelItems(topLevel);
+  tree_->setUpdatesEnabled(true);
+}
+
+void MainWindow::OnOpenMenu() {
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, QString(), QString(), U(shell_texts::kOpenFilter));
+  if (chosen.isEmpty()) return;
+  const Gbk path = GbkPath(chosen.toStdString());
+  if (EndsWithNoCase(path, ".txt")) OpenNovel(path);
+}
+
+void MainWindow::OnRecentItemClicked(int n) {
+  if (n < 1 || n > 5) return;
+  RecentItem& item = state_.recentFiles[static_cast<std::size_t>(n - 1)];
+  const Gbk caption = item.caption;
+  if (FileExists(FsPath(caption))) {
+    OpenNovel(caption);
+    return;
+  }
+  prompt_->Ask(
+      U(shell_texts::kRecentMissingStart) + FromGbk(caption) + U(shell_texts::kRecentMissingEnd),
+      U(shell_texts::kTitleError), prompt::kError);
+  // The entry disappears from the menu only; the program configuration keeps it.
+  item = RecentItem{};
+  UpdateRecentMenu(n, item.caption, item.visible);
+}
+
+void MainWindow::LoadRecentFiles() {
+  std::array<Gbk, 5> stored;
+  for (int n = 1; n <= 5; ++n) stored[static_cast<std::size_t>(n - 1)] = config_.RecentFile(n);
+  state_.recentFiles =
+      LoadRecentList(stored, [](const Gbk& caption) { return FileExists(FsPath(caption)); });
+  for (int n = 1; n <= 5; ++n) {
+    const RecentItem& item = state_.recentFiles[static_cast<std::size_t>(n - 1)];
+    UpdateRecentMenu(n, item.caption, item.visible);
+  }
+}
+
+void MainWindow::AddToRecentFiles(const Gbk& path) {
+  for (const RecentWrite& write : AddToRecentList(state_.recentFiles, path))
+    (void)config_.SetRecentFile(write.slot, write.value);
+  for (int n = 1; n <= 5; ++n) {
+    const RecentItem& item = state_.recentFiles[static_cast<std::size_t>(n - 1)];
+    UpdateRecentMenu(n, item.caption, item.visible);
+  }
+}
+
+void MainWindow::ClearRecentFiles() {
+  ClearRecentList(state_.recentFiles);
+  for (int n = 1; n <= 5; ++n) {
+    (void)config_.DeleteRecentFile(n);
+    UpdateRecentMenu(n, Gbk(), false);
+  }
+}
+
+void MainWindow::UpdateRecentMenu(int n, const Gbk& caption, bool visible) {
+  QAction* item = menus_.open[static_cast<std::size_t>(n - 1)];
+  // A "&" of a path is shown as itself, not as a mnemonic.
+  item->setText(FromGbk(caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  item->setVisible(visible);
+}
+
+void MainWindow::ReturnToLastPosition() {
+  if (state_.novelConfigPath.empty()) return;
+  const NovelConfig novelConfig(FsPath(state_.novelConfigPath));
+  const int position =
+      ReadingPositionToRestore(novelConfig.ReadingPosition(), state_.contents.Count());
+  if (position < 0) return;
+  SelectTreeItem(position);
+  ShowSelectedPage();
+}
+
+void MainWindow::SelectTreeItem(int index) {
+  if (index < 0 || index >= static_cast<int>(treeItems_.size())) return;
+  const QSignalBlocker blocker(tree_);
+  tree_->setCurrentItem(treeItems_[static_cast<std::size_t>(index)]);
+}
+
+int MainWindow::selectedIndex() const {
+  const QTreeWidgetItem* item = tree_->currentItem();
+  return item ? item->data(0, Qt::UserRole).toInt() : -1;
+}
+
+void MainWindow::SetCaption(const Gbk& caption) { setWindowTitle(FromGbk(caption)); }
+
+bool MainWindow::onViewBeforeNavigate(const QUrl& url) {
+  // A text file reaching the reading view (dropped on it, or a link) is opened as a novel; the
+  // view then shows the template's skeleton. Only files on this computer are opened.
+  if (!url.isLocalFile()) return true;
+  const Gbk path = GbkPath(url.toLocalFile().toStdString());
+  if (!EndsWithNoCase(path, ".txt")) return true;
+  // Opening asks questions (modal windows): never inside the web engine's callback.
+  QTimer::singleShot(0, this, [this, path] {
+    OpenNovel(path);
+    if (!shutDown_) view_->Navigate(SkeletonUrl());
+  });
+  return false;
+}
+
+}  // namespace mz

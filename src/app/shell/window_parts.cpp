@@ -1,0 +1,84 @@
+#include "app/shell/window_parts.h"
+
+#include <QMouseEvent>
+
+namespace mz {
+
+StatusBar::StatusBar(QWidget* parent) : QFrame(parent) {
+  for (int i = 0; i < kParts; ++i) {
+    auto* label = new QLabel(this);
+    label->setObjectName(QStringLiteral("状态条1_%1").arg(i));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setIndent(2);
+    labels_[i] = label;
+  }
+  PlaceParts();
+}
+
+void StatusBar::SetPartText(int part, const QString& text) { labels_.at(part)->setText(text); }
+
+QString StatusBar::PartText(int part) const { return labels_.at(part)->text(); }
+
+QRect StatusBar::PartRect(int part) const {
+  int left = 0;
+  for (int i = 0; i < part; ++i) left += widths_[i];
+  return QRect(left, 0, widths_.at(part), height());
+}
+
+void StatusBar::SetFirstPartWidth(int width) {
+  widths_[0] = std::max(0, width);
+  PlaceParts();
+}
+
+void StatusBar::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  PlaceParts();
+}
+
+void StatusBar::PlaceParts() {
+  for (int i = 0; i < kParts; ++i) labels_[i]->setGeometry(PartRect(i));
+}
+
+SplitterBar::SplitterBar(QWidget* parent) : QWidget(parent) { setCursor(Qt::SplitHCursor); }
+
+void SplitterBar::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  dragging_ = true;
+  grabOffset_ = event->position().toPoint().x();
+}
+
+void SplitterBar::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_) return;
+  const int left = mapToParent(event->position().toPoint()).x() - grabOffset_;
+  move(std::max(0, left), y());
+}
+
+void SplitterBar::mouseReleaseEvent(QMouseEvent* event) {
+  if (!dragging_ || event->button() != Qt::LeftButton) return;
+  dragging_ = false;
+  emit moved(std::max(0, mapToParent(event->position().toPoint()).x() - grabOffset_));
+}
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+  setCursor(Qt::PointingHandCursor);
+  setAlignment(Qt::AlignCenter);
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+  setPalette(pal);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    emit activated();
+  QLabel::mouseReleaseEvent(event);
+}
+
+ClientArea::ClientArea(QWidget* parent, std::function<void()> onResize)
+    : QWidget(parent), onResize_(std::move(onResize)) {}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (onResize_) onResize_();
+}
+
+}  // namespace mz

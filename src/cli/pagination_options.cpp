@@ -1,0 +1,100 @@
+#include "cli/pagination_options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "core/files/file_io.h"
+#include "core/files/paths.h"
+#include "core/novel/novel_name.h"
+#include "core/pagination/expression.h"
+
+namespace mz::cli {
+
+namespace {
+
+// Takes option `name`; false on a missing value (said on stderr).
+bool TakeValue(Args& args, std::string_view name, std::optional<std::string>* value) {
+  bool missing = false;
+  *value = args.TakeOption(name, &missing);
+  if (missing) Complain(std::string(name) + " needs a value");
+  return !missing;
+}
+
+// The pattern of a heading from either its pattern option or its expression option.
+bool TakePattern(Args& args, std::string_view patternName, std::string_view exprName,
+                 std::optional<Gbk>* pattern) {
+  std::optional<std::string> given;
+  std::optional<std::string> expression;
+  if (!TakeValue(args, patternName, &given) || !TakeValue(args, exprName, &expression)) {
+    return false;
+  }
+  if (given && expression) {
+    Complain(std::string(patternName) + " and " + std::string(exprName) +
+             " cannot be given together");
+    return false;
+  }
+  if (given) *pattern = WordToGbk(*given);
+  if (expression) *pattern = ExpressionToPattern(WordToGbk(*expression), DefaultDigitClass());
+  return true;
+}
+
+}  // namespace
+
+std::optional<PaginationOptions> TakePaginationOptions(Args& args) {
+  PaginationOptions options;
+  std::optional<std::string> mode;
+  std::optional<std::string> size;
+  if (!TakeValue(args, "--mode", &mode) || !TakeValue(args, "--size", &size) ||
+      !TakePattern(args, "--page-pattern", "--page-expr", &options.pagePattern) ||
+      !TakePattern(args, "--volume-pattern", "--volume-expr", &options.volumePattern)) {
+    return std::nullopt;
+  }
+  if (mode) {
+    const Gbk gbkMode = WordToGbk(*mode);
+    if (!IsValidPaginationMode(gbkMode)) {
+      Complain("--mode must be 直接分页, 支持分卷 or 按字数分, not '" + *mode + "'");
+      return std::nullopt;
+    }
+    options.mode = gbkMode;
+  }
+  if (size) {
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(size->c_str(), &end, 10);
+    if (size->empty() || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) {
+      Complain("--size must be an integer, not '" + *size + "'");
+      return std::nullopt;
+    }
+    options.size = static_cast<int>(value);
+  }
+  return options;
+}
+
+std::optional<NovelPagination> ResolveNovelPagination(const std::string& novelPath,
+                                                      const PaginationOptions& options) {
+  const AppPaths paths = AppPathsFromEnvironment();
+  if (paths.home.empty() || (FileExists(paths.home) && !FolderExists(paths.home))) {
+    Complain("the home folder '" + paths.home + "' cannot be used: it is not a folder");
+    return std::nullopt;
+  }
+  std::string error;
+  if (FileExists(paths.configPath()) && !ReadFileBytes(paths.configPath(), &error)) {
+    Complain("the home folder cannot be used: " + error);
+    return std::nullopt;
+  }
+  NovelPagination result{NovelConfig(FsPath(NovelConfigPathFor(GbkPath(novelPath)))),
+                         ProgramConfig(paths.configPath()),
+                         {}};
+  result.settings = ResolvePaginationSettings(result.novel, result.program);
+  if (options.mode) {
+    result.settings.mode = *options.mode;
+    result.settings.modeSource = ModeSource::BuiltIn;
+  }
+  if (options.pagePattern) result.settings.pagePattern = *options.pagePattern;
+  if (options.volumePattern) result.settings.volumePattern = *options.volumePattern;
+  if (options.size) result.settings.pageSize = *options.size;
+  return result;
+}
+
+}  // namespace mz::cli

@@ -1,0 +1,49 @@
+#pragma once
+// The pagination options of the subcommands that paginate a novel (toc, contents, page), and the
+// settings a novel is paginated with: those the reader would use, with the options on top.
+
+#include <optional>
+#include <string>
+
+#include "cli/cli_util.h"
+#include "core/config/novel_config.h"
+#include "core/config/program_config.h"
+#include "core/text/gbk.h"
+
+namespace mz::cli {
+
+// The options as given; every text GBK.
+struct PaginationOptions {
+  std::optional<Gbk> mode;         // --mode 直接分页|支持分卷|按字数分
+  std::optional<Gbk> pagePattern;  // --page-pattern P (as stored), or --page-expr E turned into one
+  std::optional<Gbk> volumePattern;  // --volume-pattern V, or --volume-expr E
+  std::optional<int> size;           // --size N
+};
+
+// Usage of the options, for the usage lines of the subcommands.
+inline constexpr const char* kPaginationOptionsUsage =
+    "[--mode 直接分页|支持分卷|按字数分] [--page-pattern P | --page-expr E] "
+    "[--volume-pattern V | --volume-expr E] [--size N]";
+
+// Takes the pagination options out of `args`. Expressions ("第X章 *") become patterns with
+// DefaultDigitClass. On a usage error (a missing value, an unknown mode, a size that is not an
+// integer, a pattern and an expression for the same heading) it returns nullopt and has said why
+// on stderr.
+[[nodiscard]] std::optional<PaginationOptions> TakePaginationOptions(Args& args);
+
+// The settings of a novel and the files they came from.
+struct NovelPagination {
+  NovelConfig novel;      // the NovelConfig beside the novel
+  ProgramConfig program;  // Config.ini of the home folder
+  PaginationSettings settings;
+};
+
+// Resolves the settings of the novel at `novelPath` (a file-system path) exactly as the reader
+// does: its NovelConfig, then ProgramConfig of the home folder ($MZREADER_HOME, …), then the
+// built-in defaults; then each given option replaces its setting (a given mode counts as coming
+// from nowhere: nothing is repaired for it). nullopt when the home folder cannot be used (it is no
+// folder, or its Config.ini cannot be read); the reason is then on stderr.
+[[nodiscard]] std::optional<NovelPagination> ResolveNovelPagination(
+    const std::string& novelPath, const PaginationOptions& options);
+
+}  // namespace mz::cli

@@ -1,0 +1,90 @@
+#include "core/display/style_sheet.h"
+
+#include <array>
+
+#include "core/display/colors.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+using namespace mz::literals;
+
+namespace {
+
+constexpr std::string_view kStyleSheetTemplate =
+    "body,tr,td {\r\n"
+    "\tfont-family: \"字体\";\r\n"
+    "\tfont-size: 字号;\r\n"
+    "\tline-height: 行间;\r\n"
+    "\tfont-weight: 效果;\r\n"
+    "\tcolor: 字色;\r\n"
+    "}\r\n"
+    "body{\r\n"
+    "\tbackground-color: 背色;\r\n"
+    "\tbackground-repeat: 重复;\r\n"
+    "\tbackground-image: 背图;\t\r\n"
+    "\tbackground-attachment: 固定;\r\n"
+    "}\r\n";
+
+constexpr std::string_view kScrollScriptTemplate =
+    "var currentpos,timer; \r\n"
+    "function initialize() \r\n"
+    "{timer=setInterval(\"scrollwindow()\",AutoScroll);} \r\n"
+    "function clr(){clearInterval(timer);} \r\n"
+    "function scrollwindow() \r\n"
+    "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
+    "if (currentpos != document.body.scrollTop) clr();} \r\n"
+    "document.onmousedown=clr \r\n"
+    "document.ondblclick=initialize \r\n"
+    "document.onkeydown=gotopage\r\n"
+    "function gotopage() {\r\n"
+    "\tif (event.keyCode==37) document.location= \"?Goto=Prior\"\r\n"
+    "\tif (event.keyCode==39) document.location= \"?Goto=Next\"\r\n"
+    "\tif (event.keyCode==13) document.location= \"?Goto=List\"\r\n"
+    "}";
+
+constexpr std::array<std::string_view, 4> kWeights = {"normal", "bold", "bolder", "lighter"};
+constexpr std::array<std::string_view, 4> kRepeats = {"no-repeat", "repeat", "repeat-x",
+                                                      "repeat-y"};
+
+std::string_view Pick(const std::array<std::string_view, 4>& words, int index) {
+  return words[index >= 0 && index < 4 ? static_cast<std::size_t>(index) : 0];
+}
+
+}  // namespace
+
+Gbk StyleSheetText(const DisplayStyle& style) {
+  static const Gbk kTemplate = Utf8ToGbk(kStyleSheetTemplate);
+  Gbk text = kTemplate;
+  text = ReplaceAll(text, "字体"_gbk, style.fontName);
+  text = ReplaceAll(text, "字号"_gbk, DecimalText(style.fontSize) + "px");
+  text = ReplaceAll(text, "字色"_gbk, ColorToWebText(style.fontColor));
+  text = ReplaceAll(text, "效果"_gbk, Pick(kWeights, style.fontWeight));
+  text = ReplaceAll(text, "背色"_gbk, ColorToWebText(style.backColor));
+  text = ReplaceAll(text, "背图"_gbk, "url(" + style.backImage + ")");
+  text = ReplaceAll(text, "重复"_gbk, Pick(kRepeats, style.backRepeat));
+  text = ReplaceAll(text, "固定"_gbk, style.backFixed ? "fixed" : "scroll");
+  text = ReplaceAll(text, "行间"_gbk, ShortestText(style.lineSpacing));
+  return text;
+}
+
+Gbk ScrollScriptText(int scrollSpeed) {
+  return ReplaceAll(kScrollScriptTemplate, "AutoScroll", DecimalText(scrollSpeed));
+}
+
+FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
+  if (!CreateFolders(paths.templateFolder())) {
+    return {false, "cannot create " + paths.templateFolder()};
+  }
+  FileResult css = WriteFileAtomic(paths.cssPath(), StyleSheetText(style));
+  FileResult script = WriteFileAtomic(paths.scriptPath(), ScrollScriptText(style.scrollSpeed));
+  return css ? script : css;
+}
+
+FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& config,
+                                const DisplayStyle& style) {
+  FileResult files = WriteStyleFiles(paths, style);
+  FileResult saved = SaveDisplayStyle(config, style);
+  return files ? saved : files;
+}
+
+}  // namespace mz

@@ -1,0 +1,38 @@
+#pragma once
+// The two files generated from the display style and shared by every template: "模板/css.css"
+// and "模板/AutoScroll.js".
+
+#include <string_view>
+
+#include "core/config/display_style.h"
+#include "core/config/program_config.h"
+#include "core/files/file_io.h"
+#include "core/files/paths.h"
+#include "core/text/gbk.h"
+
+namespace mz {
+
+// The style sheet: a fixed 237-byte template (CR LF lines, TAB indents) whose placeholders are
+// replaced in this order, each step working on the result of the one before (so a font name
+// holding a later placeholder such as "行间" has it replaced too):
+//   字体 fontName, 字号 fontSize + "px", 字色 #RRGGBB of fontColor, 效果 normal/bold/bolder/
+//   lighter, 背色 #RRGGBB of backColor, 背图 "url(" backImage ")", 重复 no-repeat/repeat/
+//   repeat-x/repeat-y, 固定 fixed/scroll, 行间 the shortest text of lineSpacing (1.5 -> "1.5").
+// A fontWeight or backRepeat outside 0..3 counts as 0.
+[[nodiscard]] Gbk StyleSheetText(const DisplayStyle& style);
+
+// The auto-scroll and key script: a fixed 574-byte template with every "AutoScroll" replaced by
+// the decimal scrollSpeed (milliseconds between one-pixel steps).
+[[nodiscard]] Gbk ScrollScriptText(int scrollSpeed);
+
+// Writes css.css and AutoScroll.js (GBK, no byte-order mark), each replacing its file atomically;
+// creates the template folder when it is missing. Returns the first failure, if any (the reader
+// ignores it; the command line reports it).
+FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style);
+
+// The file part of rebuilding the style: WriteStyleFiles, then the style saved to section
+// "显示区" of the program configuration. Returns the first failure, if any.
+FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& config,
+                                const DisplayStyle& style);
+
+}  // namespace mz

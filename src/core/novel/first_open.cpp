@@ -1,0 +1,180 @@
+#include "core/novel/first_open.h"
+
+#include <optional>
+
+#include "core/config/ini.h"
+#include "core/config/program_config.h"
+#include "core/pagination/expression.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+
+using namespace mz::literals;
+
+namespace {
+
+// NovelConfig names written on OK.
+struct Keys {
+  Gbk section = "设定"_gbk;
+  Gbk name = "小说名称"_gbk;
+  Gbk mode = "分页方式"_gbk;
+  Gbk volume = "卷表达式"_gbk;
+  Gbk page = "页表达式"_gbk;
+  Gbk size = "分页字数"_gbk;
+};
+
+const Keys& NovelKeys() {
+  static const Keys keys;
+  return keys;
+}
+
+// A text without a digit group leaves the class in force; an empty class never stays, since
+// an "X" would then vanish from the pattern.
+Gbk ClassAfterLeavingPatterns(const ExpressionParts& parts, const Gbk& inForce) {
+  if (!parts.digitClass.empty()) return parts.digitClass;
+  if (!inForce.empty()) return inForce;
+  return DefaultDigitClass();
+}
+
+}  // namespace
+
+const std::array<Gbk, 3>& FirstOpenPagePresets() {
+  static const std::array<Gbk, 3> presets{"第X章 *"_gbk, "第X节 *"_gbk, "第X篇 *"_gbk};
+  return presets;
+}
+
+const std::array<Gbk, 3>& FirstOpenVolumePresets() {
+  static const std::array<Gbk, 3> presets{"第X卷 *"_gbk, "第X部 *"_gbk, "第X集 *"_gbk};
+  return presets;
+}
+
+FirstOpenDefaults ReadFirstOpenDefaults(const ProgramConfig& config) {
+  return {config.PaginationMode(), config.VolumePattern(), config.PagePattern(), config.PageSize()};
+}
+
+FirstOpenForm::FirstOpenForm(std::string_view novelName, const FirstOpenDefaults& defaults)
+    : novelName_(novelName) {
+  FirstOpenControls& c = controls_;
+  if (defaults.mode == ModeVolumes()) {
+    c.volumeComboEnabled = true;
+    c.volumeLinkEnabled = true;
+    c.volumeChecked = true;
+  } else if (defaults.mode == ModeBySize()) {
+    c.pageComboEnabled = false;
+    c.pageLinkEnabled = false;
+    c.volumeCheckEnabled = false;
+    c.advancedCheckEnabled = false;
+    c.sizeChecked = true;
+    c.sizeEditEnabled = true;
+  }
+  pageSize_ = DecimalText(ToInt(defaults.pageSize));
+
+  ExpressionParts volume = PatternToExpression(defaults.volumePattern);
+  ExpressionParts page = PatternToExpression(defaults.pagePattern);
+  volumeDigits_ = ClassAfterLeavingPatterns(volume, {});
+  volumeText_ = std::move(volume.expression);
+  pageDigits_ = ClassAfterLeavingPatterns(page, {});
+  pageText_ = std::move(page.expression);
+}
+
+void FirstOpenForm::ToggleSizeMode(bool checked) {
+  FirstOpenControls& c = controls_;
+  c.sizeChecked = checked;
+  if (checked) {
+    c.sizeEditEnabled = true;
+    c.pageComboEnabled = false;
+    c.volumeComboEnabled = false;
+    c.volumeLinkEnabled = false;
+    c.pageLinkEnabled = false;
+    c.advancedCheckEnabled = false;
+    c.volumeCheckEnabled = false;
+    return;
+  }
+  c.sizeEditEnabled = false;
+  c.pageComboEnabled = true;
+  c.advancedCheckEnabled = true;
+  c.volumeCheckEnabled = true;
+  c.pageLinkEnabled = !c.advancedChecked;
+  ToggleVolumes(c.volumeChecked);
+}
+
+void FirstOpenForm::ToggleVolumes(bool checked) {
+  FirstOpenControls& c = controls_;
+  c.volumeChecked = checked;
+  c.volumeComboEnabled = checked;
+  c.volumeLinkEnabled = checked && !c.advancedChecked;
+}
+
+void FirstOpenForm::UpdateAdvancedMode(bool checked) {
+  FirstOpenControls& c = controls_;
+  c.advancedChecked = checked;
+  if (checked) {
+    c.pageLinkEnabled = false;
+    c.volumeLinkEnabled = false;
+    pageText_ = ExpressionToPattern(pageText_, pageDigits_);
+    volumeText_ = ExpressionToPattern(volumeText_, volumeDigits_);
+    return;
+  }
+  c.pageLinkEnabled = true;
+  if (c.volumeChecked) c.volumeLinkEnabled = true;
+  TakeExpressions();
+}
+
+void FirstOpenForm::TakeExpressions() {
+  ExpressionParts page = PatternToExpression(pageText_);
+  pageDigits_ = ClassAfterLeavingPatterns(page, pageDigits_);
+  pageText_ = std::move(page.expression);
+  ExpressionParts volume = PatternToExpression(volumeText_);
+  volumeDigits_ = ClassAfterLeavingPatterns(volume, volumeDigits_);
+  volumeText_ = std::move(volume.expression);
+}
+
+void FirstOpenForm::ChoosePagePreset(std::string_view preset) {
+  pageText_ = Gbk(preset);
+  UpdateAdvancedMode(false);
+}
+
+void FirstOpenForm::ChooseVolumePreset(std::string_view preset) {
+  volumeText_ = Gbk(preset);
+  UpdateAdvancedMode(false);
+}
+
+FirstOpenChoice FirstOpenForm::Accept() const {
+  FirstOpenChoice choice;
+  choice.novelName = novelName_;
+  if (controls_.sizeChecked) {
+    choice.mode = ModeBySize();
+  } else if (controls_.volumeChecked) {
+    choice.mode = ModeVolumes();
+  } else {
+    choice.mode = ModeDirect();
+  }
+  if (controls_.advancedChecked) {
+    choice.volumePattern = volumeText_;
+    choice.pagePattern = pageText_;
+  } else {
+    choice.volumePattern = ExpressionToPattern(volumeText_, volumeDigits_);
+    choice.pagePattern = ExpressionToPattern(pageText_, pageDigits_);
+  }
+  choice.pageSize = pageSize_;
+  return choice;
+}
+
+FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstOpenChoice& choice) {
+  Gbk content;
+  if (FileExists(novelConfigPath)) {
+    std::string error;
+    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error);
+    if (!bytes) return {false, error};
+    content = std::move(*bytes);
+  }
+  const Keys& k = NovelKeys();
+  content = IniUpdate(content, k.section, k.name, choice.novelName);
+  content = IniUpdate(content, k.section, k.mode, choice.mode);
+  content = IniUpdate(content, k.section, k.volume, choice.volumePattern);
+  content = IniUpdate(content, k.section, k.page, choice.pagePattern);
+  content = IniUpdate(content, k.section, k.size, choice.pageSize);
+  return WriteFileAtomic(novelConfigPath, content);
+}
+
+}  // namespace mz

@@ -1,0 +1,63 @@
+#include "core/novel/recent_files.h"
+
+namespace mz {
+namespace {
+
+Gbk TrimTrailingSpaces(std::string_view text) {
+  // Walk the characters so that a trailing A1 A1 is only taken when it is a whole character.
+  std::size_t end = 0;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const int size = CharSize(text, i);
+    const std::string_view ch = text.substr(i, static_cast<std::size_t>(size));
+    i += static_cast<std::size_t>(size);
+    if (ch != " " && ch != kFullWidthSpace) end = i;
+  }
+  return Gbk(text.substr(0, end));
+}
+
+}  // namespace
+
+RecentList LoadRecentList(const std::array<Gbk, 5>& stored,
+                          const std::function<bool(const Gbk&)>& fileExists) {
+  RecentList items;
+  for (std::size_t n = 0; n < items.size(); ++n) {
+    items[n].caption = TrimTrailingSpaces(stored[n]);
+    items[n].visible = !items[n].caption.empty() && fileExists(items[n].caption);
+  }
+  return items;
+}
+
+std::vector<RecentWrite> AddToRecentList(RecentList& items, std::string_view path) {
+  std::vector<RecentWrite> writes;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].caption != path) continue;
+    for (std::size_t k = i; k >= 1; --k) {
+      items[k].caption = items[k - 1].caption;
+      writes.push_back({static_cast<int>(k + 1), items[k].caption});
+    }
+    items[0].caption = Gbk(path);
+    writes.push_back({1, items[0].caption});
+    return writes;
+  }
+  for (std::size_t k = items.size() - 1; k >= 1; --k) {
+    if (!items[k - 1].visible) continue;
+    items[k].visible = true;
+    items[k].caption = items[k - 1].caption;
+    writes.push_back({static_cast<int>(k + 1), items[k].caption});
+  }
+  items[0] = RecentItem{Gbk(path), true};
+  writes.push_back({1, items[0].caption});
+  return writes;
+}
+
+void ClearRecentList(RecentList& items) {
+  for (RecentItem& item : items) item = RecentItem{};
+}
+
+int ReadingPositionToRestore(std::string_view stored, int itemCount) {
+  const int position = ToInt(stored);
+  return position > 0 && position < itemCount ? position : -1;
+}
+
+}  // namespace mz

@@ -1,0 +1,227 @@
+#include "core/pagination/paginate.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core/pagination/html_text.h"
+#include "core/pagination/size_split.h"
+#include "core/pagination/texts.h"
+#include "core/pagination/title_search.h"
+#include "core/regex/regex.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+
+namespace texts = pagination_texts;
+
+namespace {
+
+constexpr std::string_view kTableOpen = "<table border=1 width=100%>";
+constexpr std::string_view kTableClose = "</table>";
+constexpr std::string_view kSectionOpen =
+    "<tr><td colspan='2' align='center' bgcolor='#F8FCFE'><a href='?Goto=";
+
+// `text` without its trailing half- and full-width spaces.
+std::string_view TrimEnd(std::string_view text) {
+  while (true) {
+    if (!text.empty() && text.back() == ' ') {
+      text.remove_suffix(1);
+    } else if (text.size() >= 2 && text.substr(text.size() - 2) == kFullWidthSpace &&
+               IsCharBoundary(text, text.size() - 2)) {
+      text.remove_suffix(2);
+    } else {
+      return text;
+    }
+  }
+}
+
+// Why a pattern found nothing, when it is not simply the novel: the compile error, or the limit.
+void NoteSearchError(const Regex& pattern, const RegexSearch& search, PaginationResult& result) {
+  if (!pattern.ok()) {
+    result.patternError = pattern.error();
+  } else if (search.status == RegexStatus::MatchLimit) {
+    result.patternError = "the pattern needs too many steps on this text (match limit)";
+  }
+}
+
+// A section row of the contents page; `title` is markup-safe already.
+Gbk SectionRow(int index, std::string_view title) {
+  Gbk row(kSectionOpen);
+  row += DecimalText(index);
+  row += "'>";
+  row += title;
+  row += "</a></td></tr>";
+  return row;
+}
+
+// The pages of a size split of `part` (a slice of `text`) under item `parent`: items 第1节 …, a
+// fresh page store and the link rows.
+Gbk PaginateBySize(std::string_view text, TextSlice part, int size, int parent,
+                   PaginationResult& result) {
+  result.store.Clear();
+  LinkRowWriter rows;
+  int k = 0;
+  for (const TextSlice& piece : SplitBySize(part.In(text), size)) {
+    ++k;
+    Gbk title = SizePageTitle(k);
+    const int item = result.table.Add(parent, title, kIconPage);
+    rows.Add(SizePageLinkCell(item, k));
+    result.store.Append({std::move(title), {part.offset + piece.offset, piece.length}, 0});
+  }
+  return rows.Finish();
+}
+
+// The chapters of `part` (a slice of the searched text) under item `parent`. False when the
+// pattern finds no heading there; then nothing is added. With `withPreface` (mode "直接分页") text
+// before the first heading gets the item "序" first.
+bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& pattern, int parent,
+                          bool withPreface, PaginationResult& result, Gbk& rowsHtml) {
+  const RegexSearch search = pattern.FindAll(text, part.offset, part.length);
+  if (search.status != RegexStatus::Ok || search.matches.empty()) {
+    NoteSearchError(pattern, search, result);
+    return false;
+  }
+  const std::string_view whole = text.gbk();
+  LinkRowWriter rows;
+  const RegexMatch& first = search.matches.front();
+  if (withPreface && first.Position() >= 1) {
+    // The first occurrence of the first heading's text in the searched part; it cannot lie after
+    // the heading itself.
+    const std::string_view firstText = first.Text(whole);
+    const std::size_t end =
+        static_cast<std::size_t>(first.Position() - 1) + firstText.size() - part.offset;
+    const int f = Find(part.In(whole).substr(0, end), firstText);
+    if (f >= 2) {
+      const int s = result.table.Add(parent, texts::Preface(), kIconPage);
+      rows.Add(texts::CellOpen() + DecimalText(s) + "\">" + texts::Preface() + "</a></td>");
+    }
+  }
+  for (const RegexMatch& match : search.matches) {
+    const std::string_view title = TrimEnd(match.Text(whole));
+    const int item = result.table.Add(parent, RemoveAll(title, "\r\n"), kIconPage);
+    rows.Add(ChapterLinkCell(item, title));
+  }
+  rowsHtml = rows.Finish();
+  return true;
+}
+
+void PaginateVolumes(std::string_view text, const PaginationSettings& settings, int size,
+                     PaginationResult& result) {
+  const SearchText searchText(text);
+  const Regex volumePattern(settings.volumePattern);
+  const RegexSearch volumes = volumePattern.FindAll(searchText);
+  if (volumes.status != RegexStatus::Ok || volumes.matches.empty()) {
+    result.outcome = PaginationOutcome::NoVolumeHeading;
+    NoteSearchError(volumePattern, volumes, result);
+    return;
+  }
+  const std::size_t n = volumes.matches.size();
+  // Volume i is placed at the first occurrence of its title in the novel, and ends where the
+  // text of heading i + 1 (trimmed first, then without line ends, so spaces before its line end
+  // stay) first occurs. Needles 0 … n-1 are the titles, n … 2n-2 the next texts.
+  std::vector<Gbk> titles(n);
+  std::vector<std::string> needles(2 * n - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::string_view match = volumes.matches[i].Text(text);
+    titles[i] = Trim(RemoveAll(match, "\r\n"));
+    needles[i] = GbkToUtf8(titles[i]);
+    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
+  }
+  const std::vector<std::size_t> found = FindFirstOccurrences(searchText.utf8(), needles);
+  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
+  std::vector<int> positions(found.size(), kNone);
+  std::vector<std::size_t> order(found.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
+  for (const std::size_t i : order) {
+    if (found[i] == std::string_view::npos) break;
+    positions[i] = static_cast<int>(searchText.GbkOffset(found[i])) + 1;
+  }
+
+  const Regex pagePattern(settings.pagePattern);
+  Gbk contents;
+  for (std::size_t i = 0; i < n; ++i) {
+    const int pos = positions[i];
+    if (i == 0 && pos > 1) {
+      const int s = result.table.Add(-1, texts::Preface(), kIconSection);
+      const Gbk rows =
+          PaginateBySize(text, {0, static_cast<std::size_t>(pos - 1)}, size, s, result);
+      contents += SectionRow(s, texts::Preface());
+      contents += rows;
+    }
+    const int v = result.table.Add(-1, titles[i], kIconSection);
+    result.table.SetFirstPosition(v, pos);
+    // The volume's text; empty when its title or the next heading's text is not found where it
+    // could begin one (a title that no longer occurs, or a next heading found before this one).
+    TextSlice part;
+    if (pos >= 1) {
+      const auto begin = static_cast<std::size_t>(pos - 1);
+      if (i + 1 == n) {
+        part = {begin, text.size() - begin};
+      } else if (positions[n + i] > pos) {
+        part = {begin, static_cast<std::size_t>(positions[n + i] - pos)};
+      }
+    }
+    Gbk rows;
+    if (!PaginateByExpression(searchText, part, pagePattern, v, false, result, rows)) {
+      result.outcome = PaginationOutcome::NoPageHeading;
+      break;
+    }
+    contents += SectionRow(v, EscapeHtmlText(titles[i]));
+    contents += rows;
+  }
+  result.contentsHtml = Gbk(kTableOpen) + contents + Gbk(kTableClose);
+}
+
+}  // namespace
+
+PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
+  PaginationResult result;
+  result.mode = settings.mode;
+  result.modeSource = settings.modeSource;
+  if (!IsValidPaginationMode(settings.mode)) {
+    result.outcome = PaginationOutcome::InvalidMode;
+    return result;
+  }
+  const int size = settings.pageSize < 1 ? kDefaultPageSize : settings.pageSize;
+  if (settings.mode == ModeBySize()) {
+    const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
+    const Gbk rows = PaginateBySize(text, {0, text.size()}, size, u, result);
+    result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
+                          texts::MainRowBySize() + rows + Gbk(kTableClose);
+  } else if (settings.mode == ModeDirect()) {
+    const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
+    const SearchText searchText(text);
+    const Regex pagePattern(settings.pagePattern);
+    Gbk rows;
+    if (!PaginateByExpression(searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
+      result.outcome = PaginationOutcome::NoPageHeading;
+    }
+    result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
+                          texts::MainRowDirect() + rows + Gbk(kTableClose);
+  } else {
+    PaginateVolumes(text, settings, size, result);
+  }
+  return result;
+}
+
+Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }
+Gbk NoVolumeHeadingPrompt() { return texts::NoVolumePrompt(); }
+
+Gbk OutcomeMessage(PaginationOutcome outcome) {
+  switch (outcome) {
+    case PaginationOutcome::NoPageHeading:
+      return NoPageHeadingPrompt();
+    case PaginationOutcome::NoVolumeHeading:
+      return NoVolumeHeadingPrompt();
+    case PaginationOutcome::InvalidMode:
+      return InvalidModeMessage();
+    case PaginationOutcome::Ok:
+      break;
+  }
+  return {};
+}
+
+}  // namespace mz

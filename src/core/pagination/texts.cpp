@@ -1,0 +1,60 @@
+#include "core/pagination/texts.h"
+
+#include "core/text/encoding.h"
+
+using namespace mz::literals;
+
+namespace mz::pagination_texts {
+
+const Gbk& Di() {
+  static const Gbk k = "第"_gbk;
+  return k;
+}
+const Gbk& Jie() {
+  static const Gbk k = "节"_gbk;
+  return k;
+}
+const Gbk& MainSection() {
+  static const Gbk k = "正文"_gbk;
+  return k;
+}
+const Gbk& Preface() {
+  static const Gbk k = "序"_gbk;
+  return k;
+}
+const Gbk& CellOpen() {
+  static const Gbk k = "<td>　<a href=\"?Goto="_gbk;
+  return k;
+}
+const Gbk& OddCellClose() {
+  static const Gbk k = "<td>　</td></tr>"_gbk;
+  return k;
+}
+const Gbk& SpaceClass() {
+  static const Gbk k = "[ |　]"_gbk;
+  return k;
+}
+const Gbk& LineBreakWord() {
+  static const Gbk k = "&换行符"_gbk;
+  return k;
+}
+const Gbk& MainRowBySize() {
+  static const Gbk k = "'>正文</a ></td></tr>"_gbk;
+  return k;
+}
+const Gbk& MainRowDirect() {
+  static const Gbk k = "'>正文</a></td></tr>"_gbk;
+  return k;
+}
+const Gbk& NoPagePrompt() {
+  static const Gbk k =
+      "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？"_gbk;
+  return k;
+}
+const Gbk& NoVolumePrompt() {
+  static const Gbk k =
+      "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？"_gbk;
+  return k;
+}
+
+}  // namespace mz::pagination_texts

@@ -1,0 +1,21 @@
+#pragma once
+// The fixed texts of pagination and the contents page, GBK, in one place. Each is converted once.
+
+#include "core/text/gbk.h"
+
+namespace mz::pagination_texts {
+
+[[nodiscard]] const Gbk& Di();             // "第"
+[[nodiscard]] const Gbk& Jie();            // "节"
+[[nodiscard]] const Gbk& MainSection();    // "正文"
+[[nodiscard]] const Gbk& Preface();        // "序"
+[[nodiscard]] const Gbk& CellOpen();       // <td>　<a href="?Goto=
+[[nodiscard]] const Gbk& OddCellClose();   // <td>　</td></tr>
+[[nodiscard]] const Gbk& SpaceClass();     // "[ |　]"
+[[nodiscard]] const Gbk& LineBreakWord();  // "&换行符"
+[[nodiscard]] const Gbk& MainRowBySize();  // '>正文</a ></td></tr>
+[[nodiscard]] const Gbk& MainRowDirect();  // '>正文</a></td></tr>
+[[nodiscard]] const Gbk& NoPagePrompt();
+[[nodiscard]] const Gbk& NoVolumePrompt();
+
+}  // namespace mz::pagination_texts

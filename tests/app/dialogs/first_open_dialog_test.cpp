@@ -1,0 +1,365 @@
+// FirstOpenDialog: its controls, the wiring of clicks to the rules, the messages and the file that
+// OK writes.
+
+#include "app/novel/first_open_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "app/pagination/digit_class_dialog.h"
+#include "app/shell/user_prompt.h"
+#include "core/config/ini.h"
+#include "core/config/program_config.h"
+#include "core/files/file_io.h"
+#include "core/pagination/expression.h"
+#include "core/text/encoding.h"
+#include "dialog_test_support.h"
+
+namespace mz {
+
+using namespace mz::literals;
+using test::Child;
+
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+Gbk Stored(const std::string& path, const char* key) {
+  return IniRead(path, "设定"_gbk, Utf8ToGbk(key), "<none>");
+}
+
+}  // namespace
+
+class FirstOpenDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    home_ = std::make_unique<test::DialogTestHome>();
+    config_ = std::make_unique<ProgramConfig>(home_->File("Config.ini"));
+    novelConfig_ = home_->File(U("山海.mzcfg"));
+    prompt_ = RecordingUserPrompt();
+  }
+  void cleanup() {
+    SetWriteFaultForTesting(std::nullopt);
+    config_.reset();
+    home_.reset();
+  }
+
+  void controlsHaveTheirNamesCaptionsAndPlaces_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QRect>("geometry");
+    const auto row = [](const char* name, const char* text, int x, int y, int w, int h) {
+      QTest::newRow(name) << U(name) << U(text) << QRect(x, y, w, h);
+    };
+    row("标签1", "小说名：", 16, 8, 96, 24);
+    row("编辑框1", "山海", 64, 8, 120, 20);
+    row("标签2", "作者：", 200, 8, 80, 24);
+    row("编辑框2", "小说作者", 240, 8, 104, 20);
+    row("分组框1", "", 8, 32, 344, 144);
+    row("标签3", "分页表达式", 24, 16, 80, 24);
+    row("组合框_分页", "第X章[ |　]*", 96, 16, 184, 20);
+    row("超级链接框_分页", "X定义", 280, 16, 40, 20);
+    row("选择框_分卷", "这部小说支持分卷", 16, 40, 128, 24);
+    row("选择框_高级", "高级模式", 208, 40, 112, 24);
+    row("标签4", "分卷表达式", 24, 64, 80, 24);
+    row("组合框_分卷", "第X卷[ |　]*", 96, 64, 184, 20);
+    row("超级链接框_分卷", "X定义", 280, 64, 40, 20);
+    row("选择框_字数", "我这个小说按上面方法分不了！？", 16, 88, 208, 24);
+    row("标签5", "按每        字符为一页自动分页", 64, 112, 232, 24);
+    row("编辑框_字数", "10000", 88, 112, 44, 24);
+    row("标签6", "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！", 8, 182, 160, 40);
+    row("按钮1", "取消", 184, 184, 72, 24);
+    row("按钮2", "确定", 272, 184, 72, 24);
+  }
+  void controlsHaveTheirNamesCaptionsAndPlaces() {
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QRect, geometry);
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    auto* widget = dialog.findChild<QWidget*>(name);
+    QVERIFY2(widget != nullptr, qPrintable(name));
+    QCOMPARE(widget->geometry(), geometry);
+    QString shown;
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+      shown = label->textFormat() == Qt::RichText
+                  ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                  : label->text();
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown = edit->text();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) shown = button->text();
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) shown = combo->currentText();
+    QCOMPARE(shown, text);
+  }
+
+  void windowAndLists() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    QCOMPARE(dialog.windowTitle(), U("首次打开小说"));
+    QVERIFY(dialog.isModal());
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    auto* volume = Child<QComboBox>(&dialog, "组合框_分卷");
+    QVERIFY(page->isEditable());
+    QCOMPARE(page->count(), 3);
+    QCOMPARE(page->itemText(0), U("第X章 *"));
+    QCOMPARE(page->itemText(1), U("第X节 *"));
+    QCOMPARE(page->itemText(2), U("第X篇 *"));
+    QCOMPARE(volume->itemText(0), U("第X卷 *"));
+    QCOMPARE(volume->itemText(1), U("第X部 *"));
+    QCOMPARE(volume->itemText(2), U("第X集 *"));
+    auto* timer = Child<QTimer>(&dialog, "时钟1");
+    QVERIFY(timer != nullptr);
+    QVERIFY(!timer->isActive());
+  }
+
+  // The state table of the start: one row per program-wide mode.
+  void startStateFollowsTheProgramMode_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("enabled");  // the usable controls, in a fixed order
+    QTest::addColumn<QString>("checked");
+    QTest::newRow("直接分页")
+        << U("直接分页") << U("组合框_分页 超级链接框_分页 选择框_分卷 选择框_高级 选择框_字数")
+        << U("");
+    QTest::newRow("支持分卷")
+        << U("支持分卷")
+        << U("组合框_分页 超级链接框_分页 组合框_分卷 超级链接框_分卷 选择框_分卷 选择框_高级 "
+             "选择框_字数")
+        << U("选择框_分卷");
+    QTest::newRow("按字数分") << U("按字数分") << U("选择框_字数 编辑框_字数") << U("选择框_字数");
+    QTest::newRow("other") << U("随便")
+                           << U("组合框_分页 超级链接框_分页 选择框_分卷 选择框_高级 选择框_字数")
+                           << U("");
+  }
+  void startStateFollowsTheProgramMode() {
+    QFETCH(QString, mode);
+    QFETCH(QString, enabled);
+    QFETCH(QString, checked);
+    QVERIFY(config_->SetPaginationMode(ToGbk(mode)));
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    QCOMPARE(EnabledControls(dialog), enabled);
+    QCOMPARE(CheckedBoxes(dialog), checked);
+    // A usable link is blue, an unusable one gray.
+    for (const char* link : {"超级链接框_分页", "超级链接框_分卷"}) {
+      auto* label = Child<QLabel>(&dialog, link);
+      QVERIFY(label->styleSheet().contains(label->isEnabled() ? U("#0000FF") : U("#808080")));
+    }
+  }
+
+  void sizeModeToggleThenOkWritesSizeModeWithTheTypedSize() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    Child<QCheckBox>(&dialog, "选择框_字数")->click();
+    QCOMPARE(EnabledControls(dialog), U("选择框_字数 编辑框_字数"));
+    auto* size = Child<QLineEdit>(&dialog, "编辑框_字数");
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("5000"));
+    QCOMPARE(size->text(), U("5000"));
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "分页方式"), "按字数分"_gbk);
+    QCOMPARE(Stored(novelConfig_, "分页字数"), Gbk("5000"));
+    QCOMPARE(Stored(novelConfig_, "小说名称"), "山海"_gbk);
+    QCOMPARE(config_->PageSize(), Gbk("10000"));  // the program default is not touched
+
+    Child<QCheckBox>(&dialog, "选择框_字数")->click();
+    QCOMPARE(EnabledControls(dialog),
+             U("组合框_分页 超级链接框_分页 选择框_分卷 选择框_高级 选择框_字数"));
+  }
+
+  void theSizeBoxTakesAtMostFourDigits() {
+    QVERIFY(config_->SetPaginationMode("按字数分"_gbk));
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    auto* size = Child<QLineEdit>(&dialog, "编辑框_字数");
+    QCOMPARE(size->text(), U("10000"));  // the preset has five
+    size->end(false);
+    QTest::keyClicks(size, QStringLiteral("7"));
+    QCOMPARE(size->text(), U("10000"));
+    size->clear();
+    QTest::keyClicks(size, QStringLiteral("12a345"));
+    QCOMPARE(size->text(), U("1234"));
+  }
+
+  void okWithoutChangesWritesTheDefaultPatterns() {
+    QVERIFY(config_->SetPaginationMode("支持分卷"_gbk));
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    Child<QLineEdit>(&dialog, "编辑框2")->setText(U("某人"));  // the author is never stored
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "分页方式"), "支持分卷"_gbk);
+    QCOMPARE(Stored(novelConfig_, "页表达式"), DefaultPageExpr());
+    QCOMPARE(Stored(novelConfig_, "卷表达式"), DefaultVolumeExpr());
+    QCOMPARE(Stored(novelConfig_, "分页字数"), Gbk("10000"));
+    QVERIFY(Find(ReadFileBytes(novelConfig_).value_or(""), "某人"_gbk) == kNone);
+    QVERIFY(prompt_.shown.empty());
+  }
+
+  void advancedModeShowsPatternsAndStoresTypedOnes() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    Child<QCheckBox>(&dialog, "选择框_高级")->click();
+    QCOMPARE(ToGbk(page->currentText()), DefaultPageExpr());
+    QCOMPARE(ToGbk(Child<QComboBox>(&dialog, "组合框_分卷")->currentText()), DefaultVolumeExpr());
+    QVERIFY(!Child<QLabel>(&dialog, "超级链接框_分页")->isEnabled());
+    page->lineEdit()->selectAll();
+    test::TypeText(page->lineEdit(), U("^第([0-9]{1,3})回(.*?)\\n"));
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QCOMPARE(Stored(novelConfig_, "页表达式"), "^第([0-9]{1,3})回(.*?)\\n"_gbk);
+    QCOMPARE(Stored(novelConfig_, "分页方式"), "直接分页"_gbk);
+  }
+
+  void choosingAPresetShowsItsExpression() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    Child<QCheckBox>(&dialog, "选择框_高级")->click();
+    page->setCurrentIndex(1);
+    emit page->activated(1);  // as a pick from the list
+    QCOMPARE(page->currentText(), U("第X节[ |　]*"));
+    QVERIFY(!Child<QCheckBox>(&dialog, "选择框_高级")->isChecked());
+    QCOMPARE(Child<QComboBox>(&dialog, "组合框_分卷")->currentText(), U("第X卷[ |　]*"));
+    QVERIFY(Child<QLabel>(&dialog, "超级链接框_分页")->isEnabled());
+  }
+
+  void theDigitLinkUsesTheEditedClass() {
+    QVERIFY(config_->SetPaginationMode("支持分卷"_gbk));
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    std::vector<Gbk> asked;
+    dialog.SetDigitClassEditor([&](const Gbk& digitClass) -> std::optional<Gbk> {
+      asked.push_back(digitClass);
+      if (asked.size() == 1) return Gbk("([0-9]{1,3})");
+      return std::nullopt;  // cancelled: the class stays
+    });
+    QTest::mouseClick(Child<QLabel>(&dialog, "超级链接框_分页"), Qt::LeftButton);
+    QTest::mouseClick(Child<QLabel>(&dialog, "超级链接框_分卷"), Qt::LeftButton);
+    QCOMPARE(asked.size(), std::size_t{2});
+    QCOMPARE(asked[0], DefaultDigitClass());
+    QCOMPARE(asked[1], DefaultDigitClass());
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QCOMPARE(Stored(novelConfig_, "页表达式"), "第([0-9]{1,3})章[ |　](.*?)\\n"_gbk);
+    QCOMPARE(Stored(novelConfig_, "卷表达式"), DefaultVolumeExpr());
+  }
+
+  void theDigitLinkOpensTheDigitClassDialog() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    bool seen = false;
+    QTimer::singleShot(0, this, [&] {
+      auto* digits = qobject_cast<DigitClassDialog*>(QApplication::activeModalWidget());
+      if (digits == nullptr) return;
+      seen = true;
+      Child<QCheckBox>(digits, "选择框2")->click();  // leave only the ASCII digits
+      Child<QPushButton>(digits, "按钮2")->click();
+    });
+    QTest::mouseClick(Child<QLabel>(&dialog, "超级链接框_分页"), Qt::LeftButton);
+    QVERIFY(seen);
+    QCOMPARE(dialog.form().pageDigits(), Gbk("([0-9]{1,10})"));
+  }
+
+  void cancelAnsweredNoKeepsTheDialogWithItsEntries() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    Child<QLineEdit>(&dialog, "编辑框1")->setText(U("别名"));
+    prompt_.answers = {prompt::kAnswerNo};
+    Child<QPushButton>(&dialog, "按钮1")->click();
+    QCOMPARE(prompt_.shown.size(), std::size_t{1});
+    QCOMPARE(prompt_.shown[0].text, U("是否取消该小说的打开？"));
+    QCOMPARE(prompt_.shown[0].title, U("询问"));
+    QCOMPARE(prompt_.shown[0].flags, 36);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(Child<QLineEdit>(&dialog, "编辑框1")->text(), U("别名"));
+
+    Child<QPushButton>(&dialog, "按钮1")->click();  // Yes
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(!dialog.accepted());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!FileExists(novelConfig_));
+  }
+
+  void runReportsOkCancelAndClose() {
+    const auto runWith = [&](const std::function<void(QDialog*)>& act) {
+      FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+      QTimer::singleShot(0, &dialog, [&dialog, act] { act(&dialog); });
+      return dialog.Run();
+    };
+    QVERIFY(!runWith([](QDialog* d) { d->close(); }));
+    QVERIFY(!FileExists(novelConfig_));
+    QVERIFY(!runWith([](QDialog* d) { Child<QPushButton>(d, "按钮1")->click(); }));  // Yes
+    QVERIFY(!FileExists(novelConfig_));
+    QVERIFY(runWith([](QDialog* d) { Child<QPushButton>(d, "按钮2")->click(); }));
+    QVERIFY(FileExists(novelConfig_));
+  }
+
+  void aFailedWriteSaysSoAndKeepsTheDialogOpen() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    SetWriteFaultForTesting(0);
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.accepted());
+    QCOMPARE(prompt_.shown.size(), std::size_t{1});
+    QVERIFY(prompt_.shown[0].text.startsWith(U("小说配置文件写入失败：")));
+    QCOMPARE(prompt_.shown[0].title, U("错误"));
+    QCOMPARE(prompt_.shown[0].flags, 16);
+    QVERIFY(!FileExists(novelConfig_));
+
+    SetWriteFaultForTesting(std::nullopt);
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "小说名称"), "山海"_gbk);
+  }
+
+  void focusedNameAndAuthorBoxesAreHighlightedAndSelected() {
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto* name = Child<QLineEdit>(&dialog, "编辑框1");
+    auto* author = Child<QLineEdit>(&dialog, "编辑框2");
+    author->setFocus(Qt::MouseFocusReason);
+    author->deselect();
+    QTRY_COMPARE(author->selectedText(), U("小说作者"));
+    QCOMPARE(dialog.lastFocus(), 2);
+    QCOMPARE(author->palette().color(QPalette::Text), QColor(0, 0, 0xFF));
+    name->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(name->selectedText(), U("山海"));
+    QCOMPARE(dialog.lastFocus(), 1);
+    QCOMPARE(author->palette().color(QPalette::Text), QColor(0x80, 0x80, 0x80));
+    QVERIFY(!Child<QTimer>(&dialog, "时钟1")->isActive());
+  }
+
+ private:
+  static Gbk ToGbk(const QString& text) { return Utf8ToGbk(text.toStdString()); }
+
+  // The usable pagination controls, in the order of the state table.
+  static QString EnabledControls(const QDialog& dialog) {
+    QStringList names;
+    for (const char* name : {"组合框_分页", "超级链接框_分页", "组合框_分卷", "超级链接框_分卷",
+                             "选择框_分卷", "选择框_高级", "选择框_字数", "编辑框_字数"}) {
+      if (Child<QWidget>(&dialog, name)->isEnabled()) names << U(name);
+    }
+    return names.join(QLatin1Char(' '));
+  }
+  static QString CheckedBoxes(const QDialog& dialog) {
+    QStringList names;
+    for (const char* name : {"选择框_分卷", "选择框_高级", "选择框_字数"}) {
+      if (Child<QCheckBox>(&dialog, name)->isChecked()) names << U(name);
+    }
+    return names.join(QLatin1Char(' '));
+  }
+
+  std::unique_ptr<test::DialogTestHome> home_;
+  std::unique_ptr<ProgramConfig> config_;
+  std::string novelConfig_;
+  RecordingUserPrompt prompt_;
+};
+
+}  // namespace mz
+
+MZ_DIALOG_TEST_MAIN(mz::FirstOpenDialogTest)
+#include "first_open_dialog_test.moc"

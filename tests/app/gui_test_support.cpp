@@ -1,0 +1,57 @@
+#include "gui_test_support.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "app/display/book_scheme.h"
+
+namespace mz::test {
+
+void PrepareGuiTestProcess() {
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The product site of the tests never answers: the welcome page falls back at once.
+  qputenv("MZREADER_SITE", "http://127.0.0.1:9");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  RegisterBookScheme();
+}
+
+TempHome::TempHome() { qputenv("MZREADER_HOME", dir_.path().toUtf8()); }
+
+TempHome::~TempHome() { qunsetenv("MZREADER_HOME"); }
+
+void TempHome::WriteFile(const QString& relative, const QByteArray& bytes) const {
+  const QString path = dir_.path() + QLatin1Char('/') + relative;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
+  std::optional<QVariant> result;
+  view->page()->runJavaScript(script, [&result](const QVariant& v) { result = v; });
+  if (!QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs)) return {};
+  return result.value_or(QVariant());
+}
+
+QString ElementText(QWebEngineView* view, const QString& id) {
+  return RunScript(view, QStringLiteral("(function(){var e=document.getElementById('%1');"
+                                        "return e?e.innerText:null;})()")
+                             .arg(id))
+      .toString();
+}
+
+QString CorpusFile(const QString& name) {
+  return QStringLiteral(MZ_CORPUS_DIR) + QLatin1Char('/') + name;
+}
+
+}  // namespace mz::test

@@ -1,0 +1,427 @@
+// The reader window end to end: start-up, opening a corpus novel, the page display, navigation in
+// the page, the restore at start, the recent files, the single instance, the hot key and the
+// context menu.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/display/reading_view.h"
+#include "app/novel/first_open_dialog.h"
+#include "app/novel/tray_hider.h"
+#include "app/shell/main_window.h"
+#include "app/shell/window_parts.h"
+#include "core/config/ini.h"
+#include "core/config/novel_config.h"
+#include "core/text/encoding.h"
+#include "gui_test_support.h"
+#include "platform/global_hotkey.h"
+
+namespace mz {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One reader window with recorded prompts, a fake hot-key backend and a recorded program end.
+struct Reader {
+  RecordingUserPrompt prompt;
+  platform::FakeHotKeyBackend keys;
+  std::vector<int> ended;
+  std::unique_ptr<MainWindow> window;
+
+  explicit Reader(bool systemHotKeys = false) {
+    MainWindowOptions options;
+    options.prompt = &prompt;
+    options.endProgram = [this](int status) { ended.push_back(status); };
+    if (!systemHotKeys) options.hotKeyBackend = &keys;
+    window = std::make_unique<MainWindow>(std::move(options));
+  }
+  ReadingView* view() const { return window->readingView(); }
+  QTreeWidget* tree() const { return window->contentsTree(); }
+  // The index of the first contents item whose text starts with `prefix`, -1 when none.
+  int ItemStartingWith(const QString& prefix) const {
+    const auto& items = window->state().contents.Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (QString::fromStdString(GbkToUtf8(items[i].text)).startsWith(prefix))
+        return static_cast<int>(i);
+    return -1;
+  }
+  QString Status(int part) const { return window->statusBarParts()->PartText(part); }
+};
+
+// Runs `act` on the next modal dialog of type D as soon as it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
+
+void ClickButton(QWidget* dialog, const char* objectName) {
+  auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(objectName));
+  QVERIFY(button);
+  button->click();
+}
+
+// A copy of a corpus novel in the home folder (its NovelConfig is written beside it).
+QString CopyNovel(const test::TempHome& home, const char* corpusName, const QString& target) {
+  const QString path = home.path() + QStringLiteral("/novels/") + target;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile::remove(path);
+  if (!QFile::copy(test::CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
+  return path;
+}
+
+Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FirstStartShowsWelcomePage();
+  void OpenReadNavigateAndRestore();
+  void CancelledFirstOpenKeepsThePreviousNovel();
+  void InvalidModeEndsTheProgram();
+  void SecondInstanceIsRefused();
+  void RecentFilesOrderAndClear();
+  void F11HidesAndShows();
+  void F11ThroughTheDesktop();
+  void RightClickInPageShowsContextMenu();
+  void BoldButtonRestylesThePage();
+  void LongPageShowsSubPages();
+  void LayoutFollowsTheWindowSize();
+
+ private:
+  // Opens `novel` from the command line and accepts FirstOpenDialog with its presets.
+  static void OpenAccepting(Reader& reader, const QString& novel);
+  // Selects item `index` with a click in the tree and waits for its page.
+  static void ClickItem(Reader& reader, int index);
+};
+
+void MainWindowTest::OpenAccepting(Reader& reader, const QString& novel) {
+  bool asked = false;
+  WhenModal<FirstOpenDialog>([&asked](FirstOpenDialog* dialog) {
+    asked = true;
+    ClickButton(dialog, "按钮2");
+  });
+  QVERIFY(reader.window->Start({novel}));
+  QVERIFY(asked);
+}
+
+void MainWindowTest::ClickItem(Reader& reader, int index) {
+  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+  QTreeWidgetItem* item = reader.tree()->topLevelItem(0);
+  reader.tree()->expandItem(item);
+  QTreeWidgetItem* target = nullptr;
+  QTreeWidgetItemIterator it(reader.tree());
+  for (; *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == index) target = *it;
+  QVERIFY(target);
+  reader.tree()->scrollToItem(target);
+  QTest::mouseClick(reader.tree()->viewport(), Qt::LeftButton, {},
+                    reader.tree()->visualItemRect(target).center());
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QCOMPARE(shown.last().at(0).toInt(), index);
+}
+
+void MainWindowTest::FirstStartShowsWelcomePage() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QCOMPARE(reader.prompt.shown.size(), std::size_t{0});
+  QTRY_VERIFY_WITH_TIMEOUT(
+      test::ElementText(reader.view(), QStringLiteral("welcome")).contains(U("欢迎")), 20000);
+  // The start-up files: the default skeleton, the style files and the instance record.
+  QCOMPARE(QFileInfo(home.path() + U("/模板/默认/View.htm")).size(), 1304);
+  QVERIFY(QFileInfo::exists(home.path() + U("/模板/css.css")));
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  QCOMPARE(IniRead(config, Utf8ToGbk("程序"), Utf8ToGbk("句柄")),
+           std::to_string(reader.window->winId()));
+  QCOMPARE(reader.Status(3), U("内部版本:4203"));
+  QCOMPARE(reader.window->windowTitle(), U("墨舟TXT小说下载阅读器"));
+}
+
+void MainWindowTest::OpenReadNavigateAndRestore() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("yulihun.txt"));
+  int shownItem = -1;
+  {
+    Reader reader;
+    OpenAccepting(reader, novel);
+    const int chapter2 = reader.ItemStartingWith(U("第二章"));
+    QVERIFY(chapter2 > 0);
+    QCOMPARE(reader.tree()->topLevelItem(0)->text(0), U("正文"));
+    QVERIFY(reader.Status(0) == U("小说名:yulihun"));
+    QVERIFY(QFileInfo::exists(home.path() + QStringLiteral("/novels/yulihun.mzcfg")));
+
+    // A click shows the chapter; the page text is in BookContent, the title in BookName.
+    ClickItem(reader, chapter2);
+    QVERIFY(test::ElementText(reader.view(), QStringLiteral("BookContent"))
+                .contains(U("小院春深，亞枝日午")));
+    QVERIFY(test::ElementText(reader.view(), QStringLiteral("BookName")).startsWith(U("第二章")));
+    QVERIFY(
+        reader.window->windowTitle().contains(U(" - 正文 - yulihun - 墨舟TXT小说阅读器 v4.203")));
+    QVERIFY(reader.Status(2).startsWith(U("进度：")));
+
+    // The Right arrow key in the page moves to the next item (through "?Goto=Next").
+    QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+    QWidget* page = reader.view()->focusProxy();
+    QVERIFY(page);
+    page->setFocus();
+    QTest::keyClick(page, Qt::Key_Right);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    QCOMPARE(reader.window->selectedIndex(), chapter2 + 1);
+    QTRY_VERIFY_WITH_TIMEOUT(test::ElementText(reader.view(), QStringLiteral("BookContent"))
+                                 .contains(U("白云蒼狗，變幻無常")),
+                             20000);
+
+    // "?Goto=List" (the Enter key) shows the contents inside the page.
+    QTest::keyClick(page, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        test::RunScript(reader.view(),
+                        QStringLiteral("document.getElementById('BookContent').innerHTML"))
+            .toString()
+            .contains(QStringLiteral("?Goto=%1").arg(chapter2)),
+        20000);
+    shownItem = reader.window->selectedIndex();
+    QVERIFY(reader.prompt.shown.empty());
+  }
+  // The reading position was written; a restart offers the novel again.
+  {
+    Reader reader;
+    QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+    QVERIFY(reader.window->Start({}));
+    QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+    QCOMPARE(reader.prompt.shown[0].text, U("是否恢复上次阅读小说内容？"));
+    QCOMPARE(reader.prompt.shown[0].title, U("询问"));
+    QCOMPARE(reader.prompt.shown[0].flags, 36);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    QCOMPARE(reader.window->selectedIndex(), shownItem);
+    QVERIFY(test::ElementText(reader.view(), QStringLiteral("BookContent"))
+                .contains(U("白云蒼狗，變幻無常")));
+  }
+}
+
+void MainWindowTest::CancelledFirstOpenKeepsThePreviousNovel() {
+  test::TempHome home;
+  const QString first = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("first.txt"));
+  const QString second = CopyNovel(home, "frankenstein.gbk.txt", QStringLiteral("second.txt"));
+  Reader reader;
+  OpenAccepting(reader, first);
+  const int items = reader.tree()->topLevelItem(0)->childCount();
+  const QString title = reader.window->windowTitle();
+  const Gbk text = reader.window->state().novelText;
+
+  // Cancel asks for confirmation, answered Yes by the recording prompt.
+  WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮1"); });
+  reader.window->OpenNovel(GbkOf(second));
+  QCOMPARE(reader.window->windowTitle(), title);
+  QCOMPARE(reader.Status(0), U("小说名:first"));
+  QVERIFY(reader.window->state().novelText == text);
+  QCOMPARE(reader.window->state().novelConfigPath, GbkOf(home.path() + U("/novels/first.mzcfg")));
+  QCOMPARE(reader.tree()->topLevelItem(0)->childCount(), items);
+  QVERIFY(!QFileInfo::exists(home.path() + QStringLiteral("/novels/second.mzcfg")));
+  // The cancelled novel does not enter the recent files.
+  QCOMPARE(reader.window->state().recentFiles[0].caption, GbkOf(first));
+}
+
+void MainWindowTest::InvalidModeEndsTheProgram() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("bad.txt"));
+  const std::string cfg = (home.path() + QStringLiteral("/novels/bad.mzcfg")).toStdString();
+  QVERIFY(IniWrite(cfg, Utf8ToGbk("设定"), Utf8ToGbk("分页方式"), Utf8ToGbk("乱写")).ok);
+  Reader reader;
+  reader.window->Start({novel});
+  QCOMPARE(reader.ended, std::vector<int>{1});
+  QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+  QCOMPARE(reader.prompt.shown[0].text,
+           U("程序配置文件被非法修改，程序将自动关闭并调用默认选项！"));
+  QCOMPARE(reader.prompt.shown[0].title, U("错误"));
+  QCOMPARE(reader.prompt.shown[0].flags, 16);
+  // The offending key is gone, so the next start opens the novel normally.
+  QCOMPARE(NovelConfig(cfg).PaginationMode(), Gbk());
+}
+
+void MainWindowTest::SecondInstanceIsRefused() {
+  test::TempHome home;
+  Reader first;
+  QVERIFY(first.window->Start({}));
+  Reader second;
+  QVERIFY(!second.window->Start({}));
+  QCOMPARE(second.prompt.shown.size(), std::size_t{1});
+  QCOMPARE(second.prompt.shown[0].text,
+           U("禁止重复运行本程序！\r\n如果你找不到程序窗口，看右下角是否存在一个蝴蝶图标，"
+             "如存在请双击显示主窗口！"));
+  QCOMPARE(second.prompt.shown[0].title, U("错误"));
+  QCOMPARE(second.prompt.shown[0].flags, 16);
+  // Once the first instance has closed, a new one starts.
+  first.window->close();
+  first.window.reset();
+  Reader third;
+  QVERIFY(third.window->Start({}));
+}
+
+void MainWindowTest::RecentFilesOrderAndClear() {
+  test::TempHome home;
+  const QString a = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("a.txt"));
+  const QString b = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("b.txt"));
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  const Gbk history = Utf8ToGbk("历史");
+  {
+    Reader reader;
+    OpenAccepting(reader, a);
+    WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮2"); });
+    reader.window->OpenNovel(GbkOf(b));
+    QCOMPARE(IniRead(config, history, history + "1"), GbkOf(b));
+    QCOMPARE(IniRead(config, history, history + "2"), GbkOf(a));
+    auto* open1 = reader.window->findChild<QAction*>(QStringLiteral("open1"));
+    auto* open2 = reader.window->findChild<QAction*>(QStringLiteral("open2"));
+    QVERIFY(open1 && open2);
+    QCOMPARE(open1->text(), b);
+    QCOMPARE(open2->text(), a);
+    QVERIFY(open1->isVisible() && open2->isVisible());
+    // Opening the second entry again moves it to the top.
+    reader.window->OnRecentItemClicked(2);
+    QCOMPARE(open1->text(), a);
+    QCOMPARE(IniRead(config, history, history + "2"), GbkOf(b));
+
+    reader.window->ClearRecentFiles();
+    QVERIFY(!open1->isVisible() && open1->text().isEmpty());
+    QCOMPARE(IniRead(config, history, history + "1", "none"), Gbk("none"));
+  }
+  // After clearing, no restore question.
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QVERIFY(reader.prompt.shown.empty());
+}
+
+void MainWindowTest::F11HidesAndShows() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QCOMPARE(reader.keys.grabs.size(), std::size_t{1});
+  QCOMPARE(reader.keys.grabs[0].virtualKey, platform::kVkF11);
+  reader.keys.Press(0, platform::kVkF11);
+  QTRY_VERIFY(reader.window->trayHider()->isHidden());
+  reader.keys.Press(0, platform::kVkF11);
+  QTRY_VERIFY(!reader.window->trayHider()->isHidden());
+  QVERIFY(reader.window->isVisible());
+}
+
+void MainWindowTest::F11ThroughTheDesktop() {
+  if (QGuiApplication::platformName() != u"xcb") QSKIP("needs an X display");
+  const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  if (xdotool.isEmpty()) QSKIP("needs xdotool");
+  test::TempHome home;
+  Reader reader(/*systemHotKeys=*/true);
+  QVERIFY(reader.window->Start({}));
+  QVERIFY(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("F11")}) == 0);
+  QTRY_VERIFY_WITH_TIMEOUT(reader.window->trayHider()->isHidden(), 10000);
+  QVERIFY(QProcess::execute(xdotool, {QStringLiteral("key"), QStringLiteral("F11")}) == 0);
+  QTRY_VERIFY_WITH_TIMEOUT(!reader.window->trayHider()->isHidden(), 10000);
+}
+
+void MainWindowTest::RightClickInPageShowsContextMenu() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      test::ElementText(reader.view(), QStringLiteral("welcome")).contains(U("欢迎")), 20000);
+  QMenu* menu = reader.window->contextMenu();
+  QCOMPARE(menu->objectName(), U("右键菜单"));
+  QWidget* page = reader.view()->focusProxy();
+  QVERIFY(page);
+  QTest::mouseClick(page, Qt::RightButton, {}, QPoint(60, 60));
+  QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), 10000);
+  menu->close();
+  // A right click on the contents tree is the tree's own.
+  QTest::mouseClick(reader.tree()->viewport(), Qt::RightButton, {}, QPoint(20, 20));
+  QTest::qWait(0);
+  QVERIFY(!menu->isVisible());
+}
+
+void MainWindowTest::BoldButtonRestylesThePage() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("bold.txt"));
+  Reader reader;
+  OpenAccepting(reader, novel);
+  ClickItem(reader, reader.ItemStartingWith(U("第二章")));
+  const QString weight = QStringLiteral("getComputedStyle(document.body).fontWeight");
+  QCOMPARE(test::RunScript(reader.view(), weight).toString(), QStringLiteral("400"));
+  // "加粗" regenerates the style sheet and shows the page again with it.
+  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+  reader.window->RunToolbarCommand(3);
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QVERIFY(reader.window->toolbarEntry(3)->isChecked());
+  QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), weight).toString(),
+                            QStringLiteral("700"), 20000);
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  QCOMPARE(IniRead(config, Utf8ToGbk("显示区"), Utf8ToGbk("字体效果")), Utf8ToGbk("粗体"));
+}
+
+void MainWindowTest::LongPageShowsSubPages() {
+  test::TempHome home;
+  // Chapter 8 of xiyouji is 26635 bytes: three sub-pages.
+  const QString novel = CopyNovel(home, "xiyouji.gbk.txt", QStringLiteral("xiyouji.txt"));
+  const NovelConfig config((home.path() + QStringLiteral("/novels/xiyouji.mzcfg")).toStdString());
+  QVERIFY(config.SetPaginationMode(Utf8ToGbk("直接分页")).ok);
+  QVERIFY(
+      config.SetPagePattern(Utf8ToGbk("第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n")).ok);
+  Reader reader;
+  QVERIFY(reader.window->Start({novel}));
+  const int chapter8 = reader.ItemStartingWith(U("第八回"));
+  QVERIFY(chapter8 > 0);
+  ClickItem(reader, chapter8);
+  const QString content = QStringLiteral("document.getElementById('BookContent').innerHTML");
+  QVERIFY(test::RunScript(reader.view(), content)
+              .toString()
+              .contains(QStringLiteral("[<u><b>1</b></u>] [<a href=\"?Page=2\">2</a>]")));
+  QCOMPARE(reader.window->state().novel.subPageCount, 3);
+  // The bar's link reloads the skeleton with "?Page=2"; the sub-page is written after the load.
+  test::RunScript(reader.view(), QStringLiteral("document.location='?Page=2'"));
+  QTRY_VERIFY_WITH_TIMEOUT(test::RunScript(reader.view(), content)
+                               .toString()
+                               .contains(QStringLiteral("[<u><b>2</b></u>]")),
+                           20000);
+  QCOMPARE(reader.window->state().novel.subPage, 2);
+  QCOMPARE(reader.window->selectedIndex(), chapter8);
+}
+
+void MainWindowTest::LayoutFollowsTheWindowSize() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QWidget* client = reader.window->centralWidget();
+  const int extraHeight = reader.window->height() - client->height();
+  reader.window->resize(500, 400 + extraHeight);
+  QTRY_COMPARE(client->width(), 500);
+  QCOMPARE(reader.window->statusBarParts()->PartWidth(0), 90);
+  const QRect tree = reader.tree()->geometry();
+  QCOMPARE(tree, QRect(0, 24, 200, client->height() - 44));
+  // The reading view fills the rest; the control panel is hidden by default.
+  QCOMPARE(reader.view()->geometry(), QRect(203, 24, 297, client->height() - 44));
+}
+
+}  // namespace mz
+
+MZ_GUI_TEST_MAIN(mz::MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,79 @@
+// The reading view: GBK skeletons through the mzbook scheme and page writes by generation.
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/display/book_scheme.h"
+#include "app/display/reading_view.h"
+#include "gui_test_support.h"
+
+namespace mz {
+
+class ReadingViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void WritesGbkPageAfterLoad();
+  void NewerDisplayWins();
+  void RefusesPathsOutsideHome();
+};
+
+namespace {
+// A skeleton in GBK: "标题" and "内容" as placeholders.
+const QByteArray kSkeleton =
+    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />"
+    "</head><body><span id=\"BookName\">\xB1\xEA\xCC\xE2</span>"
+    "<span id=\"BookContent\">\xC4\xDA\xC8\xDD</span></body></html>";
+}  // namespace
+
+void ReadingViewTest::WritesGbkPageAfterLoad() {
+  test::TempHome home;
+  home.WriteFile(QStringLiteral("模板/默认/View.htm"), kSkeleton);
+  ReadingView view(home.path(), nullptr);
+  view.resize(400, 300);
+  view.show();
+  QSignalSpy written(&view, &ReadingView::pageWritten);
+  const int generation = view.ShowPage(BookUrl(QStringLiteral("模板/默认/View.htm")),
+                                       QStringLiteral("第一章"), QStringLiteral("正文&lt;b&gt;"));
+  QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), generation, 20000);
+  QCOMPARE(test::ElementText(&view, QStringLiteral("BookName")), QStringLiteral("第一章"));
+  QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("正文<b>"));
+
+  // The placeholders of the skeleton itself decode as GBK.
+  view.Navigate(BookUrl(QStringLiteral("模板/默认/View.htm")));
+  QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("BookName")),
+                            QStringLiteral("标题"), 20000);
+}
+
+void ReadingViewTest::NewerDisplayWins() {
+  test::TempHome home;
+  home.WriteFile(QStringLiteral("模板/默认/View.htm"), kSkeleton);
+  ReadingView view(home.path(), nullptr);
+  view.show();
+  const QUrl skeleton = BookUrl(QStringLiteral("模板/默认/View.htm"));
+  view.ShowPage(skeleton, QStringLiteral("旧"), QStringLiteral("旧页"));
+  const int newer = view.ShowPage(skeleton, QStringLiteral("新"), QStringLiteral("新页"));
+  QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), newer, 20000);
+  QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("新页"));
+}
+
+void ReadingViewTest::RefusesPathsOutsideHome() {
+  test::TempHome root;
+  root.WriteFile(QStringLiteral("secret.htm"), "<p id=x>secret</p>");
+  root.WriteFile(QStringLiteral("home/inside.htm"), "<p id=x>in</p>");
+  ReadingView view(root.path() + QStringLiteral("/home"), nullptr);
+  QSignalSpy failed(&view, &ReadingView::loadFailed);
+  QSignalSpy complete(&view, &ReadingView::documentComplete);
+  view.Navigate(QUrl(QStringLiteral("mzbook://local/%2e%2e/secret.htm")));
+  QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !complete.isEmpty(), 20000);
+  QVERIFY(test::ElementText(&view, QStringLiteral("x")) != QStringLiteral("secret"));
+  view.Navigate(BookUrl(QStringLiteral("inside.htm")));
+  QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("x")), QStringLiteral("in"),
+                            20000);
+}
+
+}  // namespace mz
+
+MZ_GUI_TEST_MAIN(mz::ReadingViewTest)
+#include "reading_view_test.moc"

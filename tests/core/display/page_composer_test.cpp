@@ -1,0 +1,238 @@
+#include "core/display/page_composer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/display/page_status.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+constexpr std::string_view kIndentHtml = "&nbsp;&nbsp;&nbsp;&nbsp;";
+
+ComposedPage Compose(std::string_view title, std::string_view pageText) {
+  PageRequest request;
+  request.title = Gbk(title);
+  request.pageText = pageText;
+  return ComposePage(request);
+}
+
+// `lines` lines of 98 bytes and CR LF each.
+Gbk Lines(int lines) {
+  Gbk text;
+  for (int i = 0; i < lines; ++i) text += std::string(98, 'a') + "\r\n";
+  return text;
+}
+
+TEST(ComposePage, ParagraphsAndCounts) {
+  const struct {
+    const char* name;
+    const char* title;
+    const char* page;
+    const char* display;
+    int lines;
+  } cases[] = {
+      {"indented lines", "", "　　第一段。\r\n　　第二段。",
+       "    第一段。\r\n\r\n    第二段。\r\n\r\n", 4},
+      {"four spaces break a line", "", "甲    乙", "    甲\r\n\r\n    乙\r\n\r\n", 4},
+      {"one ideographic space is two spaces", "", "甲　乙", "    甲  乙\r\n\r\n", 2},
+      {"blank lines dropped", "", "\r\n  \r\n　\r\n甲 \r\n", "    甲\r\n\r\n", 2},
+      {"title removed", "第一回", "第一回　灵根\r\n正文第一回", "    灵根\r\n\r\n    正文\r\n\r\n",
+       4},
+      {"empty page", "", "", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ComposedPage page = Compose(Utf8ToGbk(c.title), Utf8ToGbk(c.page));
+    EXPECT_EQ(GbkToUtf8(page.displayText), c.display);
+    EXPECT_EQ(page.lines, c.lines);
+    EXPECT_EQ(page.lineStatus, "行:"_gbk + std::to_string(c.lines));
+    EXPECT_EQ(page.characters, CountPageCharacters(Utf8ToGbk(c.display)));
+    EXPECT_EQ(page.characterStatus, "字:"_gbk + std::to_string(page.characters));
+  }
+}
+
+TEST(ComposePage, HtmlOfTheText) {
+  const ComposedPage page = Compose("", "　　第一段。\r\n　　第二段。"_gbk);
+  EXPECT_EQ(page.bookContent,
+            Gbk(kIndentHtml) + "第一段。<br><br>"_gbk + Gbk(kIndentHtml) + "第二段。<br><br>"_gbk);
+  EXPECT_EQ(Compose("", "他说\"好\"").bookContent, Gbk(kIndentHtml) + "他说'好'<br><br>");
+  EXPECT_EQ(Compose("", "甲　乙"_gbk).bookContent,
+            Gbk(kIndentHtml) + "甲&nbsp;&nbsp;乙<br><br>"_gbk);
+}
+
+TEST(ComposePage, NovelTextIsNeverMarkup) {
+  const ComposedPage page = Compose("A&B <i>", "<script>alert(1)</script>\r\nx&amp;y");
+  EXPECT_EQ(page.bookName, "A&amp;B &lt;i&gt;");
+  EXPECT_EQ(page.bookContent, Gbk(kIndentHtml) + "&lt;script&gt;alert(1)&lt;/script&gt;<br><br>" +
+                                  Gbk(kIndentHtml) + "x&amp;amp;y<br><br>");
+  // The counts are of the text as it is, not of its HTML.
+  EXPECT_EQ(Compose("", "<>").characters, CountPageCharacters("    <>\r\n\r\n"));
+}
+
+TEST(ComposePage, BlankPageShowsNoContent) {
+  for (const char* text : {"", "标题", "标题\r\n  \r\n　　"}) {
+    SCOPED_TRACE(text);
+    const ComposedPage page = Compose("标题"_gbk, Utf8ToGbk(text));
+    EXPECT_EQ(page.bookContent, "无内容！"_gbk);
+    EXPECT_EQ(page.bookName, "标题"_gbk);
+    EXPECT_EQ(page.lineStatus, "行:0"_gbk);
+    EXPECT_EQ(page.characterStatus, "字:0"_gbk);
+  }
+}
+
+TEST(ComposePage, FilterSeesTheTextBeforeConversionAndEscaping) {
+  const Gbk text = "发展广告 a<b>c"_gbk;
+  PageRequest request;
+  request.pageText = text;
+  request.filterOn = true;
+  request.filterEntries = {"广告"_gbk, "<B>", "&lt;"};
+  request.conversion = ConversionMode::Traditional;
+  const ComposedPage page = ComposePage(request);
+  EXPECT_EQ(page.displayText, "    發展 ac\r\n\r\n"_gbk);
+  EXPECT_EQ(page.characters, CountPageCharacters("    发展 ac\r\n\r\n"_gbk));
+  EXPECT_EQ(page.bookContent, Gbk(kIndentHtml) + "發展&nbsp;ac<br><br>"_gbk);
+
+  request.filterOn = false;
+  request.conversion = ConversionMode::None;
+  EXPECT_EQ(ComposePage(request).displayText, "    发展广告 a<b>c\r\n\r\n"_gbk);
+}
+
+TEST(ComposePage, PagesUpTo20000BytesAreShownWhole) {
+  PageRequest request;
+  const Gbk text = Lines(200);
+  ASSERT_EQ(text.size(), 20000U);
+  request.pageText = text;
+  request.subPageCount = 7;  // the state of an earlier page stays
+  const ComposedPage page = ComposePage(request);
+  EXPECT_EQ(page.lines, 400);
+  EXPECT_EQ(page.subPage, 0);
+  EXPECT_EQ(page.subPageCount, 7);
+  EXPECT_TRUE(page.subPages.empty());
+  EXPECT_EQ(page.bookContent.find("<div"), std::string::npos);
+}
+
+TEST(ComposePage, LongerPagesShowTheirFirstSubPageAndTheBar) {
+  const Gbk text = Lines(200) + "b";
+  PageRequest request;
+  request.pageText = text;
+  const ComposedPage page = ComposePage(request);
+  EXPECT_EQ(page.subPage, 0);
+  EXPECT_EQ(page.subPageCount, 2);
+  ASSERT_EQ(page.subPages.size(), 2U);
+  EXPECT_EQ(page.subPages[0].length, 10098U);  // up to the first line end after 10000 bytes
+  EXPECT_EQ(page.lines, 2 * 101);
+  const Gbk bar =
+      " <div align='Center' width='90%'>[<u><b>1</b></u>] [<a href='?Page=2'>2</a>]</div>";
+  const Gbk lastLine = Gbk(kIndentHtml) + std::string(98, 'a') + bar + "<br><br>";
+  ASSERT_GE(page.bookContent.size(), lastLine.size());
+  EXPECT_EQ(page.bookContent.substr(page.bookContent.size() - lastLine.size()), lastLine);
+  EXPECT_EQ(page.displayText.substr(page.displayText.size() - 4), "\r\n\r\n");
+}
+
+TEST(ComposePage, BarOfThreeSubPagesAsTheReaderShowsIt) {
+  const Gbk text = Lines(300) + "b";
+  PageRequest request;
+  request.pageText = text;
+  const ComposedPage first = ComposePage(request);
+  ASSERT_EQ(first.subPageCount, 3);
+  EXPECT_NE(first.bookContent.find(" <div align='Center' width='90%'>[<u><b>1</b></u>] "
+                                   "[<a href='?Page=2'>2</a>] [<a href='?Page=3'>3</a>]</div>"),
+            std::string::npos);
+
+  // Sub-page 2, as a "?Page=2" query shows it.
+  request.pageText = first.subPages[1].In(text);
+  request.subPage = 2;
+  request.subPageCount = first.subPageCount;
+  request.filterOn = true;
+  request.filterEntries = {"div", "href", "page"};  // the bar is the program's, not the novel's
+  const ComposedPage second = ComposePage(request);
+  EXPECT_EQ(second.subPage, 2);
+  EXPECT_EQ(second.subPageCount, 3);
+  EXPECT_TRUE(second.subPages.empty());
+  EXPECT_EQ(second.lines, 2 * 100);
+  const Gbk lastLine = Gbk(kIndentHtml) + std::string(98, 'a') +
+                       " <div align='Center' width='90%'> [<a href='?Page=1'>1</a>] "
+                       "[<u><b>2</b></u>] [<a href='?Page=3'>3</a>]</div><br><br>";
+  ASSERT_GE(second.bookContent.size(), lastLine.size());
+  EXPECT_EQ(second.bookContent.substr(second.bookContent.size() - lastLine.size()), lastLine);
+}
+
+TEST(ComposePage, BarOfABlankSubPageIsItsOwnParagraph) {
+  const Gbk text = "甲\r\n\r\n"_gbk;
+  PageRequest request;
+  request.pageText = text;
+  request.subPage = 1;
+  request.subPageCount = 2;
+  const ComposedPage page = ComposePage(request);
+  EXPECT_EQ(page.lines, 4);
+  EXPECT_EQ(page.bookContent,
+            Gbk(kIndentHtml) + "甲<br><br>"_gbk + Gbk(kIndentHtml) +
+                " <div align='Center' width='90%'> [<u><b>1</b></u>] [<a href='?Page=2'>2</a>]"
+                "</div><br><br>");
+}
+
+TEST(RenderPageHtml, StepsOnADisplayText) {
+  const struct {
+    const char* text;
+    const char* html;
+  } cases[] = {
+      {"    a b\r\n\r\n", "&nbsp;&nbsp;&nbsp;&nbsp;a&nbsp;b<br><br>"},
+      {"\"q\"", "'q'"},
+      {"a\rb\nc", "abc"},
+      {"a@空格@b", "a b"},
+      {"<b>&", "&lt;b&gt;&amp;"},
+      {"\r\n", "<br>"},
+      {"\r", "无内容！"},
+      {"@空格@", "无内容！"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(GbkToUtf8(RenderPageHtml(Utf8ToGbk(c.text))), c.html);
+  }
+}
+
+TEST(CountPageCharacters, CountsCharactersAndLineEnds) {
+  const struct {
+    std::string text;
+    int count;
+  } cases[] = {
+      {"    \xB5\xDA\xD2\xBB\r\n\r\n", 8},  // four spaces, 第一, two CR LF: 12 bytes
+      {"", 0},
+      {"a", 1},
+      {"\r\n", 1},
+      {"ab\r", 3},   // a CR as the last byte is not looked at
+      {"a\xB0", 2},  // nor a lead byte
+      {"\xB0\xA1\xB0", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CountPageCharacters(c.text), c.count);
+  }
+}
+
+TEST(PageStatus, PartsAndCaption) {
+  const PageStatus status = MakePageStatus("西游记"_gbk, 1441097, 720548);
+  EXPECT_EQ(status.novelName, "小说名：西游记"_gbk);
+  EXPECT_EQ(status.novelSize, "字数：720548"_gbk);
+  EXPECT_EQ(status.progress, "进度：50%"_gbk);
+  const struct {
+    int position;
+    std::size_t bytes;
+    const char* text;
+  } cases[] = {{1, 8, "12.5"},    {1, 3, "33.33"},  {2, 3, "66.67"},  {0, 100, "0"},
+               {100, 100, "100"}, {1, 1000, "0.1"}, {-1, 8, "-12.5"}, {5, 0, "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ProgressPercentText(c.position, c.bytes), c.text);
+  }
+  EXPECT_EQ(PageCaption("第一章"_gbk, "第一卷"_gbk, "书"_gbk),
+            "第一章 - 第一卷 - 书 - 墨舟TXT小说阅读器 v4.203"_gbk);
+  EXPECT_EQ(PageCaption("第一回"_gbk, "", "西游记"_gbk),
+            "第一回 -  - 西游记 - 墨舟TXT小说阅读器 v4.203"_gbk);
+}
+
+}  // namespace
+}  // namespace mz

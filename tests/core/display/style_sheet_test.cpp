@@ -1,0 +1,115 @@
+#include "core/display/style_sheet.h"
+
+#include <gtest/gtest.h>
+
+#include "core/files/file_io.h"
+#include "core/text/encoding.h"
+#include "temp_home.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+constexpr std::string_view kDefaultCss =
+    "body,tr,td {\r\n"
+    "\tfont-family: \"Fixedsys\";\r\n"
+    "\tfont-size: 16px;\r\n"
+    "\tline-height: 1.5;\r\n"
+    "\tfont-weight: normal;\r\n"
+    "\tcolor: #000000;\r\n"
+    "}\r\n"
+    "body{\r\n"
+    "\tbackground-color: #E1EEFD;\r\n"
+    "\tbackground-repeat: no-repeat;\r\n"
+    "\tbackground-image: url();\t\r\n"
+    "\tbackground-attachment: fixed;\r\n"
+    "}\r\n";
+
+Gbk Script(std::string_view speed) {
+  return "var currentpos,timer; \r\n"
+         "function initialize() \r\n"
+         "{timer=setInterval(\"scrollwindow()\"," +
+         Gbk(speed) +
+         ");} \r\n"
+         "function clr(){clearInterval(timer);} \r\n"
+         "function scrollwindow() \r\n"
+         "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
+         "if (currentpos != document.body.scrollTop) clr();} \r\n"
+         "document.onmousedown=clr \r\n"
+         "document.ondblclick=initialize \r\n"
+         "document.onkeydown=gotopage\r\n"
+         "function gotopage() {\r\n"
+         "\tif (event.keyCode==37) document.location= \"?Goto=Prior\"\r\n"
+         "\tif (event.keyCode==39) document.location= \"?Goto=Next\"\r\n"
+         "\tif (event.keyCode==13) document.location= \"?Goto=List\"\r\n"
+         "}";
+}
+
+TEST(StyleSheet, DefaultStyleGivesTheDefaultSheet) {
+  EXPECT_EQ(StyleSheetText(DisplayStyle{}), kDefaultCss);
+}
+
+TEST(StyleSheet, EachFieldReachesItsPlace) {
+  DisplayStyle style;
+  style.fontName = "宋体"_gbk;
+  style.fontSize = 20;
+  style.fontColor = 255;
+  style.fontWeight = 3;
+  style.backColor = 0x0A0B0C;
+  style.backImage = "/pic/背景.jpg"_gbk;
+  style.backRepeat = 1;
+  style.backFixed = false;
+  style.lineSpacing = 2.0F;
+  const Gbk css = StyleSheetText(style);
+  for (const Gbk& line : {"\tfont-family: \"宋体\";\r\n"_gbk, Gbk("\tfont-size: 20px;\r\n"),
+                          Gbk("\tline-height: 2;\r\n"), Gbk("\tfont-weight: lighter;\r\n"),
+                          Gbk("\tcolor: #FF0000;\r\n"), Gbk("\tbackground-color: #0C0B0A;\r\n"),
+                          Gbk("\tbackground-repeat: repeat;\r\n"),
+                          "\tbackground-image: url(/pic/背景.jpg);\t\r\n"_gbk,
+                          Gbk("\tbackground-attachment: scroll;\r\n")}) {
+    EXPECT_NE(css.find(line), std::string::npos) << GbkToUtf8(line);
+  }
+}
+
+TEST(StyleSheet, LaterPlaceholdersInEarlierValuesAreReplacedToo) {
+  DisplayStyle style;
+  style.fontName = "行间字色"_gbk;
+  style.backImage = "固定"_gbk;
+  const Gbk css = StyleSheetText(style);
+  EXPECT_NE(css.find("font-family: \"1.5#000000\";"), std::string::npos);
+  EXPECT_NE(css.find("background-image: url(fixed);"), std::string::npos);
+}
+
+TEST(StyleSheet, ScrollScriptTakesTheSpeed) {
+  EXPECT_EQ(ScrollScriptText(150), Script("150"));
+  EXPECT_EQ(ScrollScriptText(150).size(), 567U);
+  EXPECT_EQ(ScrollScriptText(80), Script("80"));
+}
+
+TEST(StyleSheet, FilesAreWrittenAndTheStyleSaved) {
+  testing::TempHome home;
+  DisplayStyle style;
+  style.scrollSpeed = 80;
+  style.backRepeat = 1;
+  const ProgramConfig config(home.paths().configPath());
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, style));
+  EXPECT_EQ(ReadFileBytes(home.paths().cssPath()), ReplaceAll(kDefaultCss, "no-repeat", "repeat"));
+  EXPECT_EQ(ReadFileBytes(home.paths().scriptPath()), Script("80"));
+  EXPECT_EQ(config.Read("显示区"_gbk, "背景图片显示方式"_gbk), "不重复,固定"_gbk);
+  EXPECT_EQ(LoadDisplayStyle(config), style);
+}
+
+TEST(StyleSheet, FailedWriteKeepsTheOldFile) {
+  testing::TempHome home;
+  ASSERT_TRUE(WriteStyleFiles(home.paths(), DisplayStyle{}));
+  DisplayStyle bold;
+  bold.fontWeight = 1;
+  SetWriteFaultForTesting(10);
+  EXPECT_FALSE(WriteStyleFiles(home.paths(), bold));
+  SetWriteFaultForTesting(std::nullopt);
+  EXPECT_EQ(ReadFileBytes(home.paths().cssPath()), kDefaultCss);
+}
+
+}  // namespace
+}  // namespace mz

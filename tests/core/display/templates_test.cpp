@@ -1,0 +1,191 @@
+#include "core/display/templates.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/text/encoding.h"
+#include "temp_home.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+// The built-in skeleton, one line per element; every line ends CR LF in the file.
+constexpr const char* kSkeletonLines[] = {
+    "<html>",
+    "<head>",
+    "<!-澄川软件默认显示样式>",
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\" />",
+    "<link href=\"../css.css\" rel=\"stylesheet\" type=\"text/css\">",
+    "<style type=\"text/css\">",
+    "<!--",
+    "a:link {",
+    "\tcolor: #000000;",
+    "\ttext-decoration: none;",
+    "}",
+    "a:visited {",
+    "\ttext-decoration: none;",
+    "\tcolor: #000000;",
+    "}",
+    "a:hover {",
+    "\ttext-decoration: none;",
+    "\tcolor: #FF0000;",
+    "}",
+    "a:active {",
+    "\ttext-decoration: none;",
+    "}",
+    "#Foot {",
+    "\tpadding: 10px;",
+    "\theight: 50px;",
+    "\twidth: 95%;",
+    "}",
+    "#BookName {",
+    "\theight: 40px;",
+    "\twidth: 95%;",
+    "\tpadding: 10px;",
+    "}",
+    "#BookContent {",
+    "\tpadding: 10px;",
+    "\twidth: 95%;",
+    "\tborder-top-width: 2px;",
+    "\tborder-right-width: 2px;",
+    "\tborder-bottom-width: 2px;",
+    "\tborder-left-width: 2px;",
+    "\tborder-top-style: dotted;",
+    "\tborder-bottom-style: dotted;",
+    "\tborder-top-color: #FF6633;",
+    "\tborder-right-color: #FF6633;",
+    "\tborder-bottom-color: #FF6633;",
+    "\tborder-left-color: #FF6633;",
+    "}",
+    "-->",
+    "</style>",
+    "<script language=\"JavaScript\" src=\"../AutoScroll.js\"></script>",
+    "</head>",
+    "<body>",
+    "<div align=\"center\"><div align=\"left\"><span  id=\"BookName\">标题载入中...</span></div>",
+    "<div align=\"left\"><span  id=\"BookContent\">内容载入中...</span></div>",
+    "<div align=\"center\" id=\"Foot\"><a href=\"?Goto=Prior\">上一页</a>　　　　　<a "
+    "href=\"?Goto=List\">目　录</a>　　　　　<a href=\"?Goto=Next\">下一页</a></div></div>",
+    "</body>",
+    "</html>",
+};
+
+Gbk ExpectedSkeleton() {
+  Gbk text;
+  for (const char* line : kSkeletonLines) text += Utf8ToGbk(line) + "\r\n";
+  return text;
+}
+
+TEST(Templates, DefaultSkeletonIsTheBuiltInPage) {
+  EXPECT_EQ(DefaultSkeleton().size(), 1304U);
+  EXPECT_EQ(DefaultSkeleton(), ExpectedSkeleton());
+}
+
+TEST(Templates, NamesAreTrimmedAndLowered) {
+  EXPECT_EQ(NormalizeTemplateName("  Blue　"_gbk), "blue");
+  EXPECT_EQ(NormalizeTemplateName("默认"_gbk), "默认"_gbk);
+  EXPECT_EQ(NormalizeTemplateName(""), "");
+}
+
+class TemplateFolder : public ::testing::Test {
+ protected:
+  void MakeTemplate(const std::string& folder, bool withSkeleton) {
+    const std::string path = home_.paths().templatePath(folder);
+    ASSERT_TRUE(CreateFolders(path));
+    if (withSkeleton) {
+      ASSERT_TRUE(WriteFileAtomic(path + "/View.htm", "custom"));
+    }
+  }
+  std::optional<std::string> DefaultPage() const {
+    return ReadFileBytes(home_.paths().templatePath("默认") + "/View.htm");
+  }
+  testing::TempHome home_;
+};
+
+TEST_F(TemplateFolder, MissingOrDefaultTemplateGetsTheBuiltInSkeleton) {
+  const struct {
+    const char* stored;
+  } cases[] = {{""}, {"默认"}, {"nothing"}, {"bare"}, {"../outside"}, {"  默认 "}};
+  MakeTemplate("bare", false);
+  // A skeleton beside the template folder, where "../outside" would lead.
+  ASSERT_TRUE(CreateFolders(home_.Path("outside")));
+  ASSERT_TRUE(WriteFileAtomic(home_.Path("outside/View.htm"), "custom"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    if (DefaultPage()) {
+      ASSERT_TRUE(WriteFileAtomic(home_.paths().templatePath("默认") + "/View.htm", "old"));
+    }
+    const TemplateCheck check = CheckTemplateFolder(home_.paths(), Utf8ToGbk(c.stored));
+    EXPECT_TRUE(check.result) << check.result.error;
+    EXPECT_TRUE(check.wroteDefault);
+    EXPECT_EQ(check.templateName, "默认"_gbk);
+    EXPECT_EQ(DefaultPage(), std::string(DefaultSkeleton()));
+  }
+}
+
+TEST_F(TemplateFolder, CustomTemplateIsFoundIgnoringCaseAndLeftAlone) {
+  MakeTemplate("Blue", true);
+  const TemplateCheck check = CheckTemplateFolder(home_.paths(), " Blue ");
+  EXPECT_TRUE(check.result);
+  EXPECT_FALSE(check.wroteDefault);
+  EXPECT_EQ(check.templateName, "blue");
+  EXPECT_FALSE(DefaultPage());
+  EXPECT_EQ(FindTemplateFolder(home_.paths(), "blue"), "Blue");
+  EXPECT_EQ(SkeletonPath(home_.paths(), "blue"), home_.paths().templatePath("Blue") + "/View.htm");
+  EXPECT_EQ(TemplateForDisplay(home_.paths(), "blue"), "blue");
+  EXPECT_EQ(TemplateForDisplay(home_.paths(), "green"), "默认"_gbk);
+}
+
+TEST_F(TemplateFolder, ExactFolderNameIsPreferred) {
+  MakeTemplate("BLUE", true);
+  MakeTemplate("blue", true);
+  EXPECT_EQ(FindTemplateFolder(home_.paths(), "blue"), "blue");
+  EXPECT_EQ(FindTemplateFolder(home_.paths(), "../blue"), std::nullopt);
+}
+
+TEST(Templates, ListStartsWithTheDefaultAndSelectsTheCurrentFolder) {
+  const std::vector<Gbk> folders = {"Red", "默认"_gbk, ".", "Blue", "..", "青"_gbk};
+  const TemplateList list = ListTemplates(folders, "blue");
+  EXPECT_EQ(list.names, (std::vector<Gbk>{"默认"_gbk, "Red", "Blue", "青"_gbk}));
+  EXPECT_EQ(list.selected, 2);
+  EXPECT_EQ(ListTemplates(folders, "默认"_gbk).selected, 0);
+  EXPECT_EQ(ListTemplates(folders, "Blue").selected, 0);  // the name in use is lower-cased
+  EXPECT_EQ(ListTemplates({}, "x").names, std::vector<Gbk>{"默认"_gbk});
+}
+
+TEST(Templates, ViewIniValuesAndLayout) {
+  testing::TempHome home;
+  const ViewConfig view(home.Path("View.ini"));
+  const TemplateSettings defaults = ReadTemplateSettings(view);
+  EXPECT_EQ(defaults.treeWidth, 200);
+  EXPECT_EQ(defaults.treeFontSize, 9);
+  EXPECT_EQ(defaults.panelHeight, 0);
+  EXPECT_EQ(defaults.fontColor, 0);
+  EXPECT_EQ(defaults.backColor, 16777215);
+
+  // Full screen: no tree, no panel.
+  const ProgramConfig config(home.paths().configPath());
+  ASSERT_TRUE(SaveViewLayout(config, view, "blue", 0, 16641761, 0x0A0B0C, 0));
+  EXPECT_EQ(config.TemplateName(), "blue");
+  EXPECT_EQ(IniRead(view.path(), "设定"_gbk, "目录框宽度"_gbk), "0");
+  EXPECT_EQ(IniRead(view.path(), "设定"_gbk, "目录框文本颜色"_gbk), "#E1EEFD");
+  EXPECT_EQ(IniRead(view.path(), "设定"_gbk, "控制键面板"_gbk), "隐藏"_gbk);
+  ASSERT_TRUE(SaveViewLayout(config, view, "blue", 200, 0, 0, 40));
+  EXPECT_EQ(IniRead(view.path(), "设定"_gbk, "控制键面板"_gbk), "可视"_gbk);
+
+  ASSERT_TRUE(IniWrite(view.path(), "设定"_gbk, "目录框背景颜色"_gbk, "#0C0B0A"));
+  ASSERT_TRUE(IniWrite(view.path(), "设定"_gbk, "目录框文字大小"_gbk, "12"));
+  ASSERT_TRUE(IniWrite(view.path(), "设定"_gbk, "目录框文本颜色"_gbk, "#FFF"));
+  const TemplateSettings read = ReadTemplateSettings(view);
+  EXPECT_EQ(read.treeWidth, 200);
+  EXPECT_EQ(read.treeFontSize, 12);
+  EXPECT_EQ(read.panelHeight, 40);
+  EXPECT_EQ(read.fontColor, 0);
+  EXPECT_EQ(read.backColor, 0x0A0B0C);
+}
+
+}  // namespace
+}  // namespace mz

@@ -1,0 +1,217 @@
+#include "core/pagination/paginate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/config/program_config.h"
+#include "core/pagination/expression.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+PaginationSettings Settings(const Gbk& mode, int size = 10000) {
+  PaginationSettings settings;
+  settings.mode = mode;
+  settings.modeSource = ModeSource::NovelConfig;
+  settings.volumePattern = DefaultVolumeExpr();
+  settings.pagePattern = DefaultPageExpr();
+  settings.pageSize = size;
+  return settings;
+}
+
+// "PARENT ICON TEXT" per item, UTF-8.
+std::vector<std::string> Items(const PageTable& table) {
+  std::vector<std::string> items;
+  for (const ContentsItem& item : table.Items()) {
+    items.push_back(std::to_string(item.parent) + " " + std::to_string(item.icon) + " " +
+                    GbkToUtf8(item.text));
+  }
+  return items;
+}
+
+const std::string kTable = "<table border=1 width=100%>";
+std::string Section(int index, const std::string& title) {
+  return "<tr><td colspan='2' align='center' bgcolor='#F8FCFE'><a href='?Goto=" +
+         std::to_string(index) + "'>" + title + "</a></td></tr>";
+}
+std::string Cell(int index, const std::string& title) {
+  return "<td>　<a href=\"?Goto=" + std::to_string(index) + "\">" + title + "</a></td>";
+}
+const std::string kPad = "<td>　</td></tr>";
+
+TEST(PaginateNovel, BySizeCutsTheWholeNovelUnderMainText) {
+  const Gbk text = "AAAA\r\nBBBB\r\nCC";
+  const PaginationResult r = PaginateNovel(text, Settings(ModeBySize(), 4));
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_EQ(Items(r.table),
+            (std::vector<std::string>{"-1 3 正文", "0 2 第1节", "0 2 第2节", "0 2 第3节"}));
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml),
+            kTable +
+                "<tr><td colspan='2' align='center' bgcolor='#F8FCFE'><a href='?Goto=0'>正文</a >"
+                "</td></tr><tr>" +
+                Cell(1, "第1节") + Cell(2, "第2节") + "</tr>\r\n<tr>" + Cell(3, "第3节") + kPad +
+                "</table>");
+  // Page K is record K.
+  ASSERT_EQ(r.store.Count(), 3);
+  EXPECT_EQ(GbkToUtf8(r.store.Record(2)->title), "第2节");
+  EXPECT_EQ(r.store.Record(2)->content.In(text), "\r\nBBBB");
+  EXPECT_EQ(r.store.Record(2)->index, 0);
+}
+
+TEST(PaginateNovel, BySizeOfAnEmptyNovelHasOnlyMainText) {
+  const PaginationResult r = PaginateNovel("", Settings(ModeBySize()));
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 正文"}));
+  EXPECT_EQ(r.store.Count(), 0);
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml), kTable +
+                                           "<tr><td colspan='2' align='center' "
+                                           "bgcolor='#F8FCFE'><a href='?Goto=0'>正文</a ></td>"
+                                           "</tr></table>");
+}
+
+TEST(PaginateNovel, DirectGivesAPrefaceItemOnlyForTextBeforeTheFirstHeading) {
+  const Gbk withPreface = "前言\r\n第一章 甲\r\n文一\r\n第二章　乙 \r\n文二"_gbk;
+  PaginationResult r = PaginateNovel(withPreface, Settings(ModeDirect()));
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  // A chapter's item loses its line end; its link keeps it. Spaces before the line end stay.
+  EXPECT_EQ(Items(r.table),
+            (std::vector<std::string>{"-1 3 正文", "0 2 序", "0 2 第一章 甲", "0 2 第二章　乙 "}));
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml), kTable + Section(0, "正文") + "<tr>" + Cell(1, "序") +
+                                           Cell(2, "第一章 甲\r\n") + "</tr>\r\n<tr>" +
+                                           Cell(3, "第二章　乙 \r\n") + kPad + "</table>");
+  EXPECT_EQ(r.store.Count(), 0);
+
+  r = PaginateNovel("第一章 甲\r\n文一\r\n"_gbk, Settings(ModeDirect()));
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 正文", "0 2 第一章 甲"}));
+}
+
+TEST(PaginateNovel, DirectPlacesThePrefaceByTheFirstOccurrenceOfTheFirstHeading) {
+  // The pattern only finds a heading after a line end, so it skips the first line; but the text
+  // of that heading stands at byte 1, so there is no preface.
+  PaginationSettings settings = Settings(ModeDirect());
+  settings.pagePattern = "(?<=\\n)第([一二]{1,2})章(.*?)\\n"_gbk;
+  const PaginationResult r = PaginateNovel("第一章 a\r\n第一章 a\r\n"_gbk, settings);
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 正文", "0 2 第一章 a"}));
+}
+
+TEST(PaginateNovel, DirectWithoutHeadingsKeepsMainTextAndAsks) {
+  PaginationSettings settings = Settings(ModeDirect());
+  const Gbk mainOnly = kTable + Section(0, "正文"_gbk) + "</table>";
+  PaginationResult r = PaginateNovel("没有标题\r\n"_gbk, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::NoPageHeading);
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 正文"}));
+  EXPECT_EQ(r.contentsHtml, mainOnly);
+  EXPECT_TRUE(r.patternError.empty());
+  EXPECT_EQ(GbkToUtf8(OutcomeMessage(r.outcome)),
+            "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？");
+
+  // A pattern that does not compile finds nothing; its error is kept.
+  settings.pagePattern = "第([0-9]{1,3}章"_gbk;
+  r = PaginateNovel("第1章 a\r\n"_gbk, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::NoPageHeading);
+  EXPECT_EQ(r.contentsHtml, mainOnly);
+  EXPECT_FALSE(r.patternError.empty());
+}
+
+TEST(PaginateNovel, VolumesWithAPrefaceCutThePrefaceBySize) {
+  const Gbk text =
+      "引子一\r\n引子二\r\n第一卷 山\r\n第一章 a\r\n甲\r\n第二卷 海\r\n第一章 a\r\n乙\r\n第二章 b\r\n丙"_gbk;
+  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes(), 9));
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{
+                                "-1 3 序", "0 2 第1节", "0 2 第2节", "-1 3 第一卷 山",
+                                "3 2 第一章 a", "-1 3 第二卷 海", "5 2 第一章 a", "5 2 第二章 b"}));
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml),
+            kTable + Section(0, "序") + "<tr>" + Cell(1, "第1节") + Cell(2, "第2节") + "</tr>\r\n" +
+                Section(3, "第一卷 山") + "<tr>" + Cell(4, "第一章 a\r\n") + kPad +
+                Section(5, "第二卷 海") + "<tr>" + Cell(6, "第一章 a\r\n") +
+                Cell(7, "第二章 b\r\n") + "</tr>\r\n</table>");
+  // The preface pages are records 1 and 2, and items 1 and 2.
+  ASSERT_EQ(r.store.Count(), 2);
+  EXPECT_EQ(GbkToUtf8(r.store.Record(1)->content.In(text)), "引子一\r\n引子二");
+  EXPECT_EQ(GbkToUtf8(r.store.Record(2)->content.In(text)), "\r\n");
+}
+
+TEST(PaginateNovel, AVolumeWithoutChaptersEndsTheVolumes) {
+  const Gbk text =
+      "第一卷 山\r\n第一章 a\r\n甲\r\n第二卷 海\r\n无章\r\n第三卷 河\r\n第一章 b\r\n"_gbk;
+  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes()));
+  EXPECT_EQ(r.outcome, PaginationOutcome::NoPageHeading);
+  // The volume's item stays; the contents page ends before it.
+  EXPECT_EQ(Items(r.table),
+            (std::vector<std::string>{"-1 3 第一卷 山", "0 2 第一章 a", "-1 3 第二卷 海"}));
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml), kTable + Section(0, "第一卷 山") + "<tr>" +
+                                           Cell(1, "第一章 a\r\n") + kPad + "</table>");
+}
+
+TEST(PaginateNovel, VolumesArePlacedAtTheFirstOccurrenceOfTheirTitles) {
+  // The second volume's title first stands inside the first heading, so the first volume ends
+  // there, before its chapter.
+  const Gbk text = "第一卷 山 第二卷 海\r\n第一章 a\r\n第二卷 海\r\n第一章 b\r\n"_gbk;
+  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes()));
+  EXPECT_EQ(r.outcome, PaginationOutcome::NoPageHeading);
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 第一卷 山 第二卷 海"}));
+}
+
+TEST(PaginateNovel, VolumesWithoutAVolumeHeadingGiveNothing) {
+  PaginationSettings settings = Settings(ModeVolumes());
+  for (const Gbk& pattern : {DefaultVolumeExpr(), "第(卷"_gbk}) {
+    settings.volumePattern = pattern;
+    const PaginationResult r = PaginateNovel("第一章 a\r\n"_gbk, settings);
+    EXPECT_EQ(r.outcome, PaginationOutcome::NoVolumeHeading);
+    EXPECT_EQ(r.table.Count(), 0);
+    EXPECT_EQ(r.contentsHtml, "");
+    EXPECT_EQ(GbkToUtf8(OutcomeMessage(r.outcome)),
+              "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？");
+  }
+}
+
+TEST(PaginateNovel, AnInvalidModeGivesNothingAndSaysWhereItCameFrom) {
+  PaginationSettings settings = Settings("随便"_gbk);
+  settings.modeSource = ModeSource::ProgramConfig;
+  const PaginationResult r = PaginateNovel("第一章 a\r\n"_gbk, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::InvalidMode);
+  EXPECT_EQ(r.modeSource, ModeSource::ProgramConfig);
+  EXPECT_EQ(r.table.Count(), 0);
+  EXPECT_EQ(r.contentsHtml, "");
+  EXPECT_EQ(OutcomeMessage(r.outcome), InvalidModeMessage());
+}
+
+TEST(PaginateNovel, TitlesAreTextOnTheContentsPage) {
+  const Gbk text = "第一卷 <i>&\r\n第一章 <b>\r\n"_gbk;
+  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes()));
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 第一卷 <i>&", "0 2 第一章 <b>"}));
+  EXPECT_EQ(GbkToUtf8(r.contentsHtml), kTable + Section(0, "第一卷 &lt;i&gt;&amp;") + "<tr>" +
+                                           Cell(1, "第一章 &lt;b&gt;\r\n") + kPad + "</table>");
+}
+
+Gbk ReadCorpus(const std::string& name) {
+  const NovelFile file = ReadNovelFile(std::string(MZ_CORPUS_DIR) + "/" + name);
+  EXPECT_TRUE(file.readable) << file.error;
+  return file.text;
+}
+
+TEST(PaginateNovel, FindsTheChaptersOfRealNovels) {
+  PaginationSettings settings = Settings(ModeDirect());
+  settings.pagePattern = ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass());
+  const Gbk xiyouji = ReadCorpus("xiyouji.gbk.txt");
+  PaginationResult r = PaginateNovel(xiyouji, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  ASSERT_EQ(r.table.Count(), 101);  // "正文" and 100 chapters, no preface
+  EXPECT_EQ(GbkToUtf8(r.table.Text(1)), "第一回　灵根育孕源流出　心性修持大道生");
+  EXPECT_EQ(GbkToUtf8(r.table.Text(100)).rfind("第一百回　径回东土", 0), 0u);
+
+  // yulihun starts with an empty line: a preface before its 29 chapters.
+  r = PaginateNovel(ReadCorpus("yulihun.gbk.txt"), Settings(ModeDirect()));
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  ASSERT_EQ(r.table.Count(), 31);
+  EXPECT_EQ(GbkToUtf8(r.table.Text(1)), "序");
+  EXPECT_EQ(GbkToUtf8(r.table.Text(2)), "第一章　葬花");
+}
+
+}  // namespace
+}  // namespace mz

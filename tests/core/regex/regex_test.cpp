@@ -1,0 +1,217 @@
+#include "core/regex/regex.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "core/config/program_config.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+struct Hit {
+  int position;
+  int length;
+  std::string text;  // UTF-8
+  friend bool operator==(const Hit&, const Hit&) = default;
+  friend void PrintTo(const Hit& h, std::ostream* os) {
+    *os << "{" << h.position << ", " << h.length << ", \"" << h.text << "\"}";
+  }
+};
+
+std::vector<Hit> Hits(const RegexSearch& search, std::string_view text, std::size_t group = 0) {
+  std::vector<Hit> hits;
+  for (const RegexMatch& m : search.matches) {
+    hits.push_back(
+        {m.groups[group].position, m.groups[group].length, GbkToUtf8(m.Text(text, group))});
+  }
+  return hits;
+}
+
+TEST(Regex, DefaultPagePatternGivesGbkPositionsAndGroups) {
+  const Gbk text = "序言\r\n第一章　山\r\n正文\r\n第12章 海\r\n"_gbk;
+  const Regex regex(DefaultPageExpr());
+  ASSERT_TRUE(regex.ok()) << regex.error();
+  EXPECT_EQ(regex.GroupCount(), 2);
+  const RegexSearch search = regex.FindAll(text);
+  ASSERT_EQ(search.status, RegexStatus::Ok);
+  // "(.*?)\n" keeps the CR of a CR LF line end.
+  EXPECT_EQ(Hits(search, text),
+            (std::vector<Hit>{{7, 12, "第一章　山\r\n"}, {25, 11, "第12章 海\r\n"}}));
+  EXPECT_EQ(Hits(search, text, 1), (std::vector<Hit>{{9, 2, "一"}, {27, 2, "12"}}));
+  EXPECT_EQ(Hits(search, text, 2), (std::vector<Hit>{{15, 3, "山\r"}, {32, 3, "海\r"}}));
+}
+
+TEST(Regex, ClassesTakeOneCharacterPerRepetition) {
+  struct Case {
+    const char* pattern;  // UTF-8
+    const char* text;
+    int matches;
+  };
+  const Case cases[] = {
+      {"第([0-9|零○一二三四五六七八九十百千两]{1,10})章", "第一千零一章", 1},
+      {"第([一二三]{2})章", "第一二章", 1},  // two characters, four bytes
+      {"第([一二三]{2})章", "第一章", 0},
+      {"第([0-9|零○一二三四五六七八九十百千两]{1,3})章", "第一二三四章", 0},
+      {"章[ |　]题", "章 题", 1},
+      {"章[ |　]题", "章　题", 1},
+      {"章[ |　]题", "章、题", 0},  // A1 A2 shares its lead byte with the full-width space
+      {"章[ |　]题", "章|题", 1},   // the bar belongs to the class
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.pattern) + " on " + c.text);
+    const Regex regex(Utf8ToGbk(c.pattern));
+    ASSERT_TRUE(regex.ok()) << regex.error();
+    EXPECT_EQ(regex.FindAll(Utf8ToGbk(c.text)).matches.size(), static_cast<std::size_t>(c.matches));
+  }
+}
+
+TEST(Regex, NeverMatchesInsideADoubleByteCharacter) {
+  // "@" is the trail byte of 丂 (81 40); 的 (B5 C4) hides inside 牡钠 (C4 B5 C4 C6).
+  const Gbk text = "丂@牡钠的"_gbk;
+  EXPECT_EQ(Hits(Regex("@").FindAll(text), text), (std::vector<Hit>{{3, 1, "@"}}));
+  EXPECT_EQ(Hits(Regex("的"_gbk).FindAll(text), text), (std::vector<Hit>{{8, 2, "的"}}));
+}
+
+TEST(Regex, PositionsStayRightAfterOddCharacters) {
+  // After: ASCII, a double-byte character, a four-byte form, the one-byte euro code, a lead byte
+  // before a byte that cannot follow it, a byte that decodes to nothing, and a lone last lead byte.
+  const std::string pieces[] = {"a", "\xB0\xA1", "\x81\x30\x81\x30", "\x80", "\x81 ", "\xFF"};
+  std::string text;
+  std::vector<Hit> expected;
+  for (const std::string& piece : pieces) {
+    text += piece;
+    text += "X";
+    expected.push_back({static_cast<int>(text.size()), 1, "X"});
+  }
+  text += "\x81";
+  EXPECT_EQ(Hits(Regex("X").FindAll(text), text), expected);
+}
+
+TEST(Regex, PartsAreSearchedAsWholeSubjects) {
+  const Gbk text = "第一章\r\n甲第二章\r\n第三章"_gbk;
+  const SearchText search(text);
+  const Regex regex("^第.章"_gbk);
+  // The whole text: only its start is a subject start.
+  EXPECT_EQ(Hits(regex.FindAll(search), text), (std::vector<Hit>{{1, 6, "第一章"}}));
+  // From byte 11 (the second 第): its start counts as the subject start; positions stay absolute.
+  EXPECT_EQ(Hits(regex.FindAll(search, 10), text), (std::vector<Hit>{{11, 6, "第二章"}}));
+  // Parts in any order; a part ends where it says, also inside a character.
+  EXPECT_EQ(Hits(regex.FindAll(search, 18, 6), text), (std::vector<Hit>{{19, 6, "第三章"}}));
+  EXPECT_EQ(Hits(regex.FindAll(search, 0, 5), text), (std::vector<Hit>{}));
+  EXPECT_EQ(Hits(regex.FindAll(search, 0, 6), text), (std::vector<Hit>{{1, 6, "第一章"}}));
+}
+
+TEST(Regex, EmptyMatchesAdvanceAndUnsetGroupsHaveNoPosition) {
+  const Gbk text = "甲xx乙"_gbk;
+  const RegexSearch search = Regex("x*").FindAll(text);
+  ASSERT_EQ(search.status, RegexStatus::Ok);
+  std::vector<Hit> nonEmpty;
+  for (const Hit& hit : Hits(search, text)) {
+    if (hit.length > 0) nonEmpty.push_back(hit);
+  }
+  EXPECT_EQ(nonEmpty, (std::vector<Hit>{{3, 2, "xx"}}));
+  EXPECT_EQ(search.matches.size(), 4u);  // before 甲, "xx", before 乙, at the end
+
+  const RegexSearch optional = Regex("(a)?b").FindAll("b");
+  ASSERT_EQ(optional.matches.size(), 1u);
+  EXPECT_EQ(optional.matches[0].groups[1].position, kNone);
+  EXPECT_EQ(optional.matches[0].Text("b", 1), "");
+}
+
+TEST(Regex, APatternThatDoesNotCompileFindsNothing) {
+  const Regex regex("第([0-9]{1,10}章"_gbk);
+  EXPECT_FALSE(regex.ok());
+  EXPECT_NE(regex.error().find("missing closing parenthesis"), std::string::npos) << regex.error();
+  const RegexSearch search = regex.FindAll("第1章"_gbk);
+  EXPECT_EQ(search.status, RegexStatus::BadPattern);
+  EXPECT_TRUE(search.matches.empty());
+  // A minimum above the maximum: the engine refuses the repetition.
+  EXPECT_FALSE(Regex("([0-9]{5,2})").ok());
+}
+
+TEST(Regex, AMatchLimitEndsARunawayPatternWithNoMatches) {
+  const std::string text = "ok\n" + std::string(5000, 'a') + "\n";
+  const RegexSearch search = Regex("(a|aa)+b|ok", 100000).FindAll(text);
+  EXPECT_EQ(search.status, RegexStatus::MatchLimit);
+  EXPECT_TRUE(search.matches.empty());
+}
+
+TEST(SearchText, TranslatesOffsetsInAnyOrder) {
+  // A long mixed text, so that the walk passes several checkpoints.
+  std::string text;
+  for (int i = 0; i < 3000; ++i) {
+    text += (i % 7 == 0) ? "\x81\x30\x81\x30" : (i % 5 == 0) ? "ab" : "\xD5\xC2\xA1\xA1";
+    if (i % 11 == 0) text += "\xFF";
+    if (i % 13 == 0) text += "\x81\r\n";  // a lead byte that nothing follows, and a line end
+  }
+  const std::string utf8 = GbkToUtf8(text);
+  // Character starts, by converting prefixes.
+  std::vector<std::pair<std::size_t, std::size_t>> starts;  // GBK offset, UTF-8 offset
+  std::size_t u = 0;
+  for (std::size_t g = 0; g < text.size();) {
+    starts.push_back({g, u});
+    const auto lead = static_cast<unsigned char>(text[g]);
+    const auto next = static_cast<unsigned char>(g + 1 < text.size() ? text[g + 1] : 0);
+    const std::size_t size = (lead == 0xFF || lead < 0x80 || next < 0x30) ? 1
+                             : (next <= 0x39)                             ? 4
+                                                                          : 2;
+    u += GbkToUtf8(text.substr(g, size)).size();
+    g += size;
+  }
+  const SearchText search(text);
+  ASSERT_EQ(search.utf8(), utf8);
+  const std::size_t picks[] = {
+      0, starts.size() - 1, 1, starts.size() / 2, 7, starts.size() / 3, starts.size() / 2 + 1, 2};
+  for (const std::size_t i : picks) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(search.Utf8Offset(starts[i].first), starts[i].second);
+    EXPECT_EQ(search.GbkOffset(starts[i].second), starts[i].first);
+  }
+  EXPECT_EQ(search.GbkOffset(utf8.size()), text.size());
+  EXPECT_EQ(search.Utf8Offset(text.size()), utf8.size());
+  // Inside a character: the next character.
+  EXPECT_EQ(search.Utf8Offset(starts[3].first + 1), starts[4].second);
+}
+
+// Searches skip PCRE2's UTF-8 check because the converter never writes invalid UTF-8.
+bool IsValidUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const std::size_t n = c < 0x80                ? 1
+                          : c >= 0xC2 && c < 0xE0 ? 2
+                          : c >= 0xE0 && c < 0xF0 ? 3
+                          : c >= 0xF0 && c < 0xF5 ? 4
+                                                  : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    std::uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+      const auto t = static_cast<unsigned char>(s[i + k]);
+      if ((t & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (t & 0x3F);
+    }
+    const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000)) return false;
+    i += n;
+  }
+  return true;
+}
+
+TEST(SearchText, TheUtf8FormIsAlwaysValid) {
+  for (int a = 0; a < 256; ++a) {
+    for (int b = 0; b < 256; ++b) {
+      const std::string pair{static_cast<char>(a), static_cast<char>(b)};
+      ASSERT_TRUE(IsValidUtf8(GbkToUtf8(pair))) << a << " " << b;
+      ASSERT_TRUE(IsValidUtf8(GbkToUtf8(pair + "\x30\x81\x30"))) << a << " " << b;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mz
