@@ -1,28 +1,12 @@
 #include "core/novel/recent_files.h"
 
 namespace mz {
-namespace {
-
-Gbk TrimTrailingSpaces(std::string_view text) {
-  // Walk the characters so that a trailing A1 A1 is only taken when it is a whole character.
-  std::size_t end = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const int size = CharSize(text, i);
-    const std::string_view ch = text.substr(i, static_cast<std::size_t>(size));
-    i += static_cast<std::size_t>(size);
-    if (ch != " " && ch != kFullWidthSpace) end = i;
-  }
-  return Gbk(text.substr(0, end));
-}
-
-}  // namespace
 
 RecentList LoadRecentList(const std::array<Gbk, 5>& stored,
                           const std::function<bool(const Gbk&)>& fileExists) {
   RecentList items;
   for (std::size_t n = 0; n < items.size(); ++n) {
-    items[n].caption = TrimTrailingSpaces(stored[n]);
+    items[n].caption = TrimEnd(stored[n]);
     items[n].visible = !items[n].caption.empty() && fileExists(items[n].caption);
   }
   return items;

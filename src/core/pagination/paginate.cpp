@@ -22,20 +22,6 @@ constexpr std::string_view kTableClose = "</table>";
 constexpr std::string_view kSectionOpen =
     "<tr><td colspan='2' align='center' bgcolor='#F8FCFE'><a href='?Goto=";
 
-// `text` without its trailing half- and full-width spaces.
-std::string_view TrimEnd(std::string_view text) {
-  while (true) {
-    if (!text.empty() && text.back() == ' ') {
-      text.remove_suffix(1);
-    } else if (text.size() >= 2 && text.substr(text.size() - 2) == kFullWidthSpace &&
-               IsCharBoundary(text, text.size() - 2)) {
-      text.remove_suffix(2);
-    } else {
-      return text;
-    }
-  }
-}
-
 // Why a pattern found nothing, when it is not simply the novel: the compile error, or the limit.
 void NoteSearchError(const Regex& pattern, const RegexSearch& search, PaginationResult& result) {
   if (!pattern.ok()) {
@@ -98,7 +84,7 @@ bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& p
     }
   }
   for (const RegexMatch& match : search.matches) {
-    const std::string_view title = TrimEnd(match.Text(whole));
+    const Gbk title = TrimEnd(match.Text(whole));
     const int item = result.table.Add(parent, RemoveAll(title, "\r\n"), kIconPage);
     rows.Add(ChapterLinkCell(item, title));
   }

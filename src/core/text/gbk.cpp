@@ -195,6 +195,17 @@ std::vector<Gbk> Split(std::string_view text, std::string_view separator) {
   return pieces;
 }
 
+Gbk TrimEnd(std::string_view text) {
+  // Trailing spaces are found on character boundaries, so a trail byte A1 is never cut.
+  std::size_t end = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(text, i));
+    if (!IsSpaceAt(text, i)) end = i + size;
+    i += size;
+  }
+  return Gbk(text.substr(0, end));
+}
+
 Gbk Trim(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
@@ -206,14 +217,7 @@ Gbk Trim(std::string_view text) {
       break;
     }
   }
-  // Trailing spaces are found on character boundaries, so a trail byte A1 is never cut.
-  std::size_t end = begin;
-  for (std::size_t i = begin; i < text.size();) {
-    const auto size = static_cast<std::size_t>(CharSize(text, i));
-    if (!IsSpaceAt(text, i)) end = i + size;
-    i += size;
-  }
-  return Gbk(text.substr(begin, end - begin));
+  return TrimEnd(text.substr(begin));
 }
 
 Gbk RemoveSpaces(std::string_view text) {

@@ -58,8 +58,10 @@ inline constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 // gives the whole text as one piece.
 [[nodiscard]] std::vector<Gbk> Split(std::string_view text, std::string_view separator);
 
-// Half-width (0x20) and full-width (A1 A1) spaces removed at both ends / everywhere.
+// Half-width (0x20) and full-width (A1 A1) spaces removed at both ends / at the end only /
+// everywhere. A trailing A1 A1 counts only when it is a whole character.
 [[nodiscard]] Gbk Trim(std::string_view text);
+[[nodiscard]] Gbk TrimEnd(std::string_view text);
 [[nodiscard]] Gbk RemoveSpaces(std::string_view text);
 
 // ASCII letters A..Z lowered; every other byte, trail bytes included, kept.

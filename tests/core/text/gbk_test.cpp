@@ -113,6 +113,8 @@ TEST(GbkSpaces, TrimAndRemoveBothKinds) {
   EXPECT_EQ(RemoveSpaces(" 启 用　"_gbk), "启用"_gbk);
   // 啊 = B0 A1 followed by A1 A1: the trail A1 and the next A1 are not a full-width space.
   EXPECT_EQ(Trim("\xB0\xA1\xA1\xA1"), "\xB0\xA1");
+  EXPECT_EQ(TrimEnd("　a 　 "_gbk), "　a"_gbk);
+  EXPECT_EQ(TrimEnd("\xB0\xA1\xA1"), "\xB0\xA1\xA1");  // the last A1 is no whole space
   EXPECT_EQ(RemoveSpaces("\xB0\xA1\xA1\xB0"), "\xB0\xA1\xA1\xB0");
 }
 
