@@ -12,7 +12,7 @@ int RunName(Args& args) {
   }
   const Gbk path = GbkPath(args.words.front());
   WriteText(NovelNameFromFileName(FileNameOf(path)) + "\n", args.gbk);
-  WriteText(NovelConfigPathFor(path) + "\n", args.gbk);
+  WriteText(UsableNovelConfigPath(path, AppPathsFromEnvironment()) + "\n", args.gbk);
   return kExitOk;
 }
 

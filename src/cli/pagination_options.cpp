@@ -83,7 +83,7 @@ std::optional<NovelPagination> ResolveNovelPagination(const std::string& novelPa
     Complain("the home folder cannot be used: " + error);
     return std::nullopt;
   }
-  NovelPagination result{NovelConfig(FsPath(NovelConfigPathFor(GbkPath(novelPath)))),
+  NovelPagination result{NovelConfig(FsPath(UsableNovelConfigPath(GbkPath(novelPath), paths))),
                          ProgramConfig(paths.configPath()),
                          {}};
   result.settings = ResolvePaginationSettings(result.novel, result.program);

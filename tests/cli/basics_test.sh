@@ -25,5 +25,16 @@ expected=$(printf '山海\n/书/《山海》-甲乙.mzcfg\n' | iconv -f UTF-8 -t
 actual=$("$cli" name '/书/《山海》-甲乙.txt' --gbk | od -An -tx1)
 check "name gbk" "$expected" "$actual"
 
+# A novel in a folder that takes no new files keeps its settings in the home folder.
+library=$(mktemp -d)
+trap 'chmod 755 "$library"; rm -rf "$home" "$library"' EXIT
+touch "$library/a.txt"
+chmod 555 "$library"
+settings=$("$cli" name "$library/a.txt" | sed -n 2p)
+case "$settings" in
+  "$home/小说设定/"*-a.mzcfg) ;;
+  *) echo "FAIL read-only folder: $settings"; fail=1 ;;
+esac
+
 [ $fail -eq 0 ] && echo "cli basics: all passed"
 exit $fail

@@ -48,7 +48,7 @@ void MainWindow::OpenNovel(const Gbk& path) {
   NovelFile file = ReadNovelFile(FsPath(path));
   state_.novelText = std::move(file.text);
   state_.novelPath = path;
-  state_.novelConfigPath = NovelConfigPathFor(path);
+  state_.novelConfigPath = UsableNovelConfigPath(path, state_.paths);
   state_.novel.novelName = NovelNameFromFileName(FileNameOf(path));
   TraceMilestone("open-ms", MonotonicMs() - openStart);
 

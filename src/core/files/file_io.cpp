@@ -115,6 +115,13 @@ bool FolderExists(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool FolderTakesNewFiles(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return true;
+  if (::access(path.c_str(), W_OK | X_OK) != 0) return false;
+  return ::geteuid() != 0 || (info.st_mode & 0222) != 0;
+}
+
 bool CreateFolders(const std::string& path) {
   std::error_code ignored;
   std::filesystem::create_directories(path, ignored);

@@ -25,6 +25,10 @@ struct FileResult {
 
 [[nodiscard]] bool FileExists(const std::string& path);    // a regular file (links followed)
 [[nodiscard]] bool FolderExists(const std::string& path);
+// False when `path` is an existing folder that new files cannot be put into: not writable for this
+// process, or, for root (who may write anywhere), a folder without any write permission bit,
+// which its owner made read-only on purpose. True otherwise, a missing folder included.
+[[nodiscard]] bool FolderTakesNewFiles(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 [[nodiscard]] bool CreateFolders(const std::string& path);
 // Names of the entries of a folder (no "." and ".."), in the order the file system gives them.

@@ -1,5 +1,9 @@
 #include "core/novel/novel_name.h"
 
+#include <cstdint>
+#include <cstdio>
+
+#include "core/files/file_io.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -27,6 +31,23 @@ Gbk NovelConfigPathFor(std::string_view novelPath) {
   // Only the last component changes: a folder named like the file is left alone.
   if (FindNoCase(fileName, ".txt") == kNone) return Gbk(novelPath) + ".mzcfg";
   return Gbk(folder) + ReplaceAllNoCase(fileName, ".txt", ".mzcfg");
+}
+
+Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths) {
+  const Gbk beside = NovelConfigPathFor(novelPath);
+  const std::string besideFs = FsPath(beside);
+  const std::string folder = besideFs.substr(0, besideFs.find_last_of('/') + 1);
+  if (FileExists(besideFs) || FolderTakesNewFiles(folder.empty() ? "." : folder)) return beside;
+  // FNV-1a of the whole path keeps novels of the same name in different folders apart.
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const char c : novelPath) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  const std::string settingsFolder = paths.home + "/小说设定";
+  (void)CreateFolders(settingsFolder);  // a failure shows when the settings are written
+  return GbkPath(settingsFolder) + "/" + hex + "-" + FileNameOf(beside);
 }
 
 }  // namespace mz

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "core/files/paths.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -19,5 +20,12 @@ namespace mz {
 // by ".mzcfg"; a file name without ".txt" gets ".mzcfg" appended, so the settings file is never
 // the novel itself. "/书/abc.TXT" -> "/书/abc.mzcfg"; "/a/b" -> "/a/b.mzcfg".
 [[nodiscard]] Gbk NovelConfigPathFor(std::string_view novelPath);
+
+// The NovelConfig path to use for a novel: NovelConfigPathFor(novelPath) when that file exists or
+// the novel's folder can take it; for a novel in a folder that cannot take new files (a read-only
+// medium, a shared library folder) a file in the home folder instead:
+// `home`/小说设定/<16 hex digits naming the novel's whole path>-<NovelConfig file name>.
+// That folder is created when it is chosen. `novelPath` is a GBK path text; the result is one too.
+[[nodiscard]] Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths);
 
 }  // namespace mz

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "core/files/file_io.h"
+#include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -47,6 +51,31 @@ TEST(NovelName, ConfigPathChangesOnlyTheFileName) {
     EXPECT_EQ(GbkToUtf8(NovelConfigPathFor(Utf8ToGbk(c.path))), c.expected);
   }
   EXPECT_EQ(GbkToUtf8(FileNameOf(Utf8ToGbk("/书/abc.TXT"))), "abc.TXT");
+}
+
+TEST(NovelName, ReadOnlyFolderKeepsTheSettingsInTheHomeFolder) {
+  testing::TempFolder home;
+  testing::TempFolder library;
+  const AppPaths paths{home.path()};
+  library.Write("西游记.txt", "x");
+  const Gbk novel = GbkPath(library.File("西游记.txt"));
+  EXPECT_EQ(UsableNovelConfigPath(novel, paths), GbkPath(library.File("西游记.mzcfg")));
+
+  ASSERT_EQ(::chmod(library.path().c_str(), 0555), 0);
+  const Gbk fallback = UsableNovelConfigPath(novel, paths);
+  const std::string fallbackFs = FsPath(fallback);
+  EXPECT_EQ(fallbackFs.rfind(home.File("小说设定/"), 0), 0U) << fallbackFs;
+  EXPECT_TRUE(EndsWithNoCase(fallbackFs, "-西游记.mzcfg")) << fallbackFs;
+  EXPECT_TRUE(FolderExists(home.File("小说设定")));
+  // Another folder's novel of the same name gets a file of its own.
+  EXPECT_NE(UsableNovelConfigPath(GbkPath(home.File("西游记.txt")), paths), fallback);
+
+  // A settings file that already stands beside the novel is used even there.
+  ASSERT_EQ(::chmod(library.path().c_str(), 0755), 0);
+  library.Write("西游记.mzcfg", "[设定]\r\n");
+  ASSERT_EQ(::chmod(library.path().c_str(), 0555), 0);
+  EXPECT_EQ(UsableNovelConfigPath(novel, paths), GbkPath(library.File("西游记.mzcfg")));
+  ASSERT_EQ(::chmod(library.path().c_str(), 0755), 0);
 }
 
 }  // namespace
