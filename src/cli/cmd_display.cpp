@@ -88,24 +88,12 @@ int RunPage(Args& args) {
   }
 
   const std::string& path = args.words.front();
-  const NovelFile file = ReadNovelFile(path);
-  if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + path : file.error);
-    return kExitUnusable;
-  }
-  const std::optional<NovelPagination> pagination = ResolveNovelPagination(path, *options);
-  if (!pagination) return kExitUnusable;
-  const PaginationResult result = PaginateNovel(file.text, pagination->settings);
-  if (result.outcome != PaginationOutcome::Ok) {
-    // The reader asks or ends here; the page it would show afterwards is not this command's.
-    Complain(GbkToUtf8(OutcomeMessage(result.outcome)));
-    if (result.outcome == PaginationOutcome::InvalidMode) {
-      const FileResult repair =
-          RepairInvalidMode(pagination->settings, pagination->novel, pagination->program);
-      if (!repair) Complain(repair.error);
-    }
-    return kExitPrompt;
-  }
+  const std::optional<PaginatedNovel> novel = ReadAndPaginate(path, *options);
+  if (!novel) return kExitUnusable;
+  // Where the reader asks or ends, the page it would show afterwards is not this command's.
+  if (novel->result.outcome != PaginationOutcome::Ok) return ReportOutcome(*novel);
+  const NovelFile& file = novel->file;
+  const PaginationResult& result = novel->result;
   const PageLocation location =
       LocatePageText(file.text, result.table, result.store, result.mode, index);
   if (!location.found) {
@@ -115,7 +103,7 @@ int RunPage(Args& args) {
   }
 
   const AppPaths paths = AppPathsFromEnvironment();
-  const ProgramConfig& program = pagination->program;
+  const ProgramConfig& program = novel->pagination.program;
   PageRequest request;
   request.title = Gbk(result.table.Text(index));
   request.pageText = location.pageText;

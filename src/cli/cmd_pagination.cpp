@@ -14,20 +14,6 @@ namespace {
 
 enum class Output { Toc, Contents };
 
-// Reports the outcome: the prompt the reader would show, on stderr. Returns the exit status.
-int Report(const PaginationResult& result, const NovelPagination& pagination) {
-  if (result.outcome == PaginationOutcome::Ok) return kExitOk;
-  Complain(GbkToUtf8(OutcomeMessage(result.outcome)));
-  if (!result.patternError.empty()) Complain("the pattern found nothing: " + result.patternError);
-  if (result.outcome == PaginationOutcome::InvalidMode) {
-    // As the reader does before it ends: only the offending key goes.
-    const FileResult repair =
-        RepairInvalidMode(pagination.settings, pagination.novel, pagination.program);
-    if (!repair) Complain(repair.error);
-  }
-  return kExitPrompt;
-}
-
 int Run(Args& args, Output output) {
   const char* name = output == Output::Toc ? "toc" : "contents";
   const std::optional<PaginationOptions> options = TakePaginationOptions(args);
@@ -43,16 +29,9 @@ int Run(Args& args, Output output) {
              " [--gbk]");
     return kExitUsage;
   }
-  const std::string& path = args.words.front();
-  const NovelFile file = ReadNovelFile(path);
-  if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + path : file.error);
-    return kExitUnusable;
-  }
-  const std::optional<NovelPagination> pagination = ResolveNovelPagination(path, *options);
-  if (!pagination) return kExitUnusable;
-
-  const PaginationResult result = PaginateNovel(file.text, pagination->settings);
+  const std::optional<PaginatedNovel> novel = ReadAndPaginate(args.words.front(), *options);
+  if (!novel) return kExitUnusable;
+  const PaginationResult& result = novel->result;
   if (output == Output::Toc) {
     Gbk lines;
     const auto& items = result.table.Items();
@@ -71,7 +50,7 @@ int Run(Args& args, Output output) {
     WriteText(result.contentsHtml, args.gbk);
   }
   std::fflush(stdout);
-  return Report(result, *pagination);
+  return ReportOutcome(*novel);
 }
 
 }  // namespace

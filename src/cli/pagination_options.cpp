@@ -97,4 +97,30 @@ std::optional<NovelPagination> ResolveNovelPagination(const std::string& novelPa
   return result;
 }
 
+std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
+                                              const PaginationOptions& options) {
+  NovelFile file = ReadNovelFile(novelPath);
+  if (!file.readable) {
+    Complain(file.error.empty() ? "cannot read " + novelPath : file.error);
+    return std::nullopt;
+  }
+  std::optional<NovelPagination> pagination = ResolveNovelPagination(novelPath, options);
+  if (!pagination) return std::nullopt;
+  PaginationResult result = PaginateNovel(file.text, pagination->settings);
+  return PaginatedNovel{std::move(file), std::move(*pagination), std::move(result)};
+}
+
+int ReportOutcome(const PaginatedNovel& novel) {
+  const PaginationResult& result = novel.result;
+  if (result.outcome == PaginationOutcome::Ok) return kExitOk;
+  Complain(GbkToUtf8(OutcomeMessage(result.outcome)));
+  if (!result.patternError.empty()) Complain("the pattern found nothing: " + result.patternError);
+  if (result.outcome == PaginationOutcome::InvalidMode) {
+    const NovelPagination& p = novel.pagination;
+    const FileResult repair = RepairInvalidMode(p.settings, p.novel, p.program);
+    if (!repair) Complain(repair.error);
+  }
+  return kExitPrompt;
+}
+
 }  // namespace mz::cli

@@ -8,6 +8,8 @@
 #include "cli/cli_util.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
+#include "core/pagination/paginate.h"
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz::cli {
@@ -45,5 +47,22 @@ struct NovelPagination {
 // folder, or its Config.ini cannot be read); the reason is then on stderr.
 [[nodiscard]] std::optional<NovelPagination> ResolveNovelPagination(
     const std::string& novelPath, const PaginationOptions& options);
+
+// A novel read as the reader reads it and paginated with the settings the reader would use.
+struct PaginatedNovel {
+  NovelFile file;
+  NovelPagination pagination;
+  PaginationResult result;  // its page store's slices refer to file.text
+};
+
+// Reads the novel at `novelPath` (ReadNovelFile) and paginates it. nullopt when the file or the
+// home folder cannot be used; the reason is then on stderr (exit status kExitUnusable).
+[[nodiscard]] std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
+                                                            const PaginationOptions& options);
+
+// The exit status of a pagination: kExitOk, or, for the outcomes where the reader shows a prompt,
+// kExitPrompt with the prompt (and why a pattern found nothing) on stderr. An invalid mode is
+// repaired as the reader does before it ends: only the offending key goes.
+[[nodiscard]] int ReportOutcome(const PaginatedNovel& novel);
 
 }  // namespace mz::cli
