@@ -18,6 +18,7 @@
 # /tmp/big_shared.gbk.txt (built when missing). Needs Xvfb, xdotool, iconv and python3.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/xvfb.sh"
 build="${1:-$root/build}"
 big="${2:-/tmp/big_shared.gbk.txt}"
 corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
@@ -32,7 +33,6 @@ done
 [ -f "$big" ] || "$corpus/make_big.sh" "$big" >/dev/null
 
 work=$(mktemp -d)
-xvfb_pid=""
 reader_pid=""
 stop_reader() {
   if [ -n "$reader_pid" ]; then
@@ -43,19 +43,12 @@ stop_reader() {
 }
 cleanup() {
   stop_reader
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "measure_reader: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-# Xvfb has no GPU: the web view renders in software.
-export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
+start_private_xvfb 1280x1024x24
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # value NAME N LOG: the value of the N-th line "mzreader-trace NAME=<ms> at=<ms>" (field ms or at).

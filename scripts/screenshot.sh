@@ -9,6 +9,7 @@
 # question of the start is answered Yes with xdotool. Needs Xvfb, xdotool and ImageMagick (import).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+. "$root/scripts/xvfb.sh"
 out="${1:-$root/docs/screenshot.png}"
 build="${2:-$root/build}"
 reader="$build/src/app/mzreader"
@@ -20,23 +21,18 @@ done
 [ -x "$reader" ] || { echo "screenshot: no reader at $reader (build it first)" >&2; exit 1; }
 
 work=$(mktemp -d)
-xvfb_pid=""
 reader_pid=""
 cleanup() {
-  [ -n "$reader_pid" ] && kill "$reader_pid" 2>/dev/null && wait "$reader_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  if [ -n "$reader_pid" ]; then
+    kill "$reader_pid" 2>/dev/null || true
+    wait "$reader_pid" 2>/dev/null || true
+  fi
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "screenshot: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY
-# Xvfb has no GPU: the web view renders in software.
-export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
+start_private_xvfb 1024x768x24
 
 # The home folder and the novel: chapter 3 is the reading position, the novel the last one read.
 home="$work/home"
