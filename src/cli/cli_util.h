@@ -14,7 +14,7 @@ namespace mz::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitUnusable = 1;  // the file or home folder cannot be used
 inline constexpr int kExitUsage = 2;
-inline constexpr int kExitPrompt = 3;    // the reader would have shown a prompt
+inline constexpr int kExitPrompt = 3;  // the reader would have shown a prompt
 
 // The words after the subcommand, with "--gbk" taken out.
 struct Args {

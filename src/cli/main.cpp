@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     int (*run)(mz::cli::Args&);
   };
   static constexpr Entry kCommands[] = {
-      {"name", mz::cli::RunName},   {"toc", mz::cli::RunToc},     {"contents", mz::cli::RunContents},
-      {"page", mz::cli::RunPage},   {"style", mz::cli::RunStyle}, {"convert", mz::cli::RunConvert},
+      {"name", mz::cli::RunName}, {"toc", mz::cli::RunToc},     {"contents", mz::cli::RunContents},
+      {"page", mz::cli::RunPage}, {"style", mz::cli::RunStyle}, {"convert", mz::cli::RunConvert},
   };
   for (const Entry& entry : kCommands) {
     if (entry.name == command) return entry.run(args);

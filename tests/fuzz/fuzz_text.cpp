@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!mz::IsCharBoundary(text, static_cast<std::size_t>(at - 1))) std::abort();
   }
   const int last = mz::FindLast(text, needle);
-  if (last != mz::kNone && !mz::IsCharBoundary(text, static_cast<std::size_t>(last - 1))) std::abort();
+  if (last != mz::kNone && !mz::IsCharBoundary(text, static_cast<std::size_t>(last - 1)))
+    std::abort();
   (void)mz::Split(text, needle);
   (void)mz::Trim(text);
   if (mz::Utf8ToGbk(mz::GbkToUtf8(text)) != text) std::abort();

@@ -14,7 +14,9 @@ namespace {
 // The stored words of the font effect and of the repeat index, by index.
 std::array<Gbk, 4> WeightWords() { return {"正常"_gbk, "粗体"_gbk, "特粗"_gbk, "细体"_gbk}; }
 // Index 0 (no repetition) is stored as "重复" and 1 (tiled) as "不重复": stored files depend on it.
-std::array<Gbk, 4> RepeatWords() { return {"重复"_gbk, "不重复"_gbk, "横向重复"_gbk, "纵向重复"_gbk}; }
+std::array<Gbk, 4> RepeatWords() {
+  return {"重复"_gbk, "不重复"_gbk, "横向重复"_gbk, "纵向重复"_gbk};
+}
 
 int IndexOf(const std::array<Gbk, 4>& words, std::string_view word) {
   for (std::size_t i = 0; i < words.size(); ++i) {
@@ -71,9 +73,8 @@ FileResult SaveDisplayStyle(const ProgramConfig& config, const DisplayStyle& sty
     content.emplace();
   }
   const Gbk section = config_keys::Display();
-  const Gbk repeatMode =
-      RepeatWords()[static_cast<std::size_t>(Clamp03(style.backRepeat))] + "," +
-      (style.backFixed ? "固定"_gbk : "滚动"_gbk);
+  const Gbk repeatMode = RepeatWords()[static_cast<std::size_t>(Clamp03(style.backRepeat))] + "," +
+                         (style.backFixed ? "固定"_gbk : "滚动"_gbk);
   const std::pair<const char*, Gbk> values[] = {
       {"字体", style.fontName},
       {"字体大小", DecimalText(style.fontSize)},

@@ -12,15 +12,15 @@ class ProgramConfig;
 
 struct DisplayStyle {
   Gbk fontName = "Fixedsys";
-  int fontSize = 16;          // CSS pixels
-  int fontColor = 0;          // 0x00BBGGRR
-  int fontWeight = 0;         // 0 normal, 1 bold, 2 bolder, 3 lighter
-  int backColor = 16641761;   // 0x00BBGGRR (0xFDEEE1)
-  Gbk backImage;              // picture path or URL, empty for none
-  int backRepeat = 0;         // 0 no-repeat, 1 repeat, 2 repeat-x, 3 repeat-y
-  bool backFixed = true;      // the background stays while the page scrolls
-  float lineSpacing = 1.5F;   // line-height factor
-  int scrollSpeed = 150;      // milliseconds between one-pixel auto-scroll steps
+  int fontSize = 16;         // CSS pixels
+  int fontColor = 0;         // 0x00BBGGRR
+  int fontWeight = 0;        // 0 normal, 1 bold, 2 bolder, 3 lighter
+  int backColor = 16641761;  // 0x00BBGGRR (0xFDEEE1)
+  Gbk backImage;             // picture path or URL, empty for none
+  int backRepeat = 0;        // 0 no-repeat, 1 repeat, 2 repeat-x, 3 repeat-y
+  bool backFixed = true;     // the background stays while the page scrolls
+  float lineSpacing = 1.5F;  // line-height factor
+  int scrollSpeed = 150;     // milliseconds between one-pixel auto-scroll steps
 
   bool operator==(const DisplayStyle&) const = default;
 };

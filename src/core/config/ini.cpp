@@ -19,12 +19,12 @@ enum class LineKind { Other, Section, Key };
 
 // One line of the file: its bytes with the line end, and what it means.
 struct Line {
-  std::size_t begin = 0;    // offset of the first byte
-  std::size_t end = 0;      // offset after the line's own text (before CR LF / LF)
-  std::size_t next = 0;     // offset of the next line
+  std::size_t begin = 0;  // offset of the first byte
+  std::size_t end = 0;    // offset after the line's own text (before CR LF / LF)
+  std::size_t next = 0;   // offset of the next line
   LineKind kind = LineKind::Other;
-  std::string_view name;    // section or key name, blanks trimmed
-  std::string_view value;   // key value, blanks trimmed
+  std::string_view name;   // section or key name, blanks trimmed
+  std::string_view value;  // key value, blanks trimmed
 };
 
 Line ParseLine(std::string_view content, std::size_t begin) {
@@ -40,7 +40,8 @@ Line ParseLine(std::string_view content, std::size_t begin) {
     const std::string_view inner = text.substr(1);
     const int close = Find(inner, "]");
     line.kind = LineKind::Section;
-    line.name = TrimBlanks(close == kNone ? inner : inner.substr(0, static_cast<std::size_t>(close - 1)));
+    line.name =
+        TrimBlanks(close == kNone ? inner : inner.substr(0, static_cast<std::size_t>(close - 1)));
     return line;
   }
   const int equals = Find(text, "=");
@@ -57,7 +58,7 @@ struct Place {
   bool sectionFound = false;
   bool keyFound = false;
   Line key;
-  std::size_t insertAt = 0;       // offset where a new key line goes
+  std::size_t insertAt = 0;         // offset where a new key line goes
   bool insertNeedsLineEnd = false;  // the line before `insertAt` does not end in LF
 };
 

@@ -5,7 +5,8 @@
 //   the key; section and key names are compared ignoring ASCII case (character-aligned). Blanks and
 //   tabs around names and values are ignored; a value enclosed in double quotes loses them. Lines
 //   starting with ";" are comments. A missing file, section or key gives the default.
-// - Write: creates the file, the section (appended at the end) and the key (after the section's last
+// - Write: creates the file, the section (appended at the end) and the key (after the section's
+// last
 //   key line); an existing key's line is replaced by "key=value". Lines end CR LF.
 // - Delete: removes the key's line.
 // Every other line of the file stays byte for byte (comments, unknown keys, order, line ends), and

@@ -12,7 +12,9 @@ Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 
 bool NovelConfig::Exists() const { return FileExists(path()); }
 
-Gbk NovelConfig::NovelName(std::string_view def) const { return Read("设定"_gbk, "小说名称"_gbk, def); }
+Gbk NovelConfig::NovelName(std::string_view def) const {
+  return Read("设定"_gbk, "小说名称"_gbk, def);
+}
 Gbk NovelConfig::PaginationMode(std::string_view def) const {
   return Read("设定"_gbk, "分页方式"_gbk, def);
 }
@@ -22,7 +24,9 @@ Gbk NovelConfig::VolumePattern(std::string_view def) const {
 Gbk NovelConfig::PagePattern(std::string_view def) const {
   return Read("设定"_gbk, "页表达式"_gbk, def);
 }
-Gbk NovelConfig::PageSize(std::string_view def) const { return Read("设定"_gbk, "分页字数"_gbk, def); }
+Gbk NovelConfig::PageSize(std::string_view def) const {
+  return Read("设定"_gbk, "分页字数"_gbk, def);
+}
 Gbk NovelConfig::ReadingPosition() const { return Read("设定"_gbk, "阅读位置"_gbk); }
 FileResult NovelConfig::SetNovelName(std::string_view v) const {
   return Write("设定"_gbk, "小说名称"_gbk, v);

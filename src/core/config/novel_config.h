@@ -17,7 +17,6 @@ class NovelConfig : public IniFile {
   // The file exists: the novel has been opened before.
   [[nodiscard]] bool Exists() const;
 
-
   // Section "设定"; each getter takes the default to use when the key is absent.
   [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"
   [[nodiscard]] Gbk PaginationMode(std::string_view def = {}) const;  // "分页方式"
@@ -69,8 +68,8 @@ FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConf
 // `message` (flags 16, title "错误") and ends the program at once.
 struct ModeCheck {
   bool valid = true;
-  Gbk message;       // InvalidModeMessage() when not valid
-  FileResult repair; // the outcome of the key deletion
+  Gbk message;        // InvalidModeMessage() when not valid
+  FileResult repair;  // the outcome of the key deletion
 };
 [[nodiscard]] ModeCheck CheckPaginationMode(const PaginationSettings& settings,
                                             const NovelConfig& novel, const ProgramConfig& program);

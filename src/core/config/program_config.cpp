@@ -42,7 +42,9 @@ Gbk ProgramConfig::PaginationMode() const { return Read("程序"_gbk, "分页方
 Gbk ProgramConfig::VolumePattern() const {
   return Read("程序"_gbk, "卷表达式"_gbk, DefaultVolumeExpr());
 }
-Gbk ProgramConfig::PagePattern() const { return Read("程序"_gbk, "页表达式"_gbk, DefaultPageExpr()); }
+Gbk ProgramConfig::PagePattern() const {
+  return Read("程序"_gbk, "页表达式"_gbk, DefaultPageExpr());
+}
 Gbk ProgramConfig::PageSize() const { return Read("程序"_gbk, "分页字数"_gbk, "10000"); }
 Gbk ProgramConfig::Conversion() const { return Read("程序"_gbk, "简繁"_gbk, "不变化"_gbk); }
 Gbk ProgramConfig::TextFilter() const { return Read("程序"_gbk, "文本过滤"_gbk, "启用"_gbk); }
@@ -75,6 +77,8 @@ Gbk ProgramConfig::RecentFile(int n) const { return Read("历史"_gbk, HistoryKe
 FileResult ProgramConfig::SetRecentFile(int n, std::string_view path) const {
   return Write("历史"_gbk, HistoryKey(n), path);
 }
-FileResult ProgramConfig::DeleteRecentFile(int n) const { return Delete("历史"_gbk, HistoryKey(n)); }
+FileResult ProgramConfig::DeleteRecentFile(int n) const {
+  return Delete("历史"_gbk, HistoryKey(n));
+}
 
 }  // namespace mz

@@ -10,13 +10,15 @@
 namespace mz {
 
 // The built-in pagination patterns, exactly as stored ("\n" is backslash and n).
-[[nodiscard]] Gbk DefaultVolumeExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\n
-[[nodiscard]] Gbk DefaultPageExpr();    // 第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
+[[nodiscard]] Gbk
+DefaultVolumeExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\n
+[[nodiscard]] Gbk
+DefaultPageExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
 
 // The three pagination modes.
-[[nodiscard]] Gbk ModeDirect();    // "直接分页"
-[[nodiscard]] Gbk ModeVolumes();   // "支持分卷"
-[[nodiscard]] Gbk ModeBySize();    // "按字数分"
+[[nodiscard]] Gbk ModeDirect();   // "直接分页"
+[[nodiscard]] Gbk ModeVolumes();  // "支持分卷"
+[[nodiscard]] Gbk ModeBySize();   // "按字数分"
 
 // Typed access to Config.ini. Each getter reads the file (nothing is cached) and gives the
 // built-in default for a missing file, section or key. Texts are GBK.
@@ -24,11 +26,10 @@ class ProgramConfig : public IniFile {
  public:
   using IniFile::IniFile;  // the file-system path of the file
 
-
   // Section "程序".
   [[nodiscard]] Gbk InstanceHandle() const;  // "句柄", no default
   FileResult SetInstanceHandle(std::string_view handle) const;
-  [[nodiscard]] Gbk TemplateName() const;    // "显示模板", no default, as stored
+  [[nodiscard]] Gbk TemplateName() const;  // "显示模板", no default, as stored
   FileResult SetTemplateName(std::string_view name) const;
   [[nodiscard]] Gbk PaginationMode() const;  // "分页方式", default "直接分页"
   [[nodiscard]] Gbk VolumePattern() const;   // "卷表达式", default DefaultVolumeExpr()
@@ -36,7 +37,7 @@ class ProgramConfig : public IniFile {
   [[nodiscard]] Gbk PageSize() const;        // "分页字数", default "10000"
   [[nodiscard]] Gbk Conversion() const;      // "简繁", default "不变化"
   [[nodiscard]] Gbk TextFilter() const;      // "文本过滤", default "启用"
-  [[nodiscard]] Gbk VoiceName() const;       // "语音库名称", default "Microsoft Simplified Chinese"
+  [[nodiscard]] Gbk VoiceName() const;  // "语音库名称", default "Microsoft Simplified Chinese"
   FileResult SetPaginationMode(std::string_view v) const;
   FileResult SetVolumePattern(std::string_view v) const;
   FileResult SetPagePattern(std::string_view v) const;
@@ -53,13 +54,13 @@ class ProgramConfig : public IniFile {
 
 // Section and key names of Config.ini, as GBK.
 namespace config_keys {
-[[nodiscard]] Gbk Program();      // "程序"
-[[nodiscard]] Gbk Display();      // "显示区"
-[[nodiscard]] Gbk History();      // "历史"
-[[nodiscard]] Gbk Mode();         // "分页方式"
-[[nodiscard]] Gbk VolumeExpr();   // "卷表达式"
-[[nodiscard]] Gbk PageExpr();     // "页表达式"
-[[nodiscard]] Gbk PageSize();     // "分页字数"
+[[nodiscard]] Gbk Program();     // "程序"
+[[nodiscard]] Gbk Display();     // "显示区"
+[[nodiscard]] Gbk History();     // "历史"
+[[nodiscard]] Gbk Mode();        // "分页方式"
+[[nodiscard]] Gbk VolumeExpr();  // "卷表达式"
+[[nodiscard]] Gbk PageExpr();    // "页表达式"
+[[nodiscard]] Gbk PageSize();    // "分页字数"
 }  // namespace config_keys
 
 }  // namespace mz

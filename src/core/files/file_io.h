@@ -23,7 +23,7 @@ struct FileResult {
 // left whole, the temporary file is removed and the result says why. The folder must exist.
 [[nodiscard]] FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 
-[[nodiscard]] bool FileExists(const std::string& path);    // a regular file (links followed)
+[[nodiscard]] bool FileExists(const std::string& path);  // a regular file (links followed)
 [[nodiscard]] bool FolderExists(const std::string& path);
 // False when `path` is an existing folder that new files cannot be put into: not writable for this
 // process, or, for root (who may write anywhere), a folder without any write permission bit,

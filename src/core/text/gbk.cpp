@@ -19,7 +19,8 @@ constexpr unsigned char LowerAscii(unsigned char c) noexcept {
 
 bool SameBytesNoCase(const char* a, const char* b, std::size_t n) noexcept {
   for (std::size_t k = 0; k < n; ++k) {
-    if (LowerAscii(static_cast<unsigned char>(a[k])) != LowerAscii(static_cast<unsigned char>(b[k])))
+    if (LowerAscii(static_cast<unsigned char>(a[k])) !=
+        LowerAscii(static_cast<unsigned char>(b[k])))
       return false;
   }
   return true;
@@ -32,7 +33,8 @@ class BoundaryCursor {
   explicit BoundaryCursor(std::string_view text) : text_(text) {}
   std::size_t AdvanceTo(std::size_t offset) noexcept {
     if (offset > pos_ + kResyncDistance && offset <= text_.size()) Resync(offset);
-    while (pos_ < offset && pos_ < text_.size()) pos_ += static_cast<std::size_t>(CharSize(text_, pos_));
+    while (pos_ < offset && pos_ < text_.size())
+      pos_ += static_cast<std::size_t>(CharSize(text_, pos_));
     return pos_;
   }
 
@@ -173,7 +175,9 @@ Gbk ReplaceAll(std::string_view text, std::string_view from, std::string_view to
 Gbk ReplaceAllNoCase(std::string_view text, std::string_view from, std::string_view to) {
   return ReplaceImpl(text, from, to, true);
 }
-Gbk RemoveAll(std::string_view text, std::string_view what) { return ReplaceImpl(text, what, {}, false); }
+Gbk RemoveAll(std::string_view text, std::string_view what) {
+  return ReplaceImpl(text, what, {}, false);
+}
 Gbk RemoveAllNoCase(std::string_view text, std::string_view what) {
   return ReplaceImpl(text, what, {}, true);
 }
@@ -250,7 +254,8 @@ bool EqualsNoCase(std::string_view a, std::string_view b) noexcept {
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) noexcept {
   if (suffix.size() > text.size()) return false;
   const std::size_t at = text.size() - suffix.size();
-  return SameBytesNoCase(text.data() + at, suffix.data(), suffix.size()) && IsCharBoundary(text, at);
+  return SameBytesNoCase(text.data() + at, suffix.data(), suffix.size()) &&
+         IsCharBoundary(text, at);
 }
 
 int ToInt(std::string_view text) noexcept {

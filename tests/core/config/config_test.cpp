@@ -4,8 +4,8 @@
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
-#include "core/text/encoding.h"
 #include "core/support/temp_folder.h"
+#include "core/text/encoding.h"
 
 namespace mz {
 namespace {
@@ -59,8 +59,10 @@ TEST(DisplayStyle, LoadsWithEveryFallback) {
   const Case cases[] = {
       {"defaults", "", DisplayStyle{}},
       {"empty numbers", "字体大小=\r\n背景颜色=\r\n行间距=\r\n滚动速度=\r\n", DisplayStyle{}},
-      {"vertical, scrolling", "背景图片显示方式=纵向重复,滚动\r\n",
-       style([](DisplayStyle& s) { s.backRepeat = 3; s.backFixed = false; })},
+      {"vertical, scrolling", "背景图片显示方式=纵向重复,滚动\r\n", style([](DisplayStyle& s) {
+         s.backRepeat = 3;
+         s.backFixed = false;
+       })},
       {"stored 不重复 is tiled", "背景图片显示方式=不重复,固定\r\n",
        style([](DisplayStyle& s) { s.backRepeat = 1; })},
       {"one item", "背景图片显示方式=横向重复\r\n", DisplayStyle{}},
@@ -68,11 +70,17 @@ TEST(DisplayStyle, LoadsWithEveryFallback) {
       {"unknown words", "字体效果=斜体\r\n背景图片显示方式=乱,滚动\r\n",
        style([](DisplayStyle& s) { s.backFixed = false; })},
       {"extra bold", "字体效果=特粗\r\n", style([](DisplayStyle& s) { s.fontWeight = 2; })},
-      {"values", "字体=宋体\r\n字体大小=20\r\n字体颜色=255\r\n背景颜色=0\r\n背景图片=/p.jpg\r\n"
-                 "行间距=2\r\n滚动速度=80\r\n",
+      {"values",
+       "字体=宋体\r\n字体大小=20\r\n字体颜色=255\r\n背景颜色=0\r\n背景图片=/p.jpg\r\n"
+       "行间距=2\r\n滚动速度=80\r\n",
        style([](DisplayStyle& s) {
-         s.fontName = "宋体"_gbk; s.fontSize = 20; s.fontColor = 255; s.backColor = 0;
-         s.backImage = "/p.jpg"; s.lineSpacing = 2.0F; s.scrollSpeed = 80;
+         s.fontName = "宋体"_gbk;
+         s.fontSize = 20;
+         s.fontColor = 255;
+         s.backColor = 0;
+         s.backImage = "/p.jpg";
+         s.lineSpacing = 2.0F;
+         s.scrollSpeed = 80;
        })},
   };
   for (const Case& c : cases) {

@@ -4,8 +4,8 @@
 
 #include <sys/stat.h>
 
-#include "core/text/encoding.h"
 #include "core/support/temp_folder.h"
+#include "core/text/encoding.h"
 
 namespace mz {
 namespace {
@@ -35,7 +35,7 @@ TEST(IniLookup, PrivateProfileReadRules) {
       {"程序", "QUOTED", "a b"},         // ASCII case ignored, quotes dropped
       {"程序", "empty", ""},
       {"other", "KEY", "other"},
-      {"程序", "late", std::nullopt},    // only the first section of a name counts
+      {"程序", "late", std::nullopt},  // only the first section of a name counts
       {"程序", "comment", std::nullopt},
       {"缺少", "key", std::nullopt},
   };

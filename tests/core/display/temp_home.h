@@ -13,7 +13,9 @@ class TempHome {
   TempHome() { paths_.home = folder_.path(); }
 
   [[nodiscard]] const AppPaths& paths() const { return paths_; }
-  [[nodiscard]] std::string Path(const std::string& relative) const { return folder_.File(relative); }
+  [[nodiscard]] std::string Path(const std::string& relative) const {
+    return folder_.File(relative);
+  }
 
  private:
   TempFolder folder_;

@@ -49,8 +49,8 @@ TEST(GbkFind, HitsStartOnlyOnCharacterBoundaries) {
 // still be the one a walk from the start finds.
 TEST(GbkFind, LongTextsAgreeWithAWalkFromTheStart) {
   std::mt19937 random(7);
-  const char* pieces[] = {"\xC4\xB5", "\xC4\xC6", "\xB5\xC4", "\x81\x40", "@", "\r\n",
-                          "\x81\x30\x81\x30", "0", "\xB0", "a"};
+  const char* pieces[] = {"\xC4\xB5", "\xC4\xC6",         "\xB5\xC4", "\x81\x40", "@",
+                          "\r\n",     "\x81\x30\x81\x30", "0",        "\xB0",     "a"};
   Gbk text;
   while (text.size() < 200000) text += pieces[random() % std::size(pieces)];
   for (const Gbk& needle : {Gbk("\xB5\xC4"), Gbk("@"), Gbk("\x30\x81"), Gbk("\xC4\xC4")}) {
@@ -74,7 +74,10 @@ TEST(GbkFind, LastAndNoCase) {
   EXPECT_EQ(FindNoCase("ab.TXT", ".txt"), 3);
   // 侣 = C2 C0 ... take 丄 = 81 41 ("A" as trail byte): "a" must not match it.
   EXPECT_EQ(FindNoCase("\x81\x41", "a"), kNone);
-  EXPECT_EQ(FindNoCase("\x81\x41" "A", "a"), 3);
+  EXPECT_EQ(FindNoCase("\x81\x41"
+                       "A",
+                       "a"),
+            3);
 }
 
 TEST(GbkReplace, ReplacesAlignedOccurrencesOnly) {
@@ -134,10 +137,18 @@ TEST(GbkNumbers, PlatformIntegerRule) {
     int expected;
   };
   const Case cases[] = {
-      {"10000", 10000}, {"12abc", 12}, {"abc", 0},         {"", 0},
-      {"-7", -7},       {"+5", 5},     {"  42", 42},       {"1.5", 1},
-      {"99999999999", INT_MAX},        {"-99999999999", INT_MIN},
-      {"2147483647", INT_MAX},         {"-2147483648", INT_MIN},
+      {"10000", 10000},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"-7", -7},
+      {"+5", 5},
+      {"  42", 42},
+      {"1.5", 1},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"2147483647", INT_MAX},
+      {"-2147483648", INT_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
