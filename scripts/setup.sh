@@ -10,7 +10,7 @@ packages=(
   libpcre2-dev libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-wqy-microhei imagemagick
-  ripgrep hyperfine
+  ripgrep hyperfine jq time
 )
 
 SUDO=""
