@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -45,38 +47,45 @@ int WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (error != nullptr) *error = Describe("cannot open", path, errno);
+std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error,
+                                         std::size_t maxBytes) {
+  auto fail = [&](const char* what, int fd, const std::string& why) -> std::optional<std::string> {
+    if (fd >= 0) ::close(fd);
+    if (error != nullptr) *error = std::string(what) + " " + path + ": " + why;
     return std::nullopt;
-  }
+  };
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail("cannot open", -1, std::strerror(errno));
   struct stat info {};
-  std::string bytes;
-  if (::fstat(fd, &info) == 0) {
-    if (S_ISDIR(info.st_mode)) {
-      ::close(fd);
-      if (error != nullptr) *error = Describe("cannot read", path, EISDIR);
-      return std::nullopt;
-    }
-    // One byte more than the size, so that the read that sees the end needs no growth.
-    if (S_ISREG(info.st_mode)) bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
+  if (::fstat(fd, &info) != 0) return fail("cannot open", fd, std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) return fail("cannot open", fd, std::strerror(EISDIR));
+  const std::string tooLarge = maxBytes == kMaxFileBytes
+                                   ? std::string("the file is 2 GiB or larger")
+                                   : "the file is " + std::to_string(maxBytes) + " bytes or larger";
+  if (info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) >= maxBytes) {
+    return fail("cannot open", fd, tooLarge);
   }
+  // One byte more than the size, so that the read that sees the end needs no growth.
+  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
   std::size_t done = 0;
   for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() + 65536);  // grows files that grew
+    if (done == bytes.size()) {
+      if (done >= maxBytes) return fail("cannot open", fd, tooLarge);
+      bytes.resize(std::min(bytes.size() * 2 + 4096, maxBytes + 1));
+    }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      const int e = errno;
-      ::close(fd);
-      if (error != nullptr) *error = Describe("cannot read", path, e);
-      return std::nullopt;
+      return fail("cannot read", fd, std::strerror(errno));
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
+  if (done >= maxBytes) {
+    if (error != nullptr) *error = "cannot open " + path + ": " + tooLarge;
+    return std::nullopt;
+  }
   bytes.resize(done);
   return bytes;
 }

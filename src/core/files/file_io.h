@@ -14,9 +14,14 @@ struct FileResult {
   explicit operator bool() const noexcept { return ok; }
 };
 
-// The file's bytes, or nullopt when it cannot be read (`error` receives why when given).
+// The file's bytes, or nullopt when it cannot be read (`error` receives why when given:
+// "cannot open P: No such file or directory", "cannot read P: …"). A file of `maxBytes` bytes or
+// more is refused ("cannot open P: the file is 2 GiB or larger" for the default limit). One read
+// for a regular file; pipes and files that grow meanwhile are read on.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 31;  // positions are int
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string& path,
-                                                       std::string* error = nullptr);
+                                                       std::string* error = nullptr,
+                                                       std::size_t maxBytes = kMaxFileBytes);
 
 // Replaces the file at `path` with `bytes` atomically: the bytes go to a temporary file in the same
 // folder, which is flushed to disk and renamed over `path`. When anything fails the old file is

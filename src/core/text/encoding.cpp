@@ -1,17 +1,13 @@
 // Table-driven GBK <-> UTF-8 conversion and the encoding detection of novel files.
 #include "core/text/encoding.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <bit>
-#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <system_error>
+
+#include "core/files/file_io.h"
 
 namespace mz {
 namespace {
@@ -596,64 +592,13 @@ void ToCrLf(Gbk& text, std::size_t lone) {
   text = std::move(out);
 }
 
-std::string ErrnoText(int err) { return std::generic_category().message(err); }
-
-// Reads the whole file into `bytes`; on failure returns false and fills `error`.
-bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = "cannot open " + path + ": " + ErrnoText(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    error = "cannot open " + path + ": " + ErrnoText(errno);
-    ::close(fd);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = "cannot open " + path + ": " + ErrnoText(EISDIR);
-    ::close(fd);
-    return false;
-  }
-  auto tooLarge = [&] {
-    error = "cannot open " + path + ": the file is 2 GiB or larger";
-    ::close(fd);
-    bytes.clear();
-    return false;
-  };
-  if (st.st_size > static_cast<off_t>(kMaxText)) return tooLarge();
-  // One byte more than the size, so that a regular file ends in one read plus the one that sees
-  // the end; pipes and files that grow meanwhile are read on.
-  std::size_t size = 0;
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
-  for (;;) {
-    if (size == bytes.size()) {
-      if (size > kMaxText) return tooLarge();
-      bytes.resize(std::min(bytes.size() * 2 + 4096, kMaxText + 1));
-    }
-    ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = "cannot read " + path + ": " + ErrnoText(errno);
-      ::close(fd);
-      bytes.clear();
-      return false;
-    }
-    if (got == 0) break;
-    size += static_cast<std::size_t>(got);
-  }
-  ::close(fd);
-  bytes.resize(size);
-  return true;
-}
-
 }  // namespace
 
 NovelFile ReadNovelFile(const std::string& path) {
   NovelFile file;
-  std::string bytes;
-  if (!ReadWhole(path, bytes, file.error)) return file;
+  std::optional<std::string> read = ReadFileBytes(path, &file.error);
+  if (!read) return file;
+  std::string bytes = std::move(*read);
   file.readable = true;
 
   std::string_view view(bytes);
