@@ -5,9 +5,9 @@
 // searching for the item's title (character-aligned, case-sensitive, first occurrence):
 //   - a page of a size split (mode "按字数分", or a child of a first item "序"): record `index` of
 //     the page store; position 0;
-//   - "序" under "正文" (mode "直接分页"): the text before the next item's title (the whole novel
-//   when
-//     the contents hold only "正文" and "序"); position: where the next item's title starts;
+//   - "序" under "正文" (mode "直接分页"): the text before the next item's title (the whole
+//     novel when the contents hold only "正文" and "序"); position: where the next item's title
+//     starts;
 //   - item 1 (not the last): the text before item 2's title; position: where that title starts;
 //   - any other item but the last: from its own title up to the next item's title; position: where
 //     its own title starts;

@@ -4,8 +4,7 @@
 //
 //   "按字数分": item 0 "正文", then the size pages 第1节 … under it (page store records 1 …).
 //   "直接分页": item 0 "正文", then "序" when text stands before the first chapter heading, then
-//   one
-//              item per chapter heading, all under item 0.
+//              one item per chapter heading, all under item 0.
 //   "支持分卷": when text stands before the first volume heading, item 0 "序" and its size pages;
 //              then per volume heading a top-level item and its chapter items under it. A volume
 //              without chapter headings ends the volumes (outcome NoPageHeading): its item stays,

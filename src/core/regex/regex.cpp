@@ -158,8 +158,13 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
   const std::string pattern = GbkToUtf8(gbkPattern);
   int errorCode = 0;
   PCRE2_SIZE errorOffset = 0;
+  // Only LF ends a line, whatever the library was built with: a heading's "(.*?)\n" keeps the CR
+  // of a CR LF line end, and "." stops at LF alone.
+  pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
+  if (compileContext != nullptr) pcre2_set_newline(compileContext, PCRE2_NEWLINE_LF);
   impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              PCRE2_UTF, &errorCode, &errorOffset, nullptr);
+                              PCRE2_UTF, &errorCode, &errorOffset, compileContext);
+  if (compileContext != nullptr) pcre2_compile_context_free(compileContext);
   if (impl_->code == nullptr) {
     PCRE2_UCHAR buffer[256];
     const int n = pcre2_get_error_message(errorCode, buffer, sizeof buffer);

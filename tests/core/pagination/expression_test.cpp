@@ -48,6 +48,8 @@ TEST(PatternToExpression, SplitsOffTheFirstGroup) {
       {"第X章 *"_gbk, "第X章[ |　]*"_gbk, ""},
       {"第(一章"_gbk, "第(一章"_gbk, ""},
       {"a)b(c", "a)b(c", ""},
+      // 乗 is 81 5C: its trail byte and the "n" after it are no "\n".
+      {"第([一二]{1,2})章乗n\\n"_gbk, "第X章乗n"_gbk, "([一二]{1,2})"_gbk},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(GbkToUtf8(c.pattern));
