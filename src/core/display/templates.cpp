@@ -110,7 +110,7 @@ TemplateList ListTemplates(const std::vector<Gbk>& folderNames, std::string_view
   for (const Gbk& name : folderNames) {
     if (name == "." || name == ".." || name == DefaultTemplateName()) continue;
     list.names.push_back(name);
-    if (AsciiLower(name) == templateName) list.selected = static_cast<int>(list.names.size()) - 1;
+    if (EqualsNoCase(name, templateName)) list.selected = static_cast<int>(list.names.size()) - 1;
   }
   return list;
 }

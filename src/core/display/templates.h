@@ -79,7 +79,8 @@ struct TemplateList {
 };
 // From a listing of the template folder (GBK names, in file-system order): "默认" first; every
 // other name except ".", ".." and "默认" unchanged in listing order; selected is the last entry
-// whose lower-cased name equals `templateName`, else 0.
+// whose name equals `templateName` ignoring ASCII case (the name in use is lower-cased at start,
+// but a template chosen in the settings window keeps the folder's spelling), else 0.
 [[nodiscard]] TemplateList ListTemplates(const std::vector<Gbk>& folderNames,
                                          std::string_view templateName);
 // The subfolders of the template folder as GBK names, in file-system order.

@@ -114,6 +114,29 @@ TEST(ComposePage, PagesUpTo20000BytesAreShownWhole) {
   EXPECT_EQ(page.bookContent.find("<div"), std::string::npos);
 }
 
+TEST(ComposePage, LongPageThatGivesOneSubPageIsShownWhole) {
+  // No line end after the first 10000 bytes: the cut gives one piece. The page is shown whole
+  // without a bar, also when asked for as a sub-page, and the sub-page state stays.
+  const Gbk text = "a\r\n" + std::string(20000, 'b');
+  const struct {
+    int subPage;
+    int subPageCount;
+  } cases[] = {{0, 7}, {2, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.subPage);
+    PageRequest request;
+    request.pageText = text;
+    request.subPage = c.subPage;
+    request.subPageCount = c.subPageCount;
+    const ComposedPage page = ComposePage(request);
+    EXPECT_EQ(page.subPage, c.subPage);
+    EXPECT_EQ(page.subPageCount, c.subPageCount);
+    EXPECT_TRUE(page.subPages.empty());
+    EXPECT_EQ(page.lines, 4);
+    EXPECT_EQ(page.displayText, "    a\r\n\r\n    " + std::string(20000, 'b') + "\r\n\r\n");
+  }
+}
+
 TEST(ComposePage, LongerPagesShowTheirFirstSubPageAndTheBar) {
   const Gbk text = Lines(200) + "b";
   PageRequest request;

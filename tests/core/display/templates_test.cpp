@@ -152,7 +152,8 @@ TEST(Templates, ListStartsWithTheDefaultAndSelectsTheCurrentFolder) {
   EXPECT_EQ(list.names, (std::vector<Gbk>{"默认"_gbk, "Red", "Blue", "青"_gbk}));
   EXPECT_EQ(list.selected, 2);
   EXPECT_EQ(ListTemplates(folders, "默认"_gbk).selected, 0);
-  EXPECT_EQ(ListTemplates(folders, "Blue").selected, 0);  // the name in use is lower-cased
+  // A template chosen in the settings window keeps the folder's spelling and is still found.
+  EXPECT_EQ(ListTemplates(folders, "Blue").selected, list.selected);
   EXPECT_EQ(ListTemplates({}, "x").names, std::vector<Gbk>{"默认"_gbk});
 }
 
