@@ -6,11 +6,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
+#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
@@ -91,6 +94,36 @@ QString CopyNovel(const test::TempHome& home, const char* corpusName, const QStr
 
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
+// One line per entry: the caption (or the object name of an entry without one), its shortcut in
+// brackets and the marks "hidden", "disabled", "checked" that apply; "-" for a separator. (Qt
+// reports every hidden entry as disabled too, so "disabled" is given for shown entries only.)
+QStringList DescribeEntries(const QList<QAction*>& actions) {
+  QStringList lines;
+  for (const QAction* action : actions) {
+    if (action->isSeparator()) {
+      lines << QStringLiteral("-");
+      continue;
+    }
+    QString line = action->text().isEmpty() ? action->objectName() : action->text();
+    if (!action->shortcut().isEmpty())
+      line += QStringLiteral(" [%1]").arg(action->shortcut().toString());
+    if (!action->isVisible()) {
+      line += QStringLiteral(" hidden");
+    } else if (!action->isEnabled()) {
+      line += QStringLiteral(" disabled");
+    }
+    if (action->isChecked()) line += QStringLiteral(" checked");
+    lines << line;
+  }
+  return lines;
+}
+
+QStringList Lines(std::initializer_list<const char*> utf8) {
+  QStringList lines;
+  for (const char* line : utf8) lines << QString::fromUtf8(line);
+  return lines;
+}
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -98,6 +131,8 @@ class MainWindowTest : public QObject {
 
  private slots:
   void FirstStartShowsWelcomePage();
+  void MenusToolbarAndStatusAtStart();
+  void SplitRelativePathOpensTheFullPath();
   void OpenReadNavigateAndRestore();
   void CancelledFirstOpenKeepsThePreviousNovel();
   void InvalidModeEndsTheProgram();
@@ -111,19 +146,24 @@ class MainWindowTest : public QObject {
   void LayoutFollowsTheWindowSize();
 
  private:
-  // Opens `novel` from the command line and accepts FirstOpenDialog with its presets.
-  static void OpenAccepting(Reader& reader, const QString& novel);
+  // Opens `novel` from the command line (with `moreArgument` as a second argument when given)
+  // and accepts FirstOpenDialog with its presets.
+  static void OpenAccepting(Reader& reader, const QString& novel,
+                            const QString& moreArgument = QString());
   // Selects item `index` with a click in the tree and waits for its page.
   static void ClickItem(Reader& reader, int index);
 };
 
-void MainWindowTest::OpenAccepting(Reader& reader, const QString& novel) {
+void MainWindowTest::OpenAccepting(Reader& reader, const QString& novel,
+                                   const QString& moreArgument) {
   bool asked = false;
   WhenModal<FirstOpenDialog>([&asked](FirstOpenDialog* dialog) {
     asked = true;
     ClickButton(dialog, "按钮2");
   });
-  QVERIFY(reader.window->Start({novel}));
+  QStringList arguments{novel};
+  if (!moreArgument.isEmpty()) arguments << moreArgument;
+  QVERIFY(reader.window->Start(arguments));
   QVERIFY(asked);
 }
 
@@ -158,6 +198,90 @@ void MainWindowTest::FirstStartShowsWelcomePage() {
            std::to_string(reader.window->winId()));
   QCOMPARE(reader.Status(3), U("内部版本:4203"));
   QCOMPARE(reader.window->windowTitle(), U("墨舟TXT小说下载阅读器"));
+}
+
+void MainWindowTest::MenusToolbarAndStatusAtStart() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QMenuBar* bar = reader.window->menuBar();
+  QCOMPARE(DescribeEntries(bar->actions()),
+           Lines({"文件(&F)", "查看(&V)", "书签(&M) disabled", "帮助(&H)",
+                  "[F11隐藏本窗口至右下角] disabled", "程序设置 hidden", "调试菜单 hidden",
+                  "右键菜单 hidden"}));
+  const auto menu = [&reader](const char* caption) {
+    auto* found = reader.window->findChild<QMenu*>(U(caption));
+    return found ? DescribeEntries(found->actions()) : QStringList{U("no menu ") + U(caption)};
+  };
+  QCOMPARE(menu("文件(&F)"), Lines({"打开(&O) [Ctrl+O]", "最近打开...", "-", "退出(&X)"}));
+  QCOMPARE(menu("最近打开..."), Lines({"清空列表", "-", "open1 hidden", "open2 hidden",
+                                       "open3 hidden", "open4 hidden", "open5 hidden"}));
+  QCOMPARE(menu("查看(&V)"), Lines({"字体", "字体颜色", "背景颜色", "简繁...",
+                                    "查找...(&F) [Ctrl+F] disabled", "查找下一个 [F3] disabled",
+                                    "汉字拼音标注及发声", "过滤器...", "-", "显示选项(&O)"}));
+  QCOMPARE(menu("简繁..."), Lines({"不改变 checked", "-", "始终简体", "始终繁体"}));
+  QCOMPARE(menu("过滤器..."), Lines({"启用字符过滤功能 checked", "设置过滤器"}));
+  QCOMPARE(menu("书签(&M)"),
+           Lines({"添加(&N) [Ctrl+N]", "管理书签", "-", "还没有书签 disabled", "mark1 hidden",
+                  "mark2 hidden", "mark3 hidden", "mark4 hidden", "mark5 hidden", "mark6 hidden",
+                  "mark7 hidden", "mark8 hidden", "mark9 hidden", "-", "返回上次打开位置(&R)"}));
+  QCOMPARE(menu("帮助(&H)"),
+           Lines({"帮助主题", "在桌面创建快捷方式", "右键关键TXT文件", "获取新版本 hidden",
+                  "问题建议提交", "-", "关于表达式", "关于本程序"}));
+  QCOMPARE(menu("[F11隐藏本窗口至右下角]"), Lines({"qentix"}));
+  QCOMPARE(menu("程序设置"),
+           Lines({"显示设置", "分页设置", "书签管理 disabled", "过滤器项目管理", "语音库设置"}));
+  QCOMPARE(menu("调试菜单"),
+           Lines({"打开文件窗口", "X设定窗口", "LOADING窗口", "配置窗口", "发音朗读窗口"}));
+  QCOMPARE(
+      menu("右键菜单"),
+      Lines({"复制 [Ctrl+C]", "-", "不改变 checked", "始终简体", "始终繁体", "-",
+             "启用过滤器 checked", "-", "拼音标注及发音", "-", "百度“搜索”选中内容",
+             "百度“翻译”选中内容", "百度“百科”选中内容", "-", "加入到“过滤器”", "-", "刷新 [F5]"}));
+
+  // The tool bar by index: tips, separators, all enabled and released; "分页配置" drops down
+  // "程序设置".
+  QStringList tips;
+  for (int i = 0; i < 17; ++i) {
+    QAction* entry = reader.window->toolbarEntry(i);
+    QVERIFY(entry);
+    QVERIFY(entry->isEnabled() && !entry->isChecked());
+    tips << (entry->isSeparator() ? QStringLiteral("-") : entry->toolTip());
+  }
+  QCOMPARE(tips, Lines({"-", "全屏显示", "-", "加粗", "字体颜色", "背景颜色", "-", "分页配置", "-",
+                        "上页(←)", "向上翻页(PageUp)", "向下翻页(PageDown)", "下页(→)", "-",
+                        "小说信息", "重置内容", "注音及发声"}));
+  auto* toolbar = reader.window->findChild<QToolBar*>(U("工具条1"));
+  QVERIFY(toolbar);
+  auto* settingsButton =
+      qobject_cast<QToolButton*>(toolbar->widgetForAction(reader.window->toolbarEntry(7)));
+  QVERIFY(settingsButton && settingsButton->menu());
+  QCOMPARE(settingsButton->menu()->objectName(), U("程序设置"));
+
+  QStringList status;
+  for (int part = 0; part < 6; ++part) status << reader.Status(part);
+  QCOMPARE(status, Lines({"小说名:", "字数:0", "进度:0.00%", "内部版本:4203", "行:0", "字:0"}));
+  for (const char* name : {"树型框1", "分隔条1", "互联网浏览器1", "外形框_控制", "超级链接框2",
+                           "超级链接框3", "超级链接框4", "超级链接框5", "状态条1", "进度条1",
+                           "外形框_滚动广告", "互联网浏览器_滚动公告", "编辑框1"}) {
+    QVERIFY2(reader.window->findChild<QWidget*>(U(name)), name);
+  }
+  QVERIFY(!reader.window->findChild<QWidget*>(U("编辑框1"))->isVisible());
+}
+
+// Arguments split by the platform are joined again; a path relative to the current folder is
+// opened, and recorded, as the full path.
+void MainWindowTest::SplitRelativePathOpensTheFullPath() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("my book.txt"));
+  const QString previousFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(QFileInfo(novel).path()));
+  Reader reader;
+  OpenAccepting(reader, QStringLiteral("my"), QStringLiteral("book.txt"));
+  QDir::setCurrent(previousFolder);
+  QCOMPARE(reader.window->state().recentFiles[0].caption, GbkOf(novel));
+  QCOMPARE(reader.window->state().novelConfigPath, GbkOf(home.path() + U("/novels/my book.mzcfg")));
+  QVERIFY(reader.tree()->topLevelItemCount() > 0);
 }
 
 void MainWindowTest::OpenReadNavigateAndRestore() {

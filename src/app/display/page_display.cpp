@@ -138,16 +138,15 @@ void MainWindow::SetStatusPart(int part, const Gbk& text) {
 }
 
 void MainWindow::SyncContextMarks() {
-  switch (ConversionModeFromSetting(config_.Conversion())) {
-    case ConversionMode::Simplified:
-      menus_.contextSimplified->setChecked(true);
-      break;
-    case ConversionMode::Traditional:
-      menus_.contextTraditional->setChecked(true);
-      break;
-    case ConversionMode::None:
-      menus_.contextNone->setChecked(true);
-      break;
+  // After a page the stored values are compared as they are (the View menu's marks, set at
+  // start-up, ignore spaces in them).
+  const Gbk conversion = config_.Conversion();
+  if (conversion == display_texts::ConversionSimplified()) {
+    menus_.contextSimplified->setChecked(true);
+  } else if (conversion == display_texts::ConversionTraditional()) {
+    menus_.contextTraditional->setChecked(true);
+  } else {
+    menus_.contextNone->setChecked(true);
   }
   menus_.contextFilter->setChecked(config_.TextFilter() == display_texts::FilterOn());
 }

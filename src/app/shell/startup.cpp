@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QTreeWidget>
@@ -52,7 +53,10 @@ bool MainWindow::Start(const QStringList& arguments) {
   }
   hotKeys_ = std::make_unique<platform::GlobalHotKeys>(*options_.hotKeyBackend);
   hotKeys_->SubclassHostWindow(static_cast<std::uintptr_t>(winId()));
-  hotKeys_->RegisterGlobalHotKey(0, platform::kVkF11, [this] { ToggleTrayHiding(); });
+  // The action runs later on the event loop; a window closed meanwhile is not touched.
+  hotKeys_->RegisterGlobalHotKey(0, platform::kVkF11, [window = QPointer<MainWindow>(this)] {
+    if (window) window->ToggleTrayHiding();
+  });
 
   // 2. The program configuration lives in the home folder, which may not exist yet.
   (void)CreateFolders(state_.paths.home);
@@ -120,7 +124,15 @@ bool MainWindow::Start(const QStringList& arguments) {
   } else {
     QString joined;
     for (const QString& argument : arguments) joined += argument + QLatin1Char(' ');
-    OpenNovel(Trim(GbkPath(joined.toStdString())));
+    Gbk path = Trim(GbkPath(joined.toStdString()));
+    // A path relative to the folder the reader was started in becomes a full one, so that the
+    // recent files and the novel's settings name the same file wherever the reader starts next.
+    if (!path.empty()) {
+      path = GbkPath(
+          QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(FsPath(path))))
+              .toStdString());
+    }
+    OpenNovel(path);
   }
 
   // 16. The program's own context menu on a right click in the page.
