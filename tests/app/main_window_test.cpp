@@ -118,6 +118,20 @@ QStringList DescribeEntries(const QList<QAction*>& actions) {
   return lines;
 }
 
+// The entry at the end of `path` below the menu bar: {"查看(&V)", "简繁...", "始终简体"}.
+QAction* MenuEntry(MainWindow& window, std::initializer_list<const char*> path) {
+  QList<QAction*> actions = window.menuBar()->actions();
+  QAction* found = nullptr;
+  for (const char* caption : path) {
+    found = nullptr;
+    for (QAction* action : actions)
+      if (action->text() == QString::fromUtf8(caption)) found = action;
+    if (found == nullptr) return nullptr;
+    if (found->menu() != nullptr) actions = found->menu()->actions();
+  }
+  return found;
+}
+
 QStringList Lines(std::initializer_list<const char*> utf8) {
   QStringList lines;
   for (const char* line : utf8) lines << QString::fromUtf8(line);
@@ -144,6 +158,7 @@ class MainWindowTest : public QObject {
   void BoldButtonRestylesThePage();
   void LongPageShowsSubPages();
   void LayoutFollowsTheWindowSize();
+  void FilterAndConversionMenus();
 
  private:
   // Opens `novel` from the command line (with `moreArgument` as a second argument when given)
@@ -543,6 +558,69 @@ void MainWindowTest::LayoutFollowsTheWindowSize() {
   QCOMPARE(tree, QRect(0, 24, 200, client->height() - 44));
   // The reading view fills the rest; the control panel is hidden by default.
   QCOMPARE(reader.view()->geometry(), QRect(203, 24, 297, client->height() - 44));
+}
+
+void MainWindowTest::FilterAndConversionMenus() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("yulihun.txt"));
+  const NovelConfig novelConfig(
+      (home.path() + QStringLiteral("/novels/yulihun.mzcfg")).toStdString());
+  QVERIFY(novelConfig.SetPaginationMode(Utf8ToGbk("直接分页")).ok);
+  Reader reader;
+  QVERIFY(reader.window->Start({novel}));
+  ClickItem(reader, reader.ItemStartingWith(U("第一章")));
+  MainWindow& window = *reader.window;
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  auto setting = [&](const char* key) {
+    return QString::fromStdString(GbkToUtf8(IniRead(config, Utf8ToGbk("程序"), Utf8ToGbk(key))));
+  };
+  const QString content = QStringLiteral("document.getElementById('BookContent').innerHTML");
+  const QString traditional = test::RunScript(reader.view(), content).toString();
+
+  // "始终简体" is stored and shows the page converted at once; the context item follows.
+  QSignalSpy shown(&window, &MainWindow::pageShown);
+  MenuEntry(window, {"查看(&V)", "简繁...", "始终简体"})->trigger();
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QCOMPARE(setting("简繁"), U("始终简体"));
+  QTRY_VERIFY_WITH_TIMEOUT(test::RunScript(reader.view(), content).toString() != traditional,
+                           20000);
+  QVERIFY(MenuEntry(window, {"右键菜单", "始终简体"})->isChecked());
+
+  // "不改变" of the context menu: stored as "不变化", both menus agree, no new display.
+  shown.clear();
+  MenuEntry(window, {"右键菜单", "不改变"})->trigger();
+  QCOMPARE(setting("简繁"), U("不变化"));
+  QVERIFY(MenuEntry(window, {"查看(&V)", "简繁...", "不改变"})->isChecked());
+  QVERIFY(MenuEntry(window, {"右键菜单", "不改变"})->isChecked());
+  QCOMPARE(shown.size(), 0);
+
+  // "启用过滤器" switches the View item and the setting.
+  MenuEntry(window, {"右键菜单", "启用过滤器"})->trigger();
+  QVERIFY(!MenuEntry(window, {"查看(&V)", "过滤器...", "启用字符过滤功能"})->isChecked());
+  QCOMPARE(setting("文本过滤"), U("关闭"));
+  MenuEntry(window, {"查看(&V)", "过滤器...", "启用字符过滤功能"})->trigger();
+  QCOMPARE(setting("文本过滤"), U("启用"));
+
+  // "加入到“过滤器”" asks for a selection first; with one, the confirmed entry is appended.
+  QAction* add = MenuEntry(window, {"右键菜单", "加入到“过滤器”"});
+  add->trigger();
+  QCOMPARE(reader.prompt.shown.back().text, U("该功能使用前请先选中待操作内容！"));
+  QCOMPARE(reader.prompt.shown.back().title, U("提示"));
+  QCOMPARE(reader.prompt.shown.back().flags, 64);
+  test::RunScript(reader.view(),
+                  QStringLiteral("var r = document.createRange();"
+                                 "r.selectNodeContents(document.getElementById('BookName'));"
+                                 "window.getSelection().removeAllRanges();"
+                                 "window.getSelection().addRange(r);"));
+  QTRY_VERIFY_WITH_TIMEOUT(!reader.view()->selectedText().isEmpty(), 10000);
+  reader.prompt.textAnswers = {U("广告")};
+  add->trigger();
+  QCOMPARE(reader.prompt.shown.back().text, U("将下面的内容加入到“过滤器”中"));
+  QCOMPARE(reader.prompt.shown.back().title, U("加入到过滤器"));
+  QVERIFY(reader.prompt.initialTexts.back().startsWith(U("第一章")));
+  QFile filter(home.path() + U("/过滤.dll"));
+  QVERIFY(filter.open(QIODevice::ReadOnly));
+  QCOMPARE(filter.readAll().toStdString(), Utf8ToGbk("\r\n广告"));
 }
 
 }  // namespace mz

@@ -6,6 +6,7 @@
 
 #include "app/display/reading_view.h"
 #include "app/shell/main_window.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"
 #include "core/config/novel_config.h"
@@ -17,9 +18,6 @@
 
 namespace mz {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
 // The address as the page protocol reads it: GBK text, the query's bytes as the page sent them
 // (a GBK page percent-encodes its non-ASCII query bytes as GBK).

@@ -8,6 +8,7 @@
 #include "app/display/reading_view.h"
 #include "app/novel/app_icons.h"
 #include "app/shell/main_window.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/trace.h"
 #include "app/shell/window_parts.h"
@@ -22,13 +23,6 @@
 #include "core/text/encoding.h"
 
 namespace mz {
-namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
-
-}  // namespace
-
 QUrl MainWindow::SkeletonUrl() const {
   const QString home = QString::fromStdString(state_.paths.home) + QLatin1Char('/');
   QString path = QString::fromStdString(SkeletonPath(state_.paths, state_.novel.templateName));

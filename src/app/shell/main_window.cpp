@@ -1,4 +1,5 @@
 #include "app/shell/main_window.h"
+#include "app/shell/qt_text.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,8 +30,6 @@
 
 namespace mz {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 QAction* AddEntry(QMenu* menu, const char* caption, const QKeySequence& shortcut = {}) {
   QAction* action = menu->addAction(U(caption));
@@ -212,6 +211,12 @@ void MainWindow::BuildMenus() {
     conversionGroup->addAction(a);
   }
   menus_.convertNone->setChecked(true);
+  connect(menus_.convertNone, &QAction::triggered, this,
+          [this] { SetConversionMode(ConversionMode::None); });
+  connect(menus_.convertSimplified, &QAction::triggered, this,
+          [this] { SetConversionMode(ConversionMode::Simplified); });
+  connect(menus_.convertTraditional, &QAction::triggered, this,
+          [this] { SetConversionMode(ConversionMode::Traditional); });
   menus_.find = AddEntry(menus_.view, "查找...(&F)", QKeySequence(Qt::CTRL | Qt::Key_F));
   menus_.find->setEnabled(false);
   menus_.findNext = AddEntry(menus_.view, "查找下一个", QKeySequence(Qt::Key_F3));
@@ -221,6 +226,7 @@ void MainWindow::BuildMenus() {
   menus_.filterOn = AddEntry(filter, "启用字符过滤功能");
   menus_.filterOn->setCheckable(true);
   menus_.filterOn->setChecked(true);
+  connect(menus_.filterOn, &QAction::triggered, this, [this] { OnFilterToggled(false); });
   AddEntry(filter, "设置过滤器");
   menus_.view->addSeparator();
   AddEntry(menus_.view, "显示选项(&O)");
@@ -289,10 +295,17 @@ void MainWindow::BuildMenus() {
     contextConversion->addAction(a);
   }
   menus_.contextNone->setChecked(true);
+  connect(menus_.contextNone, &QAction::triggered, this,
+          [this] { OnContextConversion(ConversionMode::None); });
+  connect(menus_.contextSimplified, &QAction::triggered, this,
+          [this] { OnContextConversion(ConversionMode::Simplified); });
+  connect(menus_.contextTraditional, &QAction::triggered, this,
+          [this] { OnContextConversion(ConversionMode::Traditional); });
   menus_.context->addSeparator();
   menus_.contextFilter = AddEntry(menus_.context, "启用过滤器");
   menus_.contextFilter->setCheckable(true);
   menus_.contextFilter->setChecked(true);
+  connect(menus_.contextFilter, &QAction::triggered, this, [this] { OnFilterToggled(true); });
   menus_.context->addSeparator();
   menus_.pinyin = AddEntry(menus_.context, "拼音标注及发音");
   menus_.context->addSeparator();
@@ -301,6 +314,7 @@ void MainWindow::BuildMenus() {
   menus_.baike = AddEntry(menus_.context, "百度“百科”选中内容");
   menus_.context->addSeparator();
   menus_.addToFilter = AddEntry(menus_.context, "加入到“过滤器”");
+  connect(menus_.addToFilter, &QAction::triggered, this, &MainWindow::AddSelectionToFilter);
   menus_.context->addSeparator();
   menus_.refresh = AddEntry(menus_.context, "刷新", QKeySequence(Qt::Key_F5));
   connect(menus_.refresh, &QAction::triggered, this, &MainWindow::ShowSelectedPage);

@@ -89,6 +89,18 @@ class MainWindow : public QMainWindow {
   void ToggleTrayHiding();
   void OnFontMenu();
 
+  // --- filter and conversion
+  // The View menu items under "简繁...": check the item, store the setting, and show the page
+  // again converted (a page shown converted stays so after "不改变" until the next page).
+  void SetConversionMode(ConversionMode mode);
+  // The same items of "右键菜单": the View item's action, then this item checked.
+  void OnContextConversion(ConversionMode mode);
+  // "启用字符过滤功能" (fromContextMenu false) or "启用过滤器" after their check mark changed:
+  // both items take the new state and the setting is stored; the page is not shown again.
+  void OnFilterToggled(bool fromContextMenu);
+  // "加入到“过滤器”": the selection, proposed as one line, appended to the filter file.
+  void AddSelectionToFilter();
+
   // --- browser host integration
   // The plain text of the reading view's selection, GBK; empty when nothing is selected.
   [[nodiscard]] Gbk GetSelectionText() const;

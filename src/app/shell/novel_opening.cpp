@@ -10,6 +10,7 @@
 #include "app/display/reading_view.h"
 #include "app/novel/app_icons.h"
 #include "app/shell/main_window.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/trace.h"
 #include "app/shell/window_parts.h"
@@ -23,9 +24,6 @@
 
 namespace mz {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QString FromGbk(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
 
 // LoadingWindow appears for novels above this size while they are paginated.
 constexpr std::size_t kLoadingWindowBytes = 1048576;

@@ -16,6 +16,7 @@
 #include "app/display/reading_view.h"
 #include "app/novel/tray_hider.h"
 #include "app/shell/main_window.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"
 #include "app/shell/window_parts.h"
@@ -29,8 +30,6 @@
 
 namespace mz {
 namespace {
-
-QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // The built-in welcome page, shown when the product site's welcome page cannot be loaded.
 constexpr char kBuiltInWelcome[] =

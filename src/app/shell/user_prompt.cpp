@@ -1,5 +1,6 @@
 #include "app/shell/user_prompt.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 
 namespace mz {
@@ -34,6 +35,26 @@ int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) 
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
   return prompt::kAnswerOk;
+}
+
+std::optional<QString> WidgetUserPrompt::AskText(const QString& prompt, const QString& title,
+                                                 const QString& initial) {
+  bool ok = false;
+  QString text = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, initial, &ok);
+  if (!ok) return std::nullopt;
+  return text;
+}
+
+std::optional<QString> RecordingUserPrompt::AskText(const QString& prompt, const QString& title,
+                                                    const QString& initial) {
+  shown.push_back({prompt, title, 0});
+  initialTexts.push_back(initial);
+  if (!textAnswers.empty()) {
+    std::optional<QString> answer = textAnswers.front();
+    textAnswers.erase(textAnswers.begin());
+    return answer;
+  }
+  return initial;
 }
 
 int RecordingUserPrompt::Ask(const QString& text, const QString& title, int flags) {

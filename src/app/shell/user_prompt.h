@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QWidget;
@@ -28,6 +29,10 @@ class UserPrompt {
   // Shows `text` with `title`; `flags` as above. Returns the answer (kAnswerYes, kAnswerNo or
   // kAnswerOk). Modal.
   virtual int Ask(const QString& text, const QString& title, int flags) = 0;
+  // An input box: `prompt` above a line preset with `initial`. Returns the confirmed text, or
+  // nullopt when the user cancels. Modal.
+  virtual std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                         const QString& initial) = 0;
 };
 
 // Shows real message boxes over `parent`.
@@ -35,6 +40,8 @@ class WidgetUserPrompt : public UserPrompt {
  public:
   explicit WidgetUserPrompt(QWidget* parent) : parent_(parent) {}
   int Ask(const QString& text, const QString& title, int flags) override;
+  std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                 const QString& initial) override;
 
  private:
   QWidget* parent_;
@@ -49,9 +56,15 @@ class RecordingUserPrompt : public UserPrompt {
     int flags = 0;
   };
   int Ask(const QString& text, const QString& title, int flags) override;
+  // Records the box as `shown` (text = prompt, flags 0, initial in `initialTexts`) and answers from
+  // `textAnswers` (nullopt = cancel); when that is empty it confirms the initial text.
+  std::optional<QString> AskText(const QString& prompt, const QString& title,
+                                 const QString& initial) override;
 
   std::vector<Shown> shown;
   std::vector<int> answers;  // consumed front to back; when empty: Yes for Yes/No boxes, else OK
+  std::vector<QString> initialTexts;
+  std::vector<std::optional<QString>> textAnswers;
 };
 
 }  // namespace mz

@@ -26,6 +26,8 @@ MZ_DISPLAY_TEXT(FilterEntryCount, "条目：")
 MZ_DISPLAY_TEXT(ConversionSimplified, "始终简体")
 MZ_DISPLAY_TEXT(ConversionTraditional, "始终繁体")
 MZ_DISPLAY_TEXT(FilterOn, "启用")
+MZ_DISPLAY_TEXT(FilterOff, "关闭")
+MZ_DISPLAY_TEXT(ConversionNone, "不变化")
 
 #undef MZ_DISPLAY_TEXT
 }  // namespace mz::display_texts

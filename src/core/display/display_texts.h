@@ -29,5 +29,7 @@ namespace mz::display_texts {
 [[nodiscard]] const Gbk& ConversionSimplified();   // 始终简体
 [[nodiscard]] const Gbk& ConversionTraditional();  // 始终繁体
 [[nodiscard]] const Gbk& FilterOn();               // 启用
+[[nodiscard]] const Gbk& FilterOff();              // 关闭
+[[nodiscard]] const Gbk& ConversionNone();  // 不变化 (the stored word; the menu says 不改变)
 
 }  // namespace mz::display_texts
