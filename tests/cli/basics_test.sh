@@ -2,16 +2,7 @@
 # mzreader-cli: help, version, usage errors and the name subcommand.
 set -u
 cli="$1"
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export MZREADER_HOME="$home"
+. "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 
 check version "mzreader-cli 4.203" "$("$cli" --version)"
 "$cli" --help | grep -q '^usage: mzreader-cli' || { echo "FAIL help"; fail=1; }
@@ -26,8 +17,8 @@ actual=$("$cli" name '/书/《山海》-甲乙.txt' --gbk | od -An -tx1)
 check "name gbk" "$expected" "$actual"
 
 # A novel in a folder that takes no new files keeps its settings in the home folder.
-library=$(mktemp -d)
-trap 'chmod 755 "$library"; rm -rf "$home" "$library"' EXIT
+library="$work/library"
+mkdir "$library"
 touch "$library/a.txt"
 chmod 555 "$library"
 settings=$("$cli" name "$library/a.txt" | sed -n 2p)

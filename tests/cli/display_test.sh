@@ -3,22 +3,13 @@
 set -u
 cli="$1"
 corpus="$2"
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 contains() {  # contains NAME TEXT NEEDLE
   case "$2" in
     *"$3"*) ;;
     *) printf 'FAIL %s\n  no %q in output\n' "$1" "$3"; fail=1 ;;
   esac
 }
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export MZREADER_HOME="$home"
 gbk() { iconv -f UTF-8 -t GBK; }
 utf8() { iconv -f GBK -t UTF-8; }
 

@@ -4,23 +4,13 @@
 set -u
 cli="$1"
 corpus="$2"
-fail=0
-check() {  # check NAME EXPECTED ACTUAL
-  if [ "$2" != "$3" ]; then
-    printf 'FAIL %s\n  expected: %q\n  actual:   %q\n' "$1" "$2" "$3"
-    fail=1
-  fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 contains() {  # contains NAME NEEDLE HAYSTACK
   case "$3" in
     *"$2"*) ;;
     *) printf 'FAIL %s\n  %q does not contain %q\n' "$1" "$3" "$2"; fail=1 ;;
   esac
 }
-home=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$home" "$work"' EXIT
-export MZREADER_HOME="$home"
 gbk() { printf "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes from a UTF-8 printf format
 gbk_text() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes of a UTF-8 text
 
