@@ -91,10 +91,11 @@ void MainWindow::BuildControls() {
   tree_->setHeaderHidden(true);
   tree_->setIconSize(QSize(16, 15));
   tree_->setUniformRowHeights(true);
-  connect(tree_, &QTreeWidget::currentItemChanged, this,
-          [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
-            if (current) ShowSelectedPage();
-          });
+  // The selection, not the current item: focus entering a tree without a current item makes the
+  // first item current without selecting it, and that must not replace the page on display.
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
+    if (!tree_->selectedItems().isEmpty()) ShowSelectedPage();
+  });
 
   splitter_ = new SplitterBar(client_);
   splitter_->setObjectName(QStringLiteral("分隔条1"));
