@@ -49,12 +49,12 @@ std::optional<QString> RecordingUserPrompt::AskText(const QString& prompt, const
                                                     const QString& initial) {
   shown.push_back({prompt, title, 0});
   initialTexts.push_back(initial);
-  if (!textAnswers.empty()) {
-    std::optional<QString> answer = textAnswers.front();
-    textAnswers.erase(textAnswers.begin());
-    return answer;
-  }
-  return initial;
+  if (textAnswers.empty()) return initial;
+  const bool cancelled = !textAnswers.front().has_value();
+  const QString text = cancelled ? QString() : *textAnswers.front();
+  textAnswers.erase(textAnswers.begin());
+  if (cancelled) return std::nullopt;
+  return text;
 }
 
 int RecordingUserPrompt::Ask(const QString& text, const QString& title, int flags) {
