@@ -6,13 +6,10 @@
 #include <QMouseEvent>
 #include <QWidget>
 
+#include "app/shell/qt_text.h"
 #include "core/text/encoding.h"
 
 namespace mz::dialog_parts {
-
-QString QtText(std::string_view gbk) { return QString::fromStdString(GbkToUtf8(gbk)); }
-
-Gbk GbkText(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
 QFont DesignFont() {
   QFont font;
@@ -39,7 +36,7 @@ TypingLimit::TypingLimit(QLineEdit* edit, int maxLength, bool digitsOnly, bool c
       countBytes_(countBytes) {}
 
 qsizetype TypingLimit::Length(const QString& text) const {
-  return countBytes_ ? static_cast<qsizetype>(GbkText(text).size()) : text.size();
+  return countBytes_ ? static_cast<qsizetype>(ToGbk(text).size()) : text.size();
 }
 
 bool TypingLimit::Allowed(const QString& text) const {

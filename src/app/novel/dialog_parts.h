@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces shared by the reader's dialogs: text conversion at the Qt boundary, the typing
-// limits of edit boxes, the "X定义"-style link and the design metrics of the dialogs.
-// Internal to the dialogs; the main window does not need this header.
+// Small pieces shared by the reader's dialogs: the typing limits of edit boxes, the "X定义"-style
+// link and the design metrics of the dialogs. Internal to the dialogs; the main window does not
+// need this header.
 
 #include <QLabel>
 #include <QString>
@@ -15,9 +15,6 @@ class QLineEdit;
 class QWidget;
 
 namespace mz::dialog_parts {
-
-[[nodiscard]] QString QtText(std::string_view gbk);
-[[nodiscard]] Gbk GbkText(const QString& text);
 
 // The dialogs are laid out in the pixels of a 12-pixel font; the window sizes given with them are
 // outer sizes, title bar and borders included. The client area is the outer size less these.

@@ -12,14 +12,13 @@
 
 #include "app/novel/dialog_parts.h"
 #include "app/pagination/digit_class_dialog.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/program_config.h"
 
 namespace mz {
 
 using dialog_parts::DialogLink;
-using dialog_parts::GbkText;
-using dialog_parts::QtText;
 using dialog_parts::TypingLimit;
 
 namespace {
@@ -55,7 +54,7 @@ QComboBox* ExpressionCombo(QWidget* parent, const char* name, const std::array<G
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
   combo->setCompleter(nullptr);  // typed text stays as typed
-  for (const Gbk& preset : presets) combo->addItem(QtText(preset));
+  for (const Gbk& preset : presets) combo->addItem(FromGbk(preset));
   return combo;
 }
 
@@ -66,7 +65,7 @@ void SetTextColor(QLineEdit* edit, const QColor& color) {
 }
 
 void SetComboText(QComboBox* combo, const Gbk& text) {
-  const QString shown = QtText(text);
+  const QString shown = FromGbk(text);
   if (combo->currentText() != shown) combo->setEditText(shown);
 }
 
@@ -177,30 +176,31 @@ void FirstOpenDialog::Connect() {
     ShowForm();
   });
   connect(pageCombo_, &QComboBox::activated, this, [this](int index) {
-    form_.ChoosePagePreset(GbkText(pageCombo_->itemText(index)));
+    form_.ChoosePagePreset(ToGbk(pageCombo_->itemText(index)));
     ShowForm();
   });
   connect(volumeCombo_, &QComboBox::activated, this, [this](int index) {
-    form_.ChooseVolumePreset(GbkText(volumeCombo_->itemText(index)));
+    form_.ChooseVolumePreset(ToGbk(volumeCombo_->itemText(index)));
     ShowForm();
   });
   connect(pageCombo_, &QComboBox::editTextChanged, this,
-          [this](const QString& text) { form_.SetPageText(GbkText(text)); });
+          [this](const QString& text) { form_.SetPageText(ToGbk(text)); });
   connect(volumeCombo_, &QComboBox::editTextChanged, this,
-          [this](const QString& text) { form_.SetVolumeText(GbkText(text)); });
+          [this](const QString& text) { form_.SetVolumeText(ToGbk(text)); });
   connect(nameEdit_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { form_.SetNovelName(GbkText(text)); });
+          [this](const QString& text) { form_.SetNovelName(ToGbk(text)); });
   connect(sizeEdit_, &QLineEdit::textChanged, this,
-          [this](const QString& text) { form_.SetPageSizeText(GbkText(text)); });
+          [this](const QString& text) { form_.SetPageSizeText(ToGbk(text)); });
   connect(pageLink_, &DialogLink::clicked, this, [this] { EditDigitClass(true); });
   connect(volumeLink_, &DialogLink::clicked, this, [this] { EditDigitClass(false); });
   connect(focusTimer_, &QTimer::timeout, this, &FirstOpenDialog::OnFocusTick);
 }
 
 void FirstOpenDialog::ShowForm() {
-  if (nameEdit_->text() != QtText(form_.novelName())) nameEdit_->setText(QtText(form_.novelName()));
-  if (sizeEdit_->text() != QtText(form_.pageSizeText())) {
-    sizeEdit_->setText(QtText(form_.pageSizeText()));
+  if (nameEdit_->text() != FromGbk(form_.novelName()))
+    nameEdit_->setText(FromGbk(form_.novelName()));
+  if (sizeEdit_->text() != FromGbk(form_.pageSizeText())) {
+    sizeEdit_->setText(FromGbk(form_.pageSizeText()));
   }
   SetComboText(pageCombo_, form_.pageText());
   SetComboText(volumeCombo_, form_.volumeText());

@@ -8,13 +8,12 @@
 #include <QPushButton>
 
 #include "app/novel/dialog_parts.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
 #include "core/pagination/digit_class.h"
 
 namespace mz {
 
-using dialog_parts::GbkText;
-using dialog_parts::QtText;
 using dialog_parts::TypingLimit;
 
 namespace {
@@ -59,9 +58,9 @@ DigitClassDialog::DigitClassDialog(UserPrompt& prompt, const Gbk& digitClass, QW
   for (std::size_t i = 0; i < builtIn_.size(); ++i) builtIn_[i]->setChecked(form.builtIn[i]);
   customCheck_->setChecked(form.custom);
   customEdit_->setEnabled(form.custom);
-  customEdit_->setText(QtText(form.customText));
-  minEdit_->setText(QtText(form.minText));
-  maxEdit_->setText(QtText(form.maxText));
+  customEdit_->setText(FromGbk(form.customText));
+  minEdit_->setText(FromGbk(form.minText));
+  maxEdit_->setText(FromGbk(form.maxText));
 }
 
 std::optional<Gbk> DigitClassDialog::Run() {
@@ -81,7 +80,7 @@ void DigitClassDialog::BuildControls() {
   const std::array<Gbk, 4>& captions = DigitClassCaptions();
   const char* const names[] = {"选择框1", "选择框2", "选择框3", "选择框4"};
   for (std::size_t i = 0; i < builtIn_.size(); ++i) {
-    builtIn_[i] = Place(new QCheckBox(QtText(captions[i]), group), names[i], 16,
+    builtIn_[i] = Place(new QCheckBox(FromGbk(captions[i]), group), names[i], 16,
                         16 + 24 * static_cast<int>(i), 200, 24);
   }
   customCheck_ = Place(new QCheckBox(QStringLiteral("自定义(100字符以内，1汉字=2字符)"), group),
@@ -115,16 +114,16 @@ void DigitClassDialog::AcceptDigitClassDialog() {
   DigitClassForm form;
   for (std::size_t i = 0; i < builtIn_.size(); ++i) form.builtIn[i] = builtIn_[i]->isChecked();
   form.custom = customCheck_->isChecked();
-  form.customText = GbkText(customEdit_->text());
-  form.minText = GbkText(minEdit_->text());
-  form.maxText = GbkText(maxEdit_->text());
+  form.customText = ToGbk(customEdit_->text());
+  form.minText = ToGbk(minEdit_->text());
+  form.maxText = ToGbk(maxEdit_->text());
 
   const DigitClassBuild build = BuildDigitClass(form);
   for (std::size_t i = 0; i < builtIn_.size(); ++i) builtIn_[i]->setChecked(build.form.builtIn[i]);
   customCheck_->setChecked(build.form.custom);
   customEdit_->setEnabled(build.form.custom);
   if (build.error != DigitClassError::None) {
-    prompt_.Ask(QtText(DigitClassErrorMessage(build.error)), QString::fromUtf8(kErrorTitle),
+    prompt_.Ask(FromGbk(DigitClassErrorMessage(build.error)), QString::fromUtf8(kErrorTitle),
                 prompt::kError);
     if (build.error == DigitClassError::MaxTooLow) {
       maxEdit_->setFocus(Qt::OtherFocusReason);

@@ -410,7 +410,7 @@ void MainWindow::ScrollOneScreen(bool down) {
 
 void MainWindow::ToggleTrayHiding() { tray_->ToggleTrayHiding(); }
 
-Gbk MainWindow::GetSelectionText() const { return Utf8ToGbk(view_->selectedText().toStdString()); }
+Gbk MainWindow::GetSelectionText() const { return ToGbk(view_->selectedText()); }
 
 void MainWindow::CopySelection() {
   const Gbk text = GetSelectionText();
@@ -418,7 +418,7 @@ void MainWindow::CopySelection() {
     prompt_->Ask(U(shell_texts::kCopyNothingSelected), U(shell_texts::kTitleHint), prompt::kInfo);
     return;
   }
-  QGuiApplication::clipboard()->setText(QString::fromStdString(GbkToUtf8(text)));
+  QGuiApplication::clipboard()->setText(FromGbk(text));
 }
 
 void MainWindow::ShowContextMenu(const QPoint& globalPos) { menus_.context->popup(globalPos); }
