@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/novel/dialog_parts.h"
+#include "app/shell/dialog_parts.h"
 #include "app/pagination/digit_class_dialog.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"

@@ -7,8 +7,8 @@
 #include <QLabel>
 #include <QWindow>
 
-#include "app/novel/app_icons.h"
-#include "app/novel/dialog_parts.h"
+#include "app/shell/app_icons.h"
+#include "app/shell/dialog_parts.h"
 
 namespace mz {
 

@@ -7,7 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/novel/dialog_parts.h"
+#include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
 #include "core/pagination/digit_class.h"

@@ -18,8 +18,8 @@
 #include <cstdlib>
 
 #include "app/display/reading_view.h"
-#include "app/novel/app_icons.h"
-#include "app/novel/tray_hider.h"
+#include "app/shell/app_icons.h"
+#include "app/shell/tray_hider.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/trace.h"
 #include "app/shell/window_parts.h"

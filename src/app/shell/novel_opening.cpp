@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/display/reading_view.h"
-#include "app/novel/app_icons.h"
+#include "app/shell/app_icons.h"
 #include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"

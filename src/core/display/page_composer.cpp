@@ -2,7 +2,7 @@
 
 #include "core/display/display_texts.h"
 #include "core/display/text_filter.h"
-#include "core/pagination/html_text.h"
+#include "core/text/html_text.h"
 #include "core/pagination/size_split.h"
 
 namespace mz {

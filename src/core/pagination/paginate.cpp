@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/pagination/html_text.h"
+#include "core/text/html_text.h"
 #include "core/pagination/size_split.h"
 #include "core/pagination/texts.h"
 #include "core/pagination/title_search.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/pagination/html_text.h"
+#include "core/text/html_text.h"
 #include "core/pagination/texts.h"
 
 namespace mz {

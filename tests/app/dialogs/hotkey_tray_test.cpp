@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/novel/tray_hider.h"
+#include "app/shell/tray_hider.h"
 #include "dialog_test_support.h"
 #include "platform/global_hotkey.h"
 

@@ -9,7 +9,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "app/novel/app_icons.h"
+#include "app/shell/app_icons.h"
 #include "dialog_test_support.h"
 
 namespace mz {

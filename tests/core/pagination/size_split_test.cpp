@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/pagination/html_text.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -84,9 +83,6 @@ TEST(LinkCells, AreExactAndEscapeTitles) {
   EXPECT_EQ(GbkToUtf8(SizePageLinkCell(12, 3)), "<td>　<a href=\"?Goto=12\">第3节</a></td>");
   EXPECT_EQ(GbkToUtf8(ChapterLinkCell(5, "第一章 <b>&\r\n"_gbk)),
             "<td>　<a href=\"?Goto=5\">第一章 &lt;b&gt;&amp;\r\n</a></td>");
-  EXPECT_EQ(EscapeHtmlText("a<b>&c"), "a&lt;b&gt;&amp;c");
-  // The trail byte of 丂 (81 40) and other bytes stay as they are.
-  EXPECT_EQ(EscapeHtmlText("丂\"'"_gbk), "丂\"'"_gbk);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "app/novel/app_icons.h"
+#include "app/shell/app_icons.h"
 
 // The resource initialiser must be named outside any namespace; a static library would otherwise
 // drop the compiled-in pictures.

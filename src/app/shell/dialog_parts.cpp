@@ -1,4 +1,4 @@
-#include "app/novel/dialog_parts.h"
+#include "app/shell/dialog_parts.h"
 
 #include <QFont>
 #include <QKeyEvent>

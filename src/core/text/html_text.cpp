@@ -1,4 +1,4 @@
-#include "core/pagination/html_text.h"
+#include "core/text/html_text.h"
 
 namespace mz {
 

@@ -1,8 +1,8 @@
-#include "app/novel/tray_hider.h"
+#include "app/shell/tray_hider.h"
 
 #include <QWidget>
 
-#include "app/novel/app_icons.h"
+#include "app/shell/app_icons.h"
 
 namespace mz {
 
