@@ -21,8 +21,8 @@
 
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
-#include "app/shell/tray_hider.h"
 #include "app/shell/main_window.h"
+#include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/shell/dialog_parts.h"
 #include "app/pagination/digit_class_dialog.h"
+#include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/program_config.h"

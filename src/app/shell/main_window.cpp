@@ -19,9 +19,9 @@
 
 #include "app/display/reading_view.h"
 #include "app/shell/app_icons.h"
-#include "app/shell/tray_hider.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/trace.h"
+#include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/display/navigation_query.h"
 #include "core/display/templates.h"

@@ -14,11 +14,11 @@
 
 #include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
-#include "app/shell/tray_hider.h"
 #include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"
+#include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/view_config.h"
 #include "core/display/conversion.h"

@@ -2,8 +2,8 @@
 
 #include "core/display/display_texts.h"
 #include "core/display/text_filter.h"
-#include "core/text/html_text.h"
 #include "core/pagination/size_split.h"
+#include "core/text/html_text.h"
 
 namespace mz {
 namespace {

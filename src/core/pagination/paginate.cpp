@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/text/html_text.h"
 #include "core/pagination/size_split.h"
 #include "core/pagination/texts.h"
 #include "core/pagination/title_search.h"
 #include "core/regex/regex.h"
 #include "core/text/encoding.h"
+#include "core/text/html_text.h"
 
 namespace mz {
 

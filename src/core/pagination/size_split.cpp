@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/text/html_text.h"
 #include "core/pagination/texts.h"
+#include "core/text/html_text.h"
 
 namespace mz {
 
