@@ -40,4 +40,14 @@ void PageTable::SetFirstPosition(int i, int position) noexcept {
   items_[static_cast<std::size_t>(i)].firstPosition = position;
 }
 
+int PageTable::HeadingPosition(int i) const noexcept {
+  if (i < 0 || i >= Count()) return 0;
+  return items_[static_cast<std::size_t>(i)].headingPosition;
+}
+
+void PageTable::SetHeadingPosition(int i, int position) noexcept {
+  if (i < 0 || i >= Count()) return;
+  items_[static_cast<std::size_t>(i)].headingPosition = position;
+}
+
 }  // namespace mz

@@ -29,6 +29,10 @@ struct ContentsItem {
   // finding the item's page needs no search from the start of a long novel. 0: not known; -1: the
   // text does not occur.
   int firstPosition = 0;
+  // Where the item's own heading match starts in the novel (1-based): set by pagination for every
+  // chapter and volume item found by a pattern. 0 for items without one (size pages, "正文",
+  // "序").
+  int headingPosition = 0;
 };
 
 class PageTable {
@@ -51,6 +55,9 @@ class PageTable {
   // The item's firstPosition (0 when there is no such item), and setting it.
   [[nodiscard]] int FirstPosition(int i) const noexcept;
   void SetFirstPosition(int i, int position) noexcept;
+  // The item's headingPosition (0 when there is no such item), and setting it.
+  [[nodiscard]] int HeadingPosition(int i) const noexcept;
+  void SetHeadingPosition(int i, int position) noexcept;
 
   void Clear() noexcept { items_.clear(); }
 

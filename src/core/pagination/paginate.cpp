@@ -86,6 +86,7 @@ bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& p
   for (const RegexMatch& match : search.matches) {
     const Gbk title = TrimEnd(match.Text(whole));
     const int item = result.table.Add(parent, RemoveAll(title, "\r\n"), kIconPage);
+    result.table.SetHeadingPosition(item, match.Position());
     rows.Add(ChapterLinkCell(item, title));
   }
   rowsHtml = rows.Finish();
@@ -139,6 +140,7 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
     }
     const int v = result.table.Add(-1, titles[i], kIconSection);
     result.table.SetFirstPosition(v, pos);
+    result.table.SetHeadingPosition(v, volumes.matches[i].Position());
     // The volume's text; empty when its title or the next heading's text is not found where it
     // could begin one (a title that no longer occurs, or a next heading found before this one).
     TextSlice part;

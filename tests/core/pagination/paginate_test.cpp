@@ -136,6 +136,21 @@ TEST(PaginateNovel, VolumesWithAPrefaceCutThePrefaceBySize) {
   EXPECT_EQ(GbkToUtf8(r.store.Record(2)->content.In(text)), "\r\n");
 }
 
+TEST(PaginateNovel, EveryHeadingItemKnowsWhereItsOwnMatchStands) {
+  // A contents list at the top repeats the headings; the items stand at the headings themselves.
+  const Gbk text = "第一章 a\r\n第二章 b\r\n第一章 a\r\n甲\r\n第二章 b\r\n乙"_gbk;
+  PaginationResult r = PaginateNovel(text, Settings(ModeDirect()));
+  ASSERT_EQ(r.table.Count(), 5);
+  const std::vector<int> direct = {0, 1, 11, 21, 35};  // "正文" has none
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(r.table.HeadingPosition(i), direct[i]) << i;
+
+  r = PaginateNovel("序言\r\n第一卷 山\r\n第一章 a\r\n甲"_gbk, Settings(ModeVolumes(), 100));
+  EXPECT_EQ(Items(r.table),
+            (std::vector<std::string>{"-1 3 序", "0 2 第1节", "-1 3 第一卷 山", "2 2 第一章 a"}));
+  const std::vector<int> volumes = {0, 0, 7, 18};  // "序" and its size pages have none
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(r.table.HeadingPosition(i), volumes[i]) << i;
+}
+
 TEST(PaginateNovel, AVolumeWithoutChaptersEndsTheVolumes) {
   const Gbk text =
       "第一卷 山\r\n第一章 a\r\n甲\r\n第二卷 海\r\n无章\r\n第三卷 河\r\n第一章 b\r\n"_gbk;
