@@ -38,10 +38,14 @@ QIcon ToolbarPicture(int n) {
   return QIcon(ToolbarPicturePath(n));
 }
 
-QIcon ProgramIcon() {
+QString ProgramIconPath(int size) {
   EnsureRegistered();
+  return QStringLiteral(":/icons/app%1.png").arg(size);
+}
+
+QIcon ProgramIcon() {
   QIcon icon;
-  for (int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icons/app%1.png").arg(size));
+  for (int size : {16, 32, 48}) icon.addFile(ProgramIconPath(size));
   return icon;
 }
 

@@ -27,6 +27,7 @@ inline constexpr int kToolbarPictures = 12;
 [[nodiscard]] QIcon TreeIcon(int n);              // an empty icon for n out of range
 [[nodiscard]] QIcon ToolbarPicture(int n);        // an empty icon for n out of range
 [[nodiscard]] QIcon ProgramIcon();                // 16, 32 and 48 pixels
+[[nodiscard]] QString ProgramIconPath(int size);  // size 16, 32 or 48
 [[nodiscard]] QPixmap LoadingPicture();
 
 }  // namespace mz::icons

@@ -26,6 +26,7 @@
 #include "core/display/navigation_query.h"
 #include "core/display/templates.h"
 #include "core/text/encoding.h"
+#include "platform/desktop.h"
 #include "platform/global_hotkey.h"
 
 namespace mz {
@@ -71,6 +72,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildControls();
   BuildMenus();
   BuildToolbar();
+  SetUpOnlineServices();
   resize(800, 600);
 }
 
@@ -157,6 +159,7 @@ void MainWindow::BuildControls() {
   noticeView_ = new QWebEngineView(noticeStrip_);
   noticeView_->setObjectName(QStringLiteral("互联网浏览器_滚动公告"));
   noticeView_->setContextMenuPolicy(Qt::NoContextMenu);
+  noticeStrip_->hide();  // until the product site has a notice
 
   addressBox_ = new QLineEdit(client_);
   addressBox_->setObjectName(QStringLiteral("编辑框1"));
@@ -168,9 +171,7 @@ void MainWindow::BuildControls() {
 
   updateTimer_ = new QTimer(this);
   updateTimer_->setObjectName(QStringLiteral("时钟_读新版本"));
-  // The online check of the product site runs on the first tick; until it exists the timer
-  // simply stops.
-  connect(updateTimer_, &QTimer::timeout, updateTimer_, &QTimer::stop);
+  connect(updateTimer_, &QTimer::timeout, this, &MainWindow::CheckOnline);
 }
 
 void MainWindow::BuildMenus() {
@@ -374,11 +375,11 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight_);
 
-  const int stripWidth = std::max(0, w - 400);
-  noticeStrip_->setGeometry(380, 2, stripWidth, 20);
-  // The negative offsets and the extra width hide the notice view's border and scroll bar.
-  noticeView_->setGeometry(-2, -13, stripWidth + 20, 20 + 26);
-  addressBox_->setGeometry(380, 2, stripWidth, 20);
+  // The notice strip at the top right, never over the tool bar; the notice view's border and
+  // scroll bar lie outside the strip.
+  noticeStrip_->setGeometry(std::max(380, w - 260), 2, 240, 20);
+  noticeView_->setGeometry(-16, -11, 264, 40);
+  addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
   noticeStrip_->raise();
   addressBox_->raise();
 }

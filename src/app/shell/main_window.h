@@ -38,7 +38,11 @@ namespace mz {
 namespace platform {
 class HotKeyBackend;
 class GlobalHotKeys;
+class DesktopSystem;
 }  // namespace platform
+
+enum class LookupService;
+class UpdateCheck;
 
 class ReadingView;
 class TrayHider;
@@ -54,6 +58,10 @@ struct MainWindowOptions {
   std::function<void(int status)> endProgram;
   // The desktop side of the global hot keys; nullptr: the system one (X11).
   platform::HotKeyBackend* hotKeyBackend = nullptr;
+  // The desktop's folders and tools; nullptr: the system's.
+  platform::DesktopSystem* desktop = nullptr;
+  // The deadline of the online check's request in ms; 0: UpdateCheck::kDefaultTimeoutMs.
+  int onlineTimeoutMs = 0;
 };
 
 class MainWindow : public QMainWindow {
@@ -106,6 +114,22 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] Gbk GetSelectionText() const;
   void CopySelection();
   void ShowContextMenu(const QPoint& globalPos);
+
+  // --- online services and desktop integration (online/)
+  // The tick of `时钟_读新版本`: stops the timer and asks the product site once for its version
+  // and notice; the answer arrives later and goes through ApplyServerReply.
+  void CheckOnline();
+  // Shows what a reply body of "/data.asp" says: part 3 of the status bar, the item "获取新版本"
+  // and the notice strip. A failed or garbled reply changes nothing.
+  void ApplyServerReply(const QByteArray& body);
+  void OpenHomePage();  // "获取新版本", "帮助主题": the product site in the web browser
+  void OpenFeedbackPage();  // "问题建议提交": the feedback page in the reading view
+  // The context menu's look-ups of the selection on a web service, in the web browser.
+  void LookUpSelection(LookupService service);
+  void CreateDesktopShortcut();  // "在桌面创建快捷方式"
+  void ToggleExplorerVerb();     // "右键关键TXT文件"
+  // Checks "右键关键TXT文件" when the open-with entry on disk runs this program.
+  void SyncOpenVerbMark();
 
   // --- access for the other windows and for tests
   [[nodiscard]] AppState& state() { return state_; }
@@ -199,6 +223,11 @@ class MainWindow : public QMainWindow {
   void OpenPinyinPopup();
   void OnColorMenu(bool background);
   void OpenDebugWindow(const QString& caption);
+  // The online services and the desktop integration (online/).
+  void SetUpOnlineServices();
+  [[nodiscard]] platform::DesktopSystem& desktop();
+  [[nodiscard]] std::string DesktopIconPath();
+  void ReportDesktopFailure(const char* start, const std::string& path, const std::string& reason);
   // Page display helpers.
   [[nodiscard]] QUrl SkeletonUrl() const;
   [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
@@ -214,6 +243,8 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QLockFile> instanceLock_;
   std::unique_ptr<platform::HotKeyBackend> ownHotKeyBackend_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::unique_ptr<platform::DesktopSystem> ownDesktop_;
+  UpdateCheck* updateCheck_ = nullptr;
   bool started_ = false;
   bool shutDown_ = false;
   bool debugMode_ = false;

@@ -157,9 +157,7 @@ void MainWindow::InitMainWindowView() {
       view_->Navigate(QUrl(ProductSiteBase() + QStringLiteral("/View/welcome.htm?Ver=") +
                            QString::number(MZ_BUILD_NUMBER)));
   SyncConversionMarks();
-  // The open-with verb belongs to the desktop integration; until it is installed by this
-  // program the mark stays off.
-  menus_.openVerb->setChecked(false);
+  SyncOpenVerbMark();
   menus_.filterOn->setChecked(RemoveSpaces(config_.TextFilter()) == display_texts::FilterOn());
 }
 
