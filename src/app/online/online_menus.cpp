@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QMenu>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 #include "app/display/reading_view.h"
@@ -22,6 +25,17 @@ void MainWindow::SetUpOnlineServices() {
   updateCheck_ = new UpdateCheck(this, options_.onlineTimeoutMs);
   updateCheck_->setObjectName(QStringLiteral("UpdateCheck"));
   connect(updateCheck_, &UpdateCheck::finished, this, &MainWindow::ApplyServerReply);
+  // The notice page relies on the body margins of the browser it was made for (15 pixels above
+  // and below, 10 at the sides): with them its line sits inside the strip's window onto the view.
+  // The strip shows no scroll bar.
+  QWebEngineScript margins;
+  margins.setName(QStringLiteral("notice-margins"));
+  margins.setInjectionPoint(QWebEngineScript::DocumentReady);
+  margins.setWorldId(QWebEngineScript::ApplicationWorld);
+  margins.setSourceCode(
+      QStringLiteral("document.body.style.margin='15px 10px';"
+                     "document.documentElement.style.overflow='hidden';"));
+  noticeView_->page()->scripts().insert(margins);
   const auto helpEntry = [this](const char* caption) {
     return menus_.help->findChild<QAction*>(U(caption), Qt::FindDirectChildrenOnly);
   };
