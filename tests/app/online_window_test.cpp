@@ -458,6 +458,8 @@ void OnlineTest::OpenWithEntry() {
   QCOMPARE(reader.Messages().value(1), U("取消右键菜单项目完成||64"));
   QVERIFY(!verb->isChecked());
   QVERIFY(!QFileInfo::exists(entry));
+  QTRY_VERIFY_WITH_TIMEOUT(!ReadText(cache).contains(QStringLiteral("mzreader-open.desktop")),
+                           20000);
 
   // A failed write says where and why, and the mark stays with what is on disk.
   reader.prompt.shown.clear();
