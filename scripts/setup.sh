@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-wqy-microhei imagemagick
   ripgrep hyperfine jq time
-  desktop-file-utils xdg-user-dirs
+  desktop-file-utils
 )
 
 SUDO=""
