@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/text/encoding.h"
 #include "core/support/temp_folder.h"
+#include "core/text/encoding.h"
 
 namespace mz {
 namespace {
