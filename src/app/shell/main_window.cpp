@@ -27,6 +27,7 @@
 #include "core/display/templates.h"
 #include "core/text/encoding.h"
 #include "platform/global_hotkey.h"
+#include "platform/speech/speech_engine.h"
 
 namespace mz {
 namespace {
@@ -71,6 +72,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildControls();
   BuildMenus();
   BuildToolbar();
+  InitPinyinAndSpeech();
   resize(800, 600);
 }
 

@@ -38,8 +38,10 @@ namespace mz {
 namespace platform {
 class HotKeyBackend;
 class GlobalHotKeys;
+class SpeechEngine;
 }  // namespace platform
 
+class PinyinPopup;
 class ReadingView;
 class TrayHider;
 class StatusBar;
@@ -54,6 +56,9 @@ struct MainWindowOptions {
   std::function<void(int status)> endProgram;
   // The desktop side of the global hot keys; nullptr: the system one (X11).
   platform::HotKeyBackend* hotKeyBackend = nullptr;
+  // The speech objects of the pinyin popup and of the voice tab; nullptr: eSpeak NG ones.
+  platform::SpeechEngine* pinyinVoice = nullptr;
+  platform::SpeechEngine* settingsVoice = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -106,6 +111,16 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] Gbk GetSelectionText() const;
   void CopySelection();
   void ShowContextMenu(const QPoint& globalPos);
+
+  // --- pinyin and speech (pinyin/pinyin_commands.cpp)
+  // "拼音标注及发音": the selection in PinyinPopup, or "该功能使用前请先选中待操作内容！".
+  void AnnotateSelection();
+  // "汉字拼音标注及发声": PinyinInputWindow, then PinyinPopup with its text.
+  void OpenPinyinInputWindow();
+  // "关于表达式": RegexHelpWindow.
+  void OpenRegexHelpWindow();
+  // The popup open now, nullptr when none.
+  [[nodiscard]] PinyinPopup* pinyinPopup() const;
 
   // --- access for the other windows and for tests
   [[nodiscard]] AppState& state() { return state_; }
@@ -196,7 +211,8 @@ class MainWindow : public QMainWindow {
   void CloseLoadingWindow();
   void RebuildBookmarkMenu();
   void OpenSettingsWindow(int tab);
-  void OpenPinyinPopup();
+  void OpenPinyinPopup();  // PinyinPopup with state_.novel.pinyinText (pinyin_commands.cpp)
+  void InitPinyinAndSpeech();
   void OnColorMenu(bool background);
   void OpenDebugWindow(const QString& caption);
   // Page display helpers.
@@ -214,6 +230,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QLockFile> instanceLock_;
   std::unique_ptr<platform::HotKeyBackend> ownHotKeyBackend_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::unique_ptr<platform::SpeechEngine> ownPinyinVoice_;
+  std::unique_ptr<platform::SpeechEngine> ownSettingsVoice_;
+  QPointer<PinyinPopup> pinyinPopup_;
   bool started_ = false;
   bool shutDown_ = false;
   bool debugMode_ = false;
