@@ -11,5 +11,7 @@ int RunContents(Args& args);  // contents FILE [pagination options]
 int RunPage(Args& args);      // page FILE INDEX [--sub N] [pagination options]
 int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
+int RunPinyin(Args& args);    // pinyin TEXT
+int RunSpeak(Args& args);     // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
 
 }  // namespace mz::cli

@@ -2,9 +2,14 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -52,6 +57,33 @@ QString ElementText(QWebEngineView* view, const QString& id) {
 
 QString CorpusFile(const QString& name) {
   return QStringLiteral(MZ_CORPUS_DIR) + QLatin1Char('/') + name;
+}
+
+QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target) {
+  const QString path = home.path() + QStringLiteral("/novels/") + target;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile::remove(path);
+  if (!QFile::copy(CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
+  return path;
+}
+
+QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path) {
+  QList<QAction*> actions = window.menuBar()->actions();
+  QAction* found = nullptr;
+  for (const char* caption : path) {
+    found = nullptr;
+    for (QAction* action : actions)
+      if (action->text() == QString::fromUtf8(caption)) found = action;
+    if (found == nullptr) return nullptr;
+    if (found->menu() != nullptr) actions = found->menu()->actions();
+  }
+  return found;
+}
+
+void ClickButton(QWidget* dialog, const char* objectName) {
+  auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(objectName));
+  QVERIFY(button);
+  button->click();
 }
 
 }  // namespace mz::test

@@ -2,11 +2,17 @@
 // Shared pieces of the window tests: the program-wide set-up a web view needs, a temporary home
 // folder per test, and small waits.
 
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
+#include <initializer_list>
 #include <optional>
 
+class QAction;
+class QMainWindow;
 class QWebEngineView;
 
 namespace mz::test {
@@ -36,6 +42,32 @@ QString ElementText(QWebEngineView* view, const QString& id);
 
 // The text of a corpus file's path: MZ_CORPUS_DIR + "/" + name.
 QString CorpusFile(const QString& name);
+
+// A copy of a corpus novel in the home folder's "novels" folder (its NovelConfig is written
+// beside it); its path, or "" when the copy failed.
+QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target);
+
+// The entry at the end of `path` below the window's menu bar: {"查看(&V)", "简繁...", "始终简体"};
+// nullptr when there is none.
+QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path);
+
+// Clicks the push button named `objectName` (UTF-8) of `dialog`; a failed test when missing.
+void ClickButton(QWidget* dialog, const char* objectName);
+
+// Runs `act` on the next modal dialog of type D as soon as it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
 
 }  // namespace mz::test
 

@@ -33,6 +33,11 @@
 namespace mz {
 namespace {
 
+using test::ClickButton;
+using test::CopyNovel;
+using test::MenuEntry;
+using test::WhenModal;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // One reader window with recorded prompts, a fake hot-key backend and a recorded program end.
@@ -62,36 +67,6 @@ struct Reader {
   QString Status(int part) const { return window->statusBarParts()->PartText(part); }
 };
 
-// Runs `act` on the next modal dialog of type D as soon as it is shown.
-template <typename D>
-void WhenModal(std::function<void(D*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(dialog);
-    }
-  });
-  timer->start();
-}
-
-void ClickButton(QWidget* dialog, const char* objectName) {
-  auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(objectName));
-  QVERIFY(button);
-  button->click();
-}
-
-// A copy of a corpus novel in the home folder (its NovelConfig is written beside it).
-QString CopyNovel(const test::TempHome& home, const char* corpusName, const QString& target) {
-  const QString path = home.path() + QStringLiteral("/novels/") + target;
-  QDir().mkpath(QFileInfo(path).path());
-  QFile::remove(path);
-  if (!QFile::copy(test::CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
-  return path;
-}
-
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
 // One line per entry: the caption (or the object name of an entry without one), its shortcut in
@@ -116,20 +91,6 @@ QStringList DescribeEntries(const QList<QAction*>& actions) {
     lines << line;
   }
   return lines;
-}
-
-// The entry at the end of `path` below the menu bar: {"查看(&V)", "简繁...", "始终简体"}.
-QAction* MenuEntry(MainWindow& window, std::initializer_list<const char*> path) {
-  QList<QAction*> actions = window.menuBar()->actions();
-  QAction* found = nullptr;
-  for (const char* caption : path) {
-    found = nullptr;
-    for (QAction* action : actions)
-      if (action->text() == QString::fromUtf8(caption)) found = action;
-    if (found == nullptr) return nullptr;
-    if (found->menu() != nullptr) actions = found->menu()->actions();
-  }
-  return found;
 }
 
 QStringList Lines(std::initializer_list<const char*> utf8) {

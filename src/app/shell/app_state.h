@@ -3,6 +3,7 @@
 // core sees only the values an operation needs. Texts are GBK; paths kept as texts are GBK path
 // texts (FsPath turns them into file-system paths).
 
+#include <string>
 #include <vector>
 
 #include "core/config/display_style.h"
@@ -13,6 +14,10 @@
 #include "core/text/gbk.h"
 
 namespace mz {
+
+namespace platform {
+class SpeechEngine;
+}
 
 // The open novel and the hand-over values between windows.
 struct NovelInfo {
@@ -48,6 +53,12 @@ struct AppState {
   Gbk digitClassText;
   std::vector<Gbk> digitClassParts;
   Gbk digitClassRange;
+
+  // Speech: the objects of the pinyin popup and of the voice tab (owned by the main window, alive
+  // from start-up to exit), and the voice names the voice tab listed last (UTF-8).
+  platform::SpeechEngine* pinyinVoice = nullptr;
+  platform::SpeechEngine* settingsVoice = nullptr;
+  std::vector<std::string> voiceNames;
 };
 
 }  // namespace mz

@@ -28,6 +28,7 @@
 #include "core/text/encoding.h"
 #include "platform/desktop.h"
 #include "platform/global_hotkey.h"
+#include "platform/speech/speech_engine.h"
 
 namespace mz {
 namespace {
@@ -73,6 +74,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildMenus();
   BuildToolbar();
   SetUpOnlineServices();
+  InitPinyinAndSpeech();
   resize(800, 600);
 }
 

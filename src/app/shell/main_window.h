@@ -39,11 +39,12 @@ namespace platform {
 class HotKeyBackend;
 class GlobalHotKeys;
 class DesktopSystem;
+class SpeechEngine;
 }  // namespace platform
 
 enum class LookupService;
 class UpdateCheck;
-
+class PinyinPopup;
 class ReadingView;
 class TrayHider;
 class StatusBar;
@@ -62,6 +63,9 @@ struct MainWindowOptions {
   platform::DesktopSystem* desktop = nullptr;
   // The deadline of the online check's request in ms; 0: UpdateCheck::kDefaultTimeoutMs.
   int onlineTimeoutMs = 0;
+  // The speech objects of the pinyin popup and of the voice tab; nullptr: eSpeak NG ones.
+  platform::SpeechEngine* pinyinVoice = nullptr;
+  platform::SpeechEngine* settingsVoice = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -130,6 +134,15 @@ class MainWindow : public QMainWindow {
   void ToggleExplorerVerb();     // "右键关键TXT文件"
   // Checks "右键关键TXT文件" when the open-with entry on disk runs this program.
   void SyncOpenVerbMark();
+  // --- pinyin and speech (pinyin/pinyin_commands.cpp)
+  // "拼音标注及发音": the selection in PinyinPopup, or "该功能使用前请先选中待操作内容！".
+  void AnnotateSelection();
+  // "汉字拼音标注及发声": PinyinInputWindow, then PinyinPopup with its text.
+  void OpenPinyinInputWindow();
+  // "关于表达式": RegexHelpWindow.
+  void OpenRegexHelpWindow();
+  // The popup open now, nullptr when none.
+  [[nodiscard]] PinyinPopup* pinyinPopup() const;
 
   // --- access for the other windows and for tests
   [[nodiscard]] AppState& state() { return state_; }
@@ -220,7 +233,8 @@ class MainWindow : public QMainWindow {
   void CloseLoadingWindow();
   void RebuildBookmarkMenu();
   void OpenSettingsWindow(int tab);
-  void OpenPinyinPopup();
+  void OpenPinyinPopup();  // PinyinPopup with state_.novel.pinyinText (pinyin_commands.cpp)
+  void InitPinyinAndSpeech();
   void OnColorMenu(bool background);
   void OpenDebugWindow(const QString& caption);
   // The online services and the desktop integration (online/).
@@ -245,6 +259,9 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
   std::unique_ptr<platform::DesktopSystem> ownDesktop_;
   UpdateCheck* updateCheck_ = nullptr;
+  std::unique_ptr<platform::SpeechEngine> ownPinyinVoice_;
+  std::unique_ptr<platform::SpeechEngine> ownSettingsVoice_;
+  QPointer<PinyinPopup> pinyinPopup_;
   bool started_ = false;
   bool shutDown_ = false;
   bool debugMode_ = false;

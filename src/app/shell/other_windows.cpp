@@ -58,10 +58,6 @@ void MainWindow::OpenSettingsWindow(int tab) {
   state_.novel.settingsTab = tab;
 }
 
-void MainWindow::OpenPinyinPopup() {
-  // PinyinPopup shows state_.novel.pinyinText once it exists.
-}
-
 void MainWindow::OnColorMenu(bool background) {
   // MiniColorPicker chooses the colour once it exists; the style then goes through
   // BuildStyleSheet.

@@ -49,7 +49,7 @@ Gbk ProgramConfig::PageSize() const { return Read("程序"_gbk, "分页字数"_g
 Gbk ProgramConfig::Conversion() const { return Read("程序"_gbk, "简繁"_gbk, "不变化"_gbk); }
 Gbk ProgramConfig::TextFilter() const { return Read("程序"_gbk, "文本过滤"_gbk, "启用"_gbk); }
 Gbk ProgramConfig::VoiceName() const {
-  return Read("程序"_gbk, "语音库名称"_gbk, "Microsoft Simplified Chinese");
+  return Read("程序"_gbk, "语音库名称"_gbk, kDefaultVoiceName);
 }
 FileResult ProgramConfig::SetPaginationMode(std::string_view v) const {
   return Write("程序"_gbk, "分页方式"_gbk, v);

@@ -15,6 +15,9 @@ DefaultVolumeExpr();  // 第([0-9|零○一二三四五六七八九十百千两]
 [[nodiscard]] Gbk
 DefaultPageExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
 
+// The built-in voice of "语音库名称": the Mandarin voice of the eSpeak NG speech engine.
+inline constexpr char kDefaultVoiceName[] = "Chinese (Mandarin, latin as English)";
+
 // The three pagination modes.
 [[nodiscard]] Gbk ModeDirect();   // "直接分页"
 [[nodiscard]] Gbk ModeVolumes();  // "支持分卷"
@@ -37,7 +40,7 @@ class ProgramConfig : public IniFile {
   [[nodiscard]] Gbk PageSize() const;        // "分页字数", default "10000"
   [[nodiscard]] Gbk Conversion() const;      // "简繁", default "不变化"
   [[nodiscard]] Gbk TextFilter() const;      // "文本过滤", default "启用"
-  [[nodiscard]] Gbk VoiceName() const;  // "语音库名称", default "Microsoft Simplified Chinese"
+  [[nodiscard]] Gbk VoiceName() const;       // "语音库名称", default kDefaultVoiceName
   FileResult SetPaginationMode(std::string_view v) const;
   FileResult SetVolumePattern(std::string_view v) const;
   FileResult SetPagePattern(std::string_view v) const;

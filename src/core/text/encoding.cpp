@@ -644,6 +644,27 @@ NovelFile ReadNovelFile(const std::string& path) {
   return file;
 }
 
+Gbk ToFullWidth(std::string_view gbk) {
+  Gbk out;
+  out.reserve(gbk.size() * 2);
+  char buffer[4];
+  std::size_t i = 0;
+  while (i < gbk.size()) {
+    const auto byte = static_cast<unsigned char>(gbk[i]);
+    const std::size_t size = static_cast<std::size_t>(CharSize(gbk, i));
+    if (byte >= 0x20 && byte <= 0x7E) {
+      // U+0021..U+007E have their full-width forms at U+FF01..U+FF5E; the space is U+3000.
+      const char32_t wide = byte == 0x20 ? char32_t{0x3000} : char32_t{0xFEE0} + byte;
+      const char* end = PutGbk(buffer, wide);
+      out.append(buffer, static_cast<std::size_t>(end - buffer));
+    } else {
+      out.append(gbk.substr(i, size));
+    }
+    i += size;
+  }
+  return out;
+}
+
 namespace literals {
 Gbk operator""_gbk(const char* utf8, std::size_t size) { return Utf8ToGbk({utf8, size}); }
 }  // namespace literals

@@ -40,6 +40,11 @@ namespace mz {
 // "æ" U+00E6 -> 81 30 8A 33 and U+20000 -> 95 32 82 36). Linear, one allocation.
 [[nodiscard]] Gbk Utf8ToGbk(std::string_view utf8);
 
+// Every half-width character (ASCII 0x20..0x7E) as its full-width GBK form, so that each of them
+// becomes one double-byte character: "A1 b" -> "Ａ１　ｂ" (A3 C1 A3 B1 A1 A1 A3 E2); "$" -> "＄"
+// (A1 E7), "~" -> "～" (A1 AB). Control characters and every other character stay as they are.
+[[nodiscard]] Gbk ToFullWidth(std::string_view gbk);
+
 // The encoding a file was found to be in. Gb18030: GBK-family bytes holding four-byte forms; Gbk
 // also stands for pure ASCII and for GBK bytes with damaged codes.
 enum class TextEncoding { Gbk, Gb18030, Utf8, Utf8Bom, Utf16Le, Utf16Be, Big5 };

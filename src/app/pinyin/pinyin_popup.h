@@ -1,0 +1,62 @@
+#pragma once
+// PinyinPopup ("汉字拼音标注及发音"): every character of a text in its own cell, its pinyin
+// above it, up to 255 characters in rows of 15; a right click on a cell reads its character
+// aloud. The cells, their geometry and the window's place come from core/pinyin/pinyin_popup.h,
+// the voice rules from platform/speech/voice_choice.h.
+//
+//   PinyinPopup* popup = PinyinPopup::Open(state_.novel.pinyinText, context, this);
+//   // nullptr: the popup closed before showing (no speech engine, or no characters)
+
+#include <QLabel>
+#include <QWidget>
+#include <vector>
+
+#include "core/pinyin/pinyin_popup.h"
+#include "core/text/gbk.h"
+
+namespace mz {
+
+class ProgramConfig;
+class UserPrompt;
+
+namespace platform {
+class SpeechEngine;
+}
+
+class PinyinPopup : public QWidget {
+  Q_OBJECT
+
+ public:
+  struct Context {
+    UserPrompt& prompt;             // every message box
+    platform::SpeechEngine& voice;  // AppState.pinyinVoice
+    const ProgramConfig& config;    // "语音库名称"
+    bool debugMode = false;         // the debug menu is visible: a fixed test sentence is shown
+  };
+
+  // BuildPinyinPopup: prepares the voice (its messages), then shows `text` (NovelInfo.pinyinText,
+  // GBK), which is replaced by its full-width form. Returns the popup, shown and not modal, deleted
+  // when closed; nullptr when it closed at once: no speech engine ("错误", flags 20), or no
+  // characters ("无内容"). More than 255 characters: "程序限制最多显示255全角字符！" and the
+  // first 255.
+  static PinyinPopup* Open(Gbk& text, const Context& context, QWidget* parent);
+
+  // The cells in text order (copies of the hidden template label 标签1). A cell's text is its
+  // reading, "\n", its character; its property "caption" holds the GBK caption (reading, "\r\n",
+  // character).
+  [[nodiscard]] const std::vector<QLabel*>& cells() const noexcept { return cells_; }
+  // SpeakCharacter: the character of `cell`'s caption is read aloud (a caption that does not
+  // split into reading and character reads nothing).
+  void SpeakCharacter(const QLabel* cell);
+
+ private:
+  PinyinPopup(platform::SpeechEngine& voice, QWidget* parent);
+  void BuildCells(const std::vector<PinyinCell>& cells);
+  void Place(int cellCount);
+
+  platform::SpeechEngine& voice_;
+  QLabel* template_ = nullptr;  // 标签1
+  std::vector<QLabel*> cells_;
+};
+
+}  // namespace mz
