@@ -11,5 +11,6 @@ int RunContents(Args& args);  // contents FILE [pagination options]
 int RunPage(Args& args);      // page FILE INDEX [--sub N] [pagination options]
 int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
+int RunFind(Args& args);      // find FILE TEXT --item N [--up] [--match-case] [options]
 
 }  // namespace mz::cli

@@ -20,6 +20,8 @@ constexpr std::string_view kUsage =
     "  style                   writes css.css and AutoScroll.js of the home folder\n"
     "  convert --simplified|--traditional\n"
     "                          converts GBK text from stdin to stdout\n"
+    "  find FILE TEXT --item N [--up] [--match-case] [OPTIONS]\n"
+    "                          the whole-novel find from contents item N: HIT<TAB>ITEM<TAB>TEXT\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
     "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
   static constexpr Entry kCommands[] = {
       {"name", mz::cli::RunName}, {"toc", mz::cli::RunToc},     {"contents", mz::cli::RunContents},
       {"page", mz::cli::RunPage}, {"style", mz::cli::RunStyle}, {"convert", mz::cli::RunConvert},
+      {"find", mz::cli::RunFind},
   };
   for (const Entry& entry : kCommands) {
     if (entry.name == command) return entry.run(args);
