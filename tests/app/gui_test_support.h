@@ -2,9 +2,12 @@
 // Shared pieces of the window tests: the program-wide set-up a web view needs, a temporary home
 // folder per test, and small waits.
 
+#include <QApplication>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <optional>
 
 class QWebEngineView;
@@ -36,6 +39,21 @@ QString ElementText(QWebEngineView* view, const QString& id);
 
 // The text of a corpus file's path: MZ_CORPUS_DIR + "/" + name.
 QString CorpusFile(const QString& name);
+
+// Runs `act` on the next modal dialog of type D as soon as it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
 
 }  // namespace mz::test
 

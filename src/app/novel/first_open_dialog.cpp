@@ -19,6 +19,7 @@
 namespace mz {
 
 using dialog_parts::DialogLink;
+using dialog_parts::Place;
 using dialog_parts::TypingLimit;
 
 namespace {
@@ -36,13 +37,6 @@ constexpr int kOuterHeight = 246;
 constexpr int kFocusDelayMs = 50;
 const QColor kFocusedText(0x00, 0x00, 0xFF);    // 0xFF0000 as 0x00BBGGRR
 const QColor kUnfocusedText(0x80, 0x80, 0x80);  // 0x808080
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(QString::fromUtf8(name));
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
 
 QLabel* Label(QWidget* parent, const char* name, const char* text, int x, int y, int w, int h) {
   return Place(new QLabel(QString::fromUtf8(text), parent), name, x, y, w, h);

@@ -14,6 +14,7 @@
 
 namespace mz {
 
+using dialog_parts::Place;
 using dialog_parts::TypingLimit;
 
 namespace {
@@ -24,13 +25,6 @@ constexpr int kOuterWidth = 301;
 constexpr int kOuterHeight = 296;
 constexpr int kCustomMaxBytes = 100;
 constexpr int kCountMaxLength = 2;
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(QString::fromUtf8(name));
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
 
 // An edit box drawn inside its own frame (外形框) instead of the usual sunken border.
 QLineEdit* FramedEdit(QWidget* parent, const char* name, const char* frameName, int x, int y, int w,
