@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -63,9 +64,18 @@ void FindDialog::BuildControls() {
   connect(currentPage_, &QRadioButton::clicked, this, [this] { SetDirectionEnabled(false); });
   connect(wholeNovel_, &QRadioButton::clicked, this, [this] { SetDirectionEnabled(true); });
   connect(findLink_, &DialogLink::clicked, this, &FindDialog::AcceptFindDialog);
-  // A keyboard user expects Return to search, as the link does.
+  // A keyboard user expects Return to search, as the link does: in the text box and after
+  // choosing an option alike.
   connect(textEdit_, &QLineEdit::returnPressed, this, &FindDialog::AcceptFindDialog);
   textEdit_->setFocus();
+}
+
+void FindDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    AcceptFindDialog();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void FindDialog::SetDirectionEnabled(bool enabled) {

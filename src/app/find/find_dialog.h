@@ -1,9 +1,9 @@
 #pragma once
 // FindDialog ("内容查找"): asks what to find and where. It opens with an empty text, "当前页"
 // chosen and the direction buttons disabled ("向下" chosen); "全文查找" enables them, "当前页"
-// disables them again. The link "查找" (or Return in the text box) copies the choices into the
-// FindState and closes the dialog; with an empty text it says "请输入待查找内容！" and stays open.
-// Escape and the close box close it without a search (the FindState's text stays empty).
+// disables them again. The link "查找" (or Return anywhere in the dialog) copies the choices into
+// the FindState and closes the dialog; with an empty text it says "请输入待查找内容！" and stays
+// open. Escape and the close box close it without a search (the FindState's text stays empty).
 //
 //   if (FindDialog::Ask(prompt, state.find, this)) search(state.find);
 
@@ -34,6 +34,9 @@ class FindDialog : public QDialog {
   // Shows the dialog modally; true when a search was asked for (`state.text` is not empty).
   bool Run();
   static bool Ask(UserPrompt& prompt, FindState& state, QWidget* parent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
