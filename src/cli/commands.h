@@ -13,5 +13,6 @@ int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
 int RunPinyin(Args& args);    // pinyin TEXT
 int RunSpeak(Args& args);     // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
+int RunFind(Args& args);      // find FILE TEXT --item N [--up] [--match-case] [options]
 
 }  // namespace mz::cli

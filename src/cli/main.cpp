@@ -23,6 +23,8 @@ constexpr std::string_view kUsage =
     "  pinyin TEXT             the pinyin popup's cells: READING<TAB>CHARACTER per character\n"
     "  speak --list-voices | TEXT [--voice NAME] [--wav FILE]\n"
     "                          reads TEXT aloud (or writes it to a WAV file); lists the voices\n"
+    "  find FILE TEXT --item N [--up] [--match-case] [OPTIONS]\n"
+    "                          the whole-novel find from contents item N: HIT<TAB>ITEM<TAB>TEXT\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
     "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
@@ -58,6 +60,7 @@ int main(int argc, char** argv) {
       {"contents", mz::cli::RunContents}, {"page", mz::cli::RunPage},
       {"style", mz::cli::RunStyle},       {"convert", mz::cli::RunConvert},
       {"pinyin", mz::cli::RunPinyin},     {"speak", mz::cli::RunSpeak},
+      {"find", mz::cli::RunFind},
   };
   for (const Entry& entry : kCommands) {
     if (entry.name == command) return entry.run(args);

@@ -197,10 +197,11 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
                                     "汉字拼音标注及发声", "过滤器...", "-", "显示选项(&O)"}));
   QCOMPARE(menu("简繁..."), Lines({"不改变 checked", "-", "始终简体", "始终繁体"}));
   QCOMPARE(menu("过滤器..."), Lines({"启用字符过滤功能 checked", "设置过滤器"}));
-  QCOMPARE(menu("书签(&M)"),
-           Lines({"添加(&N) [Ctrl+N]", "管理书签", "-", "还没有书签 disabled", "mark1 hidden",
-                  "mark2 hidden", "mark3 hidden", "mark4 hidden", "mark5 hidden", "mark6 hidden",
-                  "mark7 hidden", "mark8 hidden", "mark9 hidden", "-", "返回上次打开位置(&R)"}));
+  QCOMPARE(
+      menu("书签(&M)"),
+      Lines({"添加(&N) [Ctrl+N] disabled", "管理书签", "-", "还没有书签 disabled", "mark1 hidden",
+             "mark2 hidden", "mark3 hidden", "mark4 hidden", "mark5 hidden", "mark6 hidden",
+             "mark7 hidden", "mark8 hidden", "mark9 hidden", "-", "返回上次打开位置(&R)"}));
   QCOMPARE(menu("帮助(&H)"),
            Lines({"帮助主题", "在桌面创建快捷方式", "右键关键TXT文件", "获取新版本 hidden",
                   "问题建议提交", "-", "关于表达式", "关于本程序"}));

@@ -14,11 +14,6 @@
 namespace mz {
 namespace {
 
-QString JsonString(const QString& text) {
-  QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
 QWebEngineProfile* MakeProfile(const QString& homeFolder, QObject* parent) {
   // An off-the-record profile keeps no cache or cookies on disk: every page comes fresh from the
   // home folder, so a regenerated style sheet is seen at the next load.
@@ -104,6 +99,11 @@ void ReadingView::WriteElements(const std::optional<QString>& title, const QStri
                          self->writtenGeneration_ = generation;
                          emit self->pageWritten(generation);
                        });
+}
+
+QString ReadingView::JsonString(const QString& text) {
+  QByteArray json = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+  return QString::fromUtf8(json.mid(1, json.size() - 2));
 }
 
 QString ReadingView::WriteScript(const std::optional<QString>& title, const QString& content) {

@@ -64,6 +64,8 @@ class ReadingView : public QWebEngineView {
   // script itself.
   [[nodiscard]] static QString WriteScript(const std::optional<QString>& title,
                                            const QString& content);
+  // `text` as a JavaScript string literal (JSON): how texts go into the scripts run in the page.
+  [[nodiscard]] static QString JsonString(const QString& text);
 
  signals:
   // A load finished successfully ("document complete"); emitted after the pending write of that

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/bookmarks/bookmarks.h"
 #include "core/config/display_style.h"
 #include "core/files/paths.h"
+#include "core/find/find_in_novel.h"
 #include "core/novel/recent_files.h"
 #include "core/pagination/page_store.h"
 #include "core/pagination/page_table.h"
@@ -59,6 +61,10 @@ struct AppState {
   platform::SpeechEngine* pinyinVoice = nullptr;
   platform::SpeechEngine* settingsVoice = nullptr;
   std::vector<std::string> voiceNames;
+  // Bookmarks and find: what the ten bookmark slots of the menu "书签(&M)" show, and the hand-over
+  // record of the find dialog and the last search.
+  BookmarkSlots bookmarkSlots = PlaceholderSlots();
+  FindState find;
 };
 
 }  // namespace mz

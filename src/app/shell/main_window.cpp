@@ -75,6 +75,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildToolbar();
   SetUpOnlineServices();
   InitPinyinAndSpeech();
+  ConnectBookmarksAndFind();
   resize(800, 600);
 }
 
@@ -237,8 +238,8 @@ void MainWindow::BuildMenus() {
 
   menus_.bookmarks = AddMenu(this, bar, "书签(&M)");
   menus_.bookmarks->menuAction()->setEnabled(false);
-  AddEntry(menus_.bookmarks, "添加(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddEntry(menus_.bookmarks, "管理书签");
+  menus_.addBookmark = AddEntry(menus_.bookmarks, "添加(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
+  menus_.manageBookmarks = AddEntry(menus_.bookmarks, "管理书签");
   menus_.bookmarks->addSeparator();
   menus_.noBookmark = AddEntry(menus_.bookmarks, "还没有书签");
   menus_.noBookmark->setEnabled(false);

@@ -113,6 +113,30 @@ class MainWindow : public QMainWindow {
   // "加入到“过滤器”": the selection, proposed as one line, appended to the filter file.
   void AddSelectionToFilter();
 
+  // --- bookmarks (bookmarks/bookmark_menu.cpp)
+  // "添加(&N)": the selected contents item on top of the bookmarks (nothing without a selection).
+  void AddCurrentPosition();
+  // A click of bookmark slot 0..9: shows the bookmarked item's page, or says the bookmark is stale
+  // and hides the slot.
+  void OpenBookmark(int slot);
+  // "管理书签" and "书签管理": the settings window on its tab "书签".
+  void OpenBookmarkManager();
+  // The bookmark tab's OK: `list` becomes the bookmarks (slots and file).
+  void SaveBookmarkList(const BookmarkList& list);
+  // The menu "书签(&M)" is enabled (a novel is open); the bookmark tab asks it.
+  [[nodiscard]] bool bookmarkMenuEnabled() const;
+
+  // --- find (find/find_command.cpp)
+  // "查找...(&F)": FindDialog, then the search in the page or in the whole novel.
+  void FindCommand();
+  // "查找下一个" (F3): the last search again from just after its last hit (before it when searching
+  // up); in the page, the next mark is scrolled into view. "查找结束！" at the end.
+  void FindNext();
+  // Marks every occurrence of `text` in the page on display (ASCII and other letters without
+  // regard to case); "待找内容不能为空！" for an empty text. `scrollTo` >= 0 scrolls the mark of
+  // that occurrence in the page text into view.
+  void HighlightInPage(const Gbk& text, int scrollTo = -1);
+
   // --- browser host integration
   // The plain text of the reading view's selection, GBK; empty when nothing is selected.
   [[nodiscard]] Gbk GetSelectionText() const;
@@ -160,6 +184,8 @@ class MainWindow : public QMainWindow {
  signals:
   // A page display's write has reached the reading view (title and text are on screen).
   void pageShown(int treeIndex);
+  // HighlightInPage has marked `occurrences` occurrences in the page (-1: the page has no body).
+  void pageMarked(int occurrences);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -181,6 +207,8 @@ class MainWindow : public QMainWindow {
     QAction* findNext = nullptr;
     QAction* filterOn = nullptr;
     QMenu* bookmarks = nullptr;
+    QAction* addBookmark = nullptr;
+    QAction* manageBookmarks = nullptr;
     QAction* noBookmark = nullptr;
     std::array<QAction*, 9> marks{};  // mark1..mark9
     QAction* returnToLast = nullptr;
@@ -242,6 +270,11 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] platform::DesktopSystem& desktop();
   [[nodiscard]] std::string DesktopIconPath();
   void ReportDesktopFailure(const char* start, const std::string& path, const std::string& reason);
+  // Bookmarks and find helpers.
+  void ConnectBookmarksAndFind();
+  void ShowBookmarkSlots();
+  void RunNovelFind(bool next);
+  void StepPageMarks();
   // Page display helpers.
   [[nodiscard]] QUrl SkeletonUrl() const;
   [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
@@ -292,6 +325,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* addressBox_ = nullptr;       // 编辑框1
   TrayHider* tray_ = nullptr;
   QPointer<QWidget> loadingWindow_;
+  QMetaObject::Connection pendingMarks_;  // the marks waiting for the page display of a find
   int treeWidth_ = 200;
   int panelHeight_ = 0;
   Menus menus_;

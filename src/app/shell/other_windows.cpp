@@ -49,10 +49,6 @@ void MainWindow::OpenDebugWindow(const QString& caption) {
   }
 }
 
-void MainWindow::RebuildBookmarkMenu() {
-  // The bookmark menu is filled by the bookmarks subsystem; until then it stays as built.
-}
-
 void MainWindow::OpenSettingsWindow(int tab) {
   // SettingsWindow opens on this tab once it exists.
   state_.novel.settingsTab = tab;

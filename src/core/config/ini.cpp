@@ -173,4 +173,26 @@ FileResult IniDeleteKey(const std::string& path, std::string_view section, std::
   return Update(path, section, key, std::nullopt);
 }
 
+FileResult IniWriteKeys(const std::string& path, std::string_view section,
+                        const std::vector<IniChange>& changes) {
+  for (const IniChange& change : changes) {
+    if (change.value && change.value->find_first_of("\r\n") != Gbk::npos)
+      return {false, "a value holds a line end: nothing was written to " + path};
+  }
+  std::string error;
+  std::optional<std::string> content = ReadFileBytes(path, &error);
+  if (!content) {
+    if (FileExists(path)) return {false, error};  // present but unreadable: never overwrite it
+    content.emplace();
+  }
+  Gbk updated = *content;
+  for (const IniChange& change : changes) {
+    updated =
+        IniUpdate(updated, section, change.key,
+                  change.value ? std::optional<std::string_view>(*change.value) : std::nullopt);
+  }
+  if (updated == *content && (FileExists(path) || updated.empty())) return {true, {}};
+  return WriteFileAtomic(path, updated);
+}
+
 }  // namespace mz

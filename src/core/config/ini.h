@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/files/file_io.h"
 #include "core/text/gbk.h"
@@ -36,6 +37,16 @@ FileResult IniDeleteKey(const std::string& path, std::string_view section, std::
                                            std::string_view key);
 [[nodiscard]] Gbk IniUpdate(std::string_view content, std::string_view section,
                             std::string_view key, std::optional<std::string_view> value);
+
+// Several keys of one section set (or deleted, for a nullopt value) in order, in one atomic
+// replacement of the file: either every change is stored or none. A value holding CR or LF would
+// become extra lines: the whole update is then refused and the file left as it was.
+struct IniChange {
+  Gbk key;
+  std::optional<Gbk> value;
+};
+FileResult IniWriteKeys(const std::string& path, std::string_view section,
+                        const std::vector<IniChange>& changes);
 
 // One INI file by path: the base of the typed settings files.
 class IniFile {

@@ -53,6 +53,25 @@ FileResult NovelConfig::SetBookmark(int n, std::string_view text) const {
 }
 FileResult NovelConfig::DeleteBookmark(int n) const { return Delete("书签"_gbk, BookmarkKey(n)); }
 
+std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
+  std::array<Gbk, kBookmarkKeys> values;
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return values;
+  const Gbk section = "书签"_gbk;
+  for (int n = 1; n <= kBookmarkKeys; ++n) {
+    if (auto value = IniLookup(*content, section, BookmarkKey(n)))
+      values[static_cast<std::size_t>(n - 1)] = std::move(*value);
+  }
+  return values;
+}
+
+FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes) const {
+  std::vector<IniChange> changes;
+  changes.reserve(writes.size());
+  for (const BookmarkWrite& write : writes) changes.push_back({BookmarkKey(write.n), write.value});
+  return IniWriteKeys(path(), "书签"_gbk, changes);
+}
+
 PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                              const ProgramConfig& program) {
   PaginationSettings settings;

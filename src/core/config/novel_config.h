@@ -2,14 +2,24 @@
 // The per-novel settings file (".mzcfg" beside the novel): sections "设定" and "书签", and the
 // resolution of a novel's pagination settings against the program configuration.
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
 #include "core/text/gbk.h"
 
 namespace mz {
+
+// One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
+struct BookmarkWrite {
+  int n = 0;
+  std::optional<Gbk> value;
+  bool operator==(const BookmarkWrite&) const = default;
+};
 
 class NovelConfig : public IniFile {
  public:
@@ -31,10 +41,16 @@ class NovelConfig : public IniFile {
   FileResult SetPageSize(std::string_view v) const;
   FileResult SetReadingPosition(int index) const;
 
-  // Section "书签": slot n = 1..10 ("书签1" the newest); empty for a free slot.
-  [[nodiscard]] Gbk Bookmark(int n) const;
+  // Section "书签": key n = 1..10 ("书签1" the newest), each a bookmark text; missing or empty
+  // for a free place.
+  static constexpr int kBookmarkKeys = 10;
+  [[nodiscard]] Gbk Bookmark(int n) const;  // "" when absent
+  // The ten values in one read of the file ([0] is key 1); "" for an absent key.
+  [[nodiscard]] std::array<Gbk, kBookmarkKeys> Bookmarks() const;
   FileResult SetBookmark(int n, std::string_view text) const;
   FileResult DeleteBookmark(int n) const;
+  // The changes of one bookmark operation, in order, in one atomic replacement of the file.
+  FileResult WriteBookmarks(const std::vector<BookmarkWrite>& writes) const;
 };
 
 // Where the pagination mode in force came from.

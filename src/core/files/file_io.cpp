@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,7 +67,10 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
     return fail("cannot open", fd, tooLarge);
   }
   // One byte more than the size, so that the read that sees the end needs no growth.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  AdviseLargeBuffer(bytes.data(), bytes.capacity());
+  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
@@ -88,6 +92,20 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
   }
   bytes.resize(done);
   return bytes;
+}
+
+void AdviseLargeBuffer(void* data, std::size_t size) noexcept {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+  if (size < 2 * kHugePage) return;
+  const auto begin = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t first = (begin + kHugePage - 1) & ~(kHugePage - 1);
+  const std::uintptr_t last = (begin + size) & ~(kHugePage - 1);
+  if (last > first) (void)::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
 }
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {

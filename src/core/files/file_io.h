@@ -39,6 +39,12 @@ inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 31;  // positions
 // Names of the entries of a folder (no "." and ".."), in the order the file system gives them.
 [[nodiscard]] std::vector<std::string> ListFolder(const std::string& path, bool foldersOnly);
 
+// A hint for a fresh buffer of many megabytes that is about to be written: its memory may be
+// backed by huge pages where the system grants them on request, so that filling it costs a few
+// hundred page faults instead of tens of thousands. Small buffers and other systems are left
+// alone; the contents and the size never change.
+void AdviseLargeBuffer(void* data, std::size_t size) noexcept;
+
 // Test seam: when set, WriteFileAtomic fails after writing this many bytes of the temporary file
 // (as a full disk would). Reset with std::nullopt.
 void SetWriteFaultForTesting(std::optional<std::size_t> failAfterBytes);

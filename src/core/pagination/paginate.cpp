@@ -85,7 +85,7 @@ bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& p
   }
   for (const RegexMatch& match : search.matches) {
     const Gbk title = TrimEnd(match.Text(whole));
-    const int item = result.table.Add(parent, RemoveAll(title, "\r\n"), kIconPage);
+    const int item = result.table.Add(parent, ChapterItemText(title), kIconPage);
     result.table.SetHeadingPosition(item, match.Position());
     rows.Add(ChapterLinkCell(item, title));
   }
@@ -197,6 +197,8 @@ PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& 
 
 Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }
 Gbk NoVolumeHeadingPrompt() { return texts::NoVolumePrompt(); }
+
+Gbk ChapterItemText(std::string_view match) { return RemoveAll(TrimEnd(match), "\r\n"); }
 
 Gbk OutcomeMessage(PaginationOutcome outcome) {
   switch (outcome) {

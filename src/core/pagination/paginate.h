@@ -52,6 +52,10 @@ struct PaginationResult {
 [[nodiscard]] PaginationResult PaginateNovel(std::string_view text,
                                              const PaginationSettings& settings);
 
+// The contents item text of a chapter heading match: trailing spaces trimmed, then every "\r\n"
+// removed ("第一章 山\r\n" -> "第一章 山").
+[[nodiscard]] Gbk ChapterItemText(std::string_view match);
+
 // The question shown (flags 68 → Yes opens the pagination tab of the settings window, title
 // "错误") for NoPageHeading and NoVolumeHeading, GBK:
 // "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？"

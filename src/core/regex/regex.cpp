@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/files/file_io.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -34,6 +35,7 @@ bool IsEscapedByte(const unsigned char* u) { return u[0] == 0xF4 && u[1] == 0x8F
 // alike, and converting piece by piece gives the same UTF-8 as converting the whole.
 SearchText::SearchText(std::string_view gbk) : gbk_(gbk) {
   utf8_.reserve(gbk.size() + gbk.size() / 2 + 16);
+  AdviseLargeBuffer(utf8_.data(), utf8_.capacity());
   checkpoints_.push_back({0, 0});
   const auto* bytes = reinterpret_cast<const unsigned char*>(gbk.data());
   std::size_t g = 0;

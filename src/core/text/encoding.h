@@ -78,6 +78,14 @@ struct NovelFile {
 }  // namespace mz
 
 namespace mz::literals {
+// Defines `const Gbk& name()`: the GBK form of a UTF-8 literal of the system, converted once. For
+// the texts files of the subsystems: MZ_GBK_TEXT(NoBookmark, "还没有书签")
+#define MZ_GBK_TEXT(name, utf8)               \
+  const Gbk& name() {                         \
+    static const Gbk kText = Utf8ToGbk(utf8); \
+    return kText;                             \
+  }
+
 // "程序"_gbk: a UTF-8 source literal as a GBK text (converted on each use; keep out of hot loops).
 [[nodiscard]] Gbk operator""_gbk(const char* utf8, std::size_t size);
 }  // namespace mz::literals

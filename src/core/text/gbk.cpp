@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace mz {
 namespace {
@@ -26,11 +27,14 @@ bool SameBytesNoCase(const char* a, const char* b, std::size_t n) noexcept {
   return true;
 }
 
-// Walks the character boundaries of a text from its start; `Advance` moves to the first boundary
-// at or after a given offset. Total work over a forward scan is linear in the text.
+// Walks the character boundaries of a text from its start (or from a known boundary); `AdvanceTo`
+// moves to the first boundary at or after a given offset. Total work over a forward scan is linear
+// in the text.
 class BoundaryCursor {
  public:
-  explicit BoundaryCursor(std::string_view text) : text_(text) {}
+  // REQUIRES: `start` is a character boundary of `text`.
+  explicit BoundaryCursor(std::string_view text, std::size_t start = 0)
+      : text_(text), pos_(start) {}
   std::size_t AdvanceTo(std::size_t offset) noexcept {
     if (offset > pos_ + kResyncDistance && offset <= text_.size()) Resync(offset);
     while (pos_ < offset && pos_ < text_.size())
@@ -50,56 +54,189 @@ class BoundaryCursor {
         pos_ = j;
         return;
       }
-      if (offset - j > 4096) return;  // no line end near: walk instead
+      if (offset - j > kResyncWindow) return;  // no line end near: walk instead
     }
   }
 
+ public:
+  static constexpr std::size_t kResyncWindow = 4096;
+
+ private:
   std::string_view text_;
   std::size_t pos_ = 0;
 };
 
-// Finds aligned hits left to right; each search goes on from where the last one stopped, so a
-// whole scan over a text is linear apart from the byte comparisons.
+// A character boundary at or before 0-based `offset` found without walking from the start: the
+// start of the text, or the byte after the nearest byte below 0x30 within the resync window; npos
+// when there is none that near.
+std::size_t BoundaryAtOrBefore(std::string_view text, std::size_t offset) noexcept {
+  for (std::size_t j = std::min(offset, text.size());; --j) {
+    if (j == 0) return 0;
+    if (static_cast<unsigned char>(text[j - 1]) < 0x30) return j;
+    if (offset - j >= BoundaryCursor::kResyncWindow) return std::string_view::npos;
+  }
+}
+
+bool HasAsciiLetter(std::string_view s) noexcept {
+  for (const char c : s) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) return true;
+  }
+  return false;
+}
+
+// Byte offsets where `needle` may occur: its exact byte occurrences, or, when folding, the
+// occurrences with every ASCII letter byte lowered on both sides (trail bytes included, so these
+// are a superset of the hits that fold single-byte characters only; the caller checks each one).
+// memmem does the scanning; when folding it runs over a lowered copy of the text made block by
+// block.
+class CandidateScan {
+ public:
+  CandidateScan(std::string_view text, std::string_view needle, bool fold)
+      : text_(text), needle_(needle), fold_(fold) {
+    if (fold_) {
+      foldedNeedle_.assign(needle);
+      for (char& c : foldedNeedle_)
+        c = static_cast<char>(LowerAscii(static_cast<unsigned char>(c)));
+    }
+  }
+
+  // The first candidate h with from <= h <= last, or npos. REQUIRES: the needle is not empty and
+  // not longer than the text.
+  std::size_t Next(std::size_t from, std::size_t last) {
+    const std::size_t n = needle_.size();
+    last = std::min(last, text_.size() - n);
+    if (from > last) return std::string_view::npos;
+    if (!fold_) return Search(text_.data(), from, last + n, needle_.data());
+    for (;;) {
+      if (blockStart_ == std::string_view::npos || from < blockStart_ ||
+          from + n > blockStart_ + block_.size()) {
+        FillBlock(from);
+      }
+      const std::size_t end = std::min(last + n, blockStart_ + block_.size());
+      const std::size_t hit =
+          Search(block_.data(), from - blockStart_, end - blockStart_, foldedNeedle_.data());
+      if (hit != std::string_view::npos) return blockStart_ + hit;
+      if (end == last + n) return std::string_view::npos;
+      from = end - n + 1;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 1 << 16;
+
+  // The offset in `base` of the first occurrence within [begin, end), or npos.
+  std::size_t Search(const char* base, std::size_t begin, std::size_t end,
+                     const char* needle) const noexcept {
+    const std::size_t n = needle_.size();
+    if (end - begin < n) return std::string_view::npos;
+    const void* hit = memmem(base + begin, end - begin, needle, n);
+    return hit == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+  }
+
+  void FillBlock(std::size_t from) {
+    blockStart_ = from;
+    const std::size_t size = std::min(text_.size() - from, kBlock + needle_.size() - 1);
+    block_.resize(size);
+    const auto* in = reinterpret_cast<const unsigned char*>(text_.data() + from);
+    for (std::size_t k = 0; k < size; ++k) block_[k] = static_cast<char>(LowerAscii(in[k]));
+  }
+
+  std::string_view text_;
+  std::string_view needle_;
+  bool fold_;
+  std::string foldedNeedle_;
+  std::string block_;
+  std::size_t blockStart_ = std::string_view::npos;
+};
+
+// The folded comparison at a character boundary `at`: single-byte characters of the text compare
+// with ASCII case ignored, every byte of a multi-byte character exactly.
+bool MatchesFolded(std::string_view text, std::size_t at, std::string_view needle) noexcept {
+  for (std::size_t i = 0; i < needle.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(text, at + i));
+    if (size == 1) {
+      if (LowerAscii(static_cast<unsigned char>(text[at + i])) !=
+          LowerAscii(static_cast<unsigned char>(needle[i])))
+        return false;
+    } else {
+      const std::size_t k = std::min(size, needle.size() - i);
+      if (text.compare(at + i, k, needle.substr(i, k)) != 0) return false;
+    }
+    i += size;
+  }
+  return true;
+}
+
+// Finds aligned hits left to right: candidates from CandidateScan, each checked against the
+// character boundaries that a cursor walks (with resynchronisation, so long gaps between
+// candidates cost little). Each search goes on from where the last one stopped, so a whole scan
+// over a text is linear.
 class AlignedSearch {
  public:
-  AlignedSearch(std::string_view text, std::string_view needle, bool noCase) noexcept
-      : text_(text), needle_(needle), noCase_(noCase), cursor_(text) {}
+  // `cursorStart`: a character boundary at or before every start asked for.
+  AlignedSearch(std::string_view text, std::string_view needle, bool noCase,
+                std::size_t cursorStart = 0)
+      : text_(text),
+        needle_(needle),
+        fold_(noCase && HasAsciiLetter(needle)),
+        scan_(text, needle, fold_),
+        cursor_(text, cursorStart) {}
 
-  // 0-based offset of the first aligned hit at or after 0-based `start`, or npos. `start` must not
+  // 0-based offset of the first aligned hit h with start <= h <= last, or npos. `start` must not
   // be below the start of an earlier call.
-  std::size_t Next(std::size_t start) noexcept {
+  std::size_t Next(std::size_t start, std::size_t last = std::string_view::npos) {
     if (needle_.empty() || needle_.size() > text_.size()) return std::string_view::npos;
     std::size_t from = cursor_.AdvanceTo(start);
-    if (!noCase_) {
-      while (from + needle_.size() <= text_.size()) {
-        const std::size_t hit = text_.find(needle_, from);
-        if (hit == std::string_view::npos) return hit;
-        const std::size_t boundary = cursor_.AdvanceTo(hit);
-        if (boundary == hit) return hit;
-        from = boundary;  // the hit began inside a character: go on from the next boundary
+    for (;;) {
+      const std::size_t hit = scan_.Next(from, last);
+      if (hit == std::string_view::npos) return hit;
+      const std::size_t boundary = cursor_.AdvanceTo(hit);
+      if (boundary != hit) {
+        from = boundary;  // the candidate began inside a character: go on from the next boundary
+        continue;
       }
-      return std::string_view::npos;
+      if (!fold_ || MatchesFolded(text_, hit, needle_)) return hit;
+      from = hit + static_cast<std::size_t>(CharSize(text_, hit));
     }
-    for (std::size_t i = from; i + needle_.size() <= text_.size();
-         i += static_cast<std::size_t>(CharSize(text_, i))) {
-      if (SameBytesNoCase(text_.data() + i, needle_.data(), needle_.size())) {
-        cursor_.AdvanceTo(i);
-        return i;
-      }
-    }
-    return std::string_view::npos;
   }
 
  private:
   std::string_view text_;
   std::string_view needle_;
-  bool noCase_;
+  bool fold_;
+  CandidateScan scan_;
   BoundaryCursor cursor_;
 };
 
 std::size_t FindAligned(std::string_view text, std::string_view needle, std::size_t start,
-                        bool noCase) noexcept {
+                        bool noCase) {
   return AlignedSearch(text, needle, noCase).Next(start);
+}
+
+// The last aligned hit that starts at or before 0-based `lastStart`, or npos. The text is searched
+// in blocks from the end backwards, each from a boundary found near it, so the last chapter of a
+// novel is found without reading the whole text; where no boundary can be found near a block
+// (a line of megabytes), the rest is searched forward from the start once.
+std::size_t FindLastAligned(std::string_view text, std::string_view needle, std::size_t lastStart,
+                            bool noCase) {
+  constexpr std::size_t kBackBlock = 1 << 16;
+  if (needle.empty() || needle.size() > text.size()) return std::string_view::npos;
+  std::size_t hi = std::min(lastStart, text.size() - needle.size());
+  for (;;) {
+    const std::size_t lo = hi >= kBackBlock ? hi - kBackBlock + 1 : 0;
+    std::size_t start = BoundaryAtOrBefore(text, lo);
+    const bool forwardFromStart = start == std::string_view::npos;
+    if (forwardFromStart) start = 0;
+    AlignedSearch search(text, needle, noCase, start);
+    std::size_t best = std::string_view::npos;
+    for (std::size_t h = search.Next(forwardFromStart ? 0 : lo, hi); h != std::string_view::npos;
+         h = search.Next(h + 1, hi)) {
+      best = h;
+    }
+    if (best != std::string_view::npos || forwardFromStart || lo == 0) return best;
+    hi = lo - 1;
+  }
 }
 
 std::size_t StartOffset(int from) noexcept {
@@ -148,25 +285,22 @@ bool IsCharBoundary(std::string_view text, std::size_t i) noexcept {
   return cursor.AdvanceTo(i) == i;
 }
 
-int Find(std::string_view text, std::string_view needle, int from) noexcept {
+int Find(std::string_view text, std::string_view needle, int from) {
   return ToPosition(FindAligned(text, needle, StartOffset(from), false));
 }
 
-int FindNoCase(std::string_view text, std::string_view needle, int from) noexcept {
+int FindNoCase(std::string_view text, std::string_view needle, int from) {
   return ToPosition(FindAligned(text, needle, StartOffset(from), true));
 }
 
-int FindLast(std::string_view text, std::string_view needle) noexcept {
-  if (needle.empty() || needle.size() > text.size()) return kNone;
-  // From the end backwards: a novel's last chapter is found without reading the whole text.
-  std::size_t end = text.size() - needle.size();
-  for (;;) {
-    const std::size_t hit = text.rfind(needle, end);
-    if (hit == std::string_view::npos) return kNone;
-    if (IsCharBoundary(text, hit)) return static_cast<int>(hit) + 1;
-    if (hit == 0) return kNone;
-    end = hit - 1;
-  }
+int FindLast(std::string_view text, std::string_view needle, int until) {
+  if (until < 1) return kNone;
+  return ToPosition(FindLastAligned(text, needle, static_cast<std::size_t>(until - 1), false));
+}
+
+int FindLastNoCase(std::string_view text, std::string_view needle, int until) {
+  if (until < 1) return kNone;
+  return ToPosition(FindLastAligned(text, needle, static_cast<std::size_t>(until - 1), true));
 }
 
 Gbk ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {

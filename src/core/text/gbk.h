@@ -14,6 +14,7 @@
 // 0x40..0xFE other than 0x7F is a double-byte character; every other byte stands alone (a damaged
 // lead byte at the end of a text, or before a byte that cannot follow it, is one character).
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +38,22 @@ inline constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 // 1-based position of the first character-aligned occurrence of `needle` at or after position
 // `from`, or -1. An empty needle is never found. A `from` below 1 counts as 1; a `from` inside a
 // character starts the search at the next character.
-[[nodiscard]] int Find(std::string_view text, std::string_view needle, int from = 1) noexcept;
+[[nodiscard]] int Find(std::string_view text, std::string_view needle, int from = 1);
 
-// 1-based position of the last character-aligned occurrence of `needle`, or -1.
-[[nodiscard]] int FindLast(std::string_view text, std::string_view needle) noexcept;
+// 1-based position of the last character-aligned occurrence of `needle` that starts at or before
+// position `until` (anywhere by default), or -1. An `until` below 1 finds nothing.
+[[nodiscard]] int FindLast(std::string_view text, std::string_view needle, int until = INT_MAX);
 
-// As Find, comparing ASCII letters without regard to case (double-byte characters exactly).
-[[nodiscard]] int FindNoCase(std::string_view text, std::string_view needle, int from = 1) noexcept;
+// As Find and FindLast, with ASCII letters compared without regard to case: a single-byte
+// character of the text matches the needle's byte in either case, every byte of a double-byte or
+// four-byte character exactly ("\x81\x41" is not found by "\x81\x61").
+[[nodiscard]] int FindNoCase(std::string_view text, std::string_view needle, int from = 1);
+[[nodiscard]] int FindLastNoCase(std::string_view text, std::string_view needle,
+                                 int until = INT_MAX);
+
+// All of these scan with memmem for candidates and check each against the character boundaries,
+// so a search over a whole novel runs at memory speed; the result is always that of a walk over
+// the characters from the start of the text.
 
 // Every character-aligned, non-overlapping occurrence of `from` replaced by `to`, left to right.
 // An empty `from` leaves the text as it is.

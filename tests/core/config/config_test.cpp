@@ -193,6 +193,30 @@ TEST(NovelConfig, SettingsAndBookmarks) {
   EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n小说名称=山海\r\n[书签]\r\n"_gbk);
 }
 
+// One bookmark operation is one replacement of the file: all of its changes or none.
+TEST(NovelConfig, BookmarkWritesAreOneReplacement) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  ASSERT_TRUE(novel.SetNovelName("山海"_gbk));
+  ASSERT_TRUE(novel.WriteBookmarks({{2, "b"}, {1, "a"}, {3, std::nullopt}}));
+  EXPECT_EQ(folder.Read("abc.mzcfg"),
+            "[设定]\r\n小说名称=山海\r\n[书签]\r\n书签2=b\r\n书签1=a\r\n"_gbk);
+  const auto values = novel.Bookmarks();
+  EXPECT_EQ(values[0], "a");
+  EXPECT_EQ(values[1], "b");
+  EXPECT_EQ(values[9], "");
+
+  const std::string before = folder.Read("abc.mzcfg");
+  SetWriteFaultForTesting(10);
+  EXPECT_FALSE(novel.WriteBookmarks({{3, "c"}, {1, "d"}}));
+  SetWriteFaultForTesting(std::nullopt);
+  const FileResult lineEnd = novel.WriteBookmarks({{3, "c"}, {1, "d\r\n[设定]"_gbk}});
+  EXPECT_FALSE(lineEnd);
+  EXPECT_NE(lineEnd.error.find("line end"), std::string::npos);
+  EXPECT_EQ(folder.Read("abc.mzcfg"), before);
+  EXPECT_EQ(NovelConfig(folder.File("missing.mzcfg")).Bookmarks()[0], "");
+}
+
 TEST(ViewConfig, DefaultsAndLayoutWrites) {
   TempFolder folder;
   const ViewConfig view(folder.File("View.ini"));

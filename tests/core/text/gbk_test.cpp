@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <climits>
 #include <random>
 
@@ -67,6 +69,104 @@ TEST(GbkFind, LongTextsAgreeWithAWalkFromTheStart) {
   }
 }
 
+// The plain walk every search of the kit must agree with: each character boundary from the start
+// of the text, compared in place (single-byte characters without regard to ASCII case when asked).
+bool WalkMatches(const Gbk& text, std::size_t at, const Gbk& needle, bool noCase) {
+  if (at + needle.size() > text.size()) return false;
+  for (std::size_t i = 0; i < needle.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(text, at + i));
+    for (std::size_t k = 0; k < size && i + k < needle.size(); ++k) {
+      char a = text[at + i + k];
+      char b = needle[i + k];
+      if (noCase && size == 1) {
+        a = static_cast<char>(std::tolower(static_cast<unsigned char>(a)));
+        b = static_cast<char>(std::tolower(static_cast<unsigned char>(b)));
+      }
+      if (a != b) return false;
+    }
+    i += size;
+  }
+  return true;
+}
+
+std::vector<int> WalkHits(const Gbk& text, const Gbk& needle, bool noCase) {
+  std::vector<int> hits;
+  if (needle.empty()) return hits;
+  for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharSize(text, i))) {
+    if (WalkMatches(text, i, needle, noCase)) hits.push_back(static_cast<int>(i) + 1);
+  }
+  return hits;
+}
+
+// Random texts of characters that trip byte searches (trail bytes that are ASCII letters or "@",
+// four-byte forms with digits, lone lead bytes) and of letters in both cases, short and long, with
+// line ends and without (a long line has no byte that resynchronises the character walk).
+TEST(GbkFind, EveryFindAgreesWithThePlainWalk) {
+  std::mt19937 random(11);
+  const char* pieces[] = {
+      "\xC4\xB5", "\xC4\xC6", "\xB5\xC4", "\x81\x40", "\x81\x41", "\x81\x61",         "@",
+      "A",        "a",        "b",        "B",        "\r\n",     "\x81\x30\x81\x30", "0",
+      "\xB0",     "\xA1\xF9", " "};
+  auto makeText = [&](std::size_t size, bool lineEnds) {
+    Gbk text;
+    while (text.size() < size) {
+      const char* piece = pieces[random() % std::size(pieces)];
+      if (!lineEnds && (piece[0] == '\r' || piece[0] == ' ')) continue;
+      text += piece;
+    }
+    return text;
+  };
+  auto flipCase = [&](Gbk s) {
+    for (char& c : s) {
+      if (std::isalpha(static_cast<unsigned char>(c)) && random() % 2 == 0)
+        c = static_cast<char>(c ^ 0x20);
+    }
+    return s;
+  };
+  struct Sample {
+    Gbk text;
+    int needles;
+  };
+  std::vector<Sample> samples;
+  for (int k = 0; k < 300; ++k) samples.push_back({makeText(random() % 40, true), 4});
+  samples.push_back({makeText(300000, true), 12});
+  samples.push_back({makeText(20000, false), 6});
+  for (const Sample& sample : samples) {
+    const Gbk& text = sample.text;
+    for (int k = 0; k < sample.needles; ++k) {
+      Gbk needle = text.empty() ? Gbk("a") : text.substr(random() % text.size(), 1 + random() % 6);
+      if (k % 2 == 1) needle = flipCase(needle);
+      for (const bool noCase : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "size " << text.size() << " needle " << k
+                                        << (noCase ? " no case" : " exact"));
+        const std::vector<int> hits = WalkHits(text, needle, noCase);
+        const int size = static_cast<int>(text.size());
+        // Every hit in order, each search going on after the last.
+        std::vector<int> found;
+        for (int at = noCase ? FindNoCase(text, needle) : Find(text, needle); at != kNone;
+             at = noCase ? FindNoCase(text, needle, at + 1) : Find(text, needle, at + 1))
+          found.push_back(at);
+        ASSERT_EQ(found, hits);
+        // Starting and ending anywhere, inside characters too.
+        const int probes = size < 60 ? size + 2 : 40;
+        for (int p = 0; p < probes; ++p) {
+          const int from = size < 60 ? p : 1 + static_cast<int>(random() % (size + 1));
+          const auto next = std::lower_bound(hits.begin(), hits.end(), std::max(from, 1));
+          ASSERT_EQ(noCase ? FindNoCase(text, needle, from) : Find(text, needle, from),
+                    next == hits.end() ? kNone : *next)
+              << "from " << from;
+          const auto last = std::upper_bound(hits.begin(), hits.end(), from);
+          ASSERT_EQ(noCase ? FindLastNoCase(text, needle, from) : FindLast(text, needle, from),
+                    last == hits.begin() ? kNone : *(last - 1))
+              << "until " << from;
+        }
+        ASSERT_EQ(noCase ? FindLastNoCase(text, needle) : FindLast(text, needle),
+                  hits.empty() ? kNone : hits.back());
+      }
+    }
+  }
+}
+
 TEST(GbkFind, LastAndNoCase) {
   EXPECT_EQ(FindLast("abcabc", "bc"), 5);
   EXPECT_EQ(FindLast("牡钠的牡钠"_gbk, "的"_gbk), 5);
@@ -78,6 +178,11 @@ TEST(GbkFind, LastAndNoCase) {
                        "A",
                        "a"),
             3);
+  // A double-byte character compares exactly: its trail byte "A" is not folded.
+  EXPECT_EQ(FindNoCase("\x81\x41", "\x81\x61"), kNone);
+  EXPECT_EQ(FindLastNoCase("xAbxaB", "ab"), 5);
+  EXPECT_EQ(FindLastNoCase("xAbxaB", "ab", 4), 2);
+  EXPECT_EQ(FindLast("abcabc", "bc", 0), kNone);
 }
 
 TEST(GbkReplace, ReplacesAlignedOccurrencesOnly) {

@@ -1,0 +1,153 @@
+#include "core/bookmarks/bookmarks.h"
+
+#include "core/bookmarks/bookmark_texts.h"
+
+namespace mz {
+namespace {
+
+void Fill(BookmarkSlot& slot, Gbk caption) {
+  slot.caption = std::move(caption);
+  slot.visible = true;
+  slot.enabled = true;
+}
+
+void Empty(BookmarkSlot& slot) { slot = BookmarkSlot{}; }
+
+bool HoldsBookmark(const BookmarkSlot& slot) { return slot.visible && slot.enabled; }
+
+bool NoneHeld(const BookmarkSlots& slots) {
+  for (const BookmarkSlot& slot : slots) {
+    if (HoldsBookmark(slot)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Gbk FormatBookmarkIndex(int number, int width) {
+  const Gbk digits = DecimalText(number);
+  const auto w = static_cast<std::size_t>(std::max(width, 0));
+  if (digits.size() > w) return Gbk(w, 'I');
+  return Gbk(w - digits.size(), '0') + digits;
+}
+
+Gbk MakeBookmarkText(int index, std::string_view itemText) {
+  return FormatBookmarkIndex(index, 5) + bookmark_texts::Separator() + Gbk(itemText);
+}
+
+std::optional<BookmarkTarget> ParseBookmarkText(std::string_view text) {
+  std::vector<Gbk> parts = Split(text, bookmark_texts::Separator());
+  if (parts.size() != 2) return std::nullopt;
+  return BookmarkTarget{ToInt(parts[0]), std::move(parts[1])};
+}
+
+BookmarkSlots PlaceholderSlots() {
+  BookmarkSlots slots;
+  slots[0].caption = bookmark_texts::NoBookmark();
+  slots[0].visible = true;
+  return slots;
+}
+
+BookmarkSlots RebuildBookmarkSlots(const std::optional<std::array<Gbk, kBookmarkSlots>>& stored) {
+  BookmarkSlots slots;
+  if (stored) {
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+      Gbk value = Trim((*stored)[n]);
+      if (!value.empty()) Fill(slots[n], std::move(value));
+    }
+  }
+  return NoneHeld(slots) ? PlaceholderSlots() : slots;
+}
+
+std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text) {
+  std::vector<BookmarkWrite> writes;
+  if (!slots[0].enabled || slots[0].caption == bookmark_texts::NoBookmark()) {
+    slots[0].enabled = true;
+    slots[0].caption = Gbk(text);
+  }
+  std::size_t found = slots.size();
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    if (slots[i].caption == text) {
+      found = i;
+      break;
+    }
+  }
+  // The newer slots move down one place whole, so a gap (a key left empty, a stale bookmark)
+  // moves with the list instead of leaving an empty item shown or a bookmark shown twice.
+  const std::size_t moved = found < slots.size() ? found : slots.size() - 1;
+  for (std::size_t e = moved; e >= 1; --e) {
+    if (found == slots.size() && !slots[e - 1].visible && !slots[e].visible) continue;
+    slots[e] = slots[e - 1];
+    writes.push_back({static_cast<int>(e) + 1, slots[e].caption});
+  }
+  Fill(slots[0], Gbk(text));
+  writes.push_back({1, Gbk(text)});
+  return writes;
+}
+
+BookmarkOpening OpenBookmark(BookmarkSlots& slots, int slot, const PageTable& contents) {
+  BookmarkOpening opening;
+  if (slot < 0 || slot >= kBookmarkSlots) return opening;
+  BookmarkSlot& s = slots[static_cast<std::size_t>(slot)];
+  const std::optional<BookmarkTarget> target = ParseBookmarkText(s.caption);
+  if (!target) return opening;
+  // An index beyond the contents names no item, even when the stored text is empty.
+  if (target->index >= 0 && target->index < contents.Count() &&
+      contents.Text(target->index) == target->itemText) {
+    opening.kind = BookmarkOpening::Kind::Select;
+    opening.index = target->index;
+    return opening;
+  }
+  opening.kind = BookmarkOpening::Kind::Stale;
+  opening.message = bookmark_texts::StaleStart() + s.caption + bookmark_texts::StaleEnd();
+  Empty(s);
+  return opening;
+}
+
+BookmarkList FillBookmarkList(const BookmarkSlots& slots, bool bookmarkMenuEnabled) {
+  BookmarkList list;
+  list.enabled = bookmarkMenuEnabled;
+  if (!bookmarkMenuEnabled) return list;
+  for (const BookmarkSlot& slot : slots) {
+    if (HoldsBookmark(slot)) list.items.push_back(slot.caption);
+  }
+  return list;
+}
+
+BookmarkDetails ShowBookmarkDetails(std::string_view item, const PageTable& contents) {
+  BookmarkDetails details;
+  std::optional<BookmarkTarget> target = ParseBookmarkText(item);
+  if (!target) {
+    details.message = bookmark_texts::BadEntry();
+    return details;
+  }
+  details.ok = true;
+  const int parent = contents.Parent(target->index);
+  details.volumeName = Gbk(contents.Text(parent >= 0 ? parent : target->index));
+  details.sectionName = std::move(target->itemText);
+  return details;
+}
+
+void DeleteSelectedBookmark(BookmarkList& list, int selected) {
+  if (selected < 0 || selected >= static_cast<int>(list.items.size())) return;
+  list.items.erase(list.items.begin() + selected);
+}
+
+void ClearBookmarkList(BookmarkList& list) { list.items.clear(); }
+
+std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSlots& slots) {
+  std::vector<BookmarkWrite> writes;
+  for (int n = 1; n <= kBookmarkSlots; ++n) {
+    writes.push_back({n, std::nullopt});
+    Empty(slots[static_cast<std::size_t>(n - 1)]);
+  }
+  const std::size_t kept = std::min(list.items.size(), slots.size());
+  for (std::size_t j = 0; j < kept; ++j) {
+    writes.push_back({static_cast<int>(j) + 1, list.items[j]});
+    Fill(slots[j], list.items[j]);
+  }
+  if (kept == 0) slots = PlaceholderSlots();
+  return writes;
+}
+
+}  // namespace mz

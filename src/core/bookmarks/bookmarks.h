@@ -1,0 +1,130 @@
+#pragma once
+// A novel's bookmarks: at most ten, newest first, each naming one contents item by its index and
+// its text.
+//
+// A bookmark text (BookmarkText) is the item's index as FormatBookmarkIndex(index, 5), the
+// separator " ※ " (space, GBK A1 F9, space) and the item's text, with nothing before or after:
+// "00012 ※ 第十二章 归来". It is stored in the novel's NovelConfig, section "书签", key "书签1"
+// (the newest) to "书签10"; a missing or empty key is a free place.
+//
+// In the window the list is the ten slots of the menu "书签(&M)": slot 0 is the item "还没有书签",
+// slots 1..9 the items "mark1".."mark9"; slot n-1 holds key n. A slot that holds a bookmark is
+// visible and enabled with the bookmark text as its caption. The placeholder state (no bookmark at
+// all): slot 0 shows "还没有书签", visible and disabled; slots 1..9 are hidden and disabled.
+//
+// The operations change the slots and return the changes of the "书签" keys, in order; the caller
+// stores them (NovelConfig::WriteBookmarks, one atomic replacement) and shows the slots. Texts are
+// GBK; equality is exact byte equality.
+
+#include <array>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "core/config/novel_config.h"
+#include "core/pagination/page_table.h"
+#include "core/text/gbk.h"
+
+namespace mz {
+
+inline constexpr int kBookmarkSlots = 10;
+
+struct BookmarkSlot {
+  Gbk caption;
+  bool visible = false;
+  bool enabled = false;
+  bool operator==(const BookmarkSlot&) const = default;
+};
+using BookmarkSlots = std::array<BookmarkSlot, kBookmarkSlots>;
+
+// `number` in decimal, left-padded with "0" to `width` characters; `width` times "I" when the
+// decimal form is longer: (12, 5) -> "00012", (123456, 5) -> "IIIII".
+[[nodiscard]] Gbk FormatBookmarkIndex(int number, int width);
+
+// The bookmark text of contents item `index` with text `itemText`.
+[[nodiscard]] Gbk MakeBookmarkText(int index, std::string_view itemText);
+
+// The two parts of a bookmark text: the index (the leading decimal digits of the first part, 0
+// when there are none: "IIIII" gives 0) and the item text. nullopt when splitting at " ※ " does not
+// give exactly two parts.
+struct BookmarkTarget {
+  int index = 0;
+  Gbk itemText;
+  bool operator==(const BookmarkTarget&) const = default;
+};
+[[nodiscard]] std::optional<BookmarkTarget> ParseBookmarkText(std::string_view text);
+
+// The slots at program start and in the placeholder state: "还没有书签" shown and disabled in slot
+// 0, slots 1..9 empty, hidden and disabled.
+[[nodiscard]] BookmarkSlots PlaceholderSlots();
+
+// The slots for a novel from its ten stored values ([0] is key 1), nullopt when its NovelConfig
+// does not exist. Each value loses its half- and full-width spaces at both ends; a non-empty value
+// fills its slot (visible, enabled), an empty one leaves its slot empty, hidden and disabled, so
+// gaps stay where they are. Without any bookmark (or without the file) the placeholder state.
+[[nodiscard]] BookmarkSlots RebuildBookmarkSlots(
+    const std::optional<std::array<Gbk, kBookmarkSlots>>& stored);
+
+// Puts bookmark `text` at the top:
+// - the placeholder (slot 0 disabled, or captioned "还没有书签") first becomes slot 0 enabled with
+//   `text` as its caption;
+// - already in slot i (the first slot whose caption equals `text`): slots 0..i-1 move down one
+//   place, `text` goes to slot 0; the list keeps its length and holds `text` once;
+// - new: every slot moves down one place and `text` goes to slot 0; with ten bookmarks the one in
+//   slot 9 is dropped.
+// Slots move whole (caption, shown, enabled), so a gap (an empty key, a stale bookmark) moves with
+// the list; a run of empty slots at the end is left alone.
+// Returns the keys written, in the order of the steps (key 1 last).
+[[nodiscard]] std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text);
+
+// What opening a bookmark slot does.
+struct BookmarkOpening {
+  enum class Kind {
+    Nothing,  // the caption is no bookmark text (or there is no such slot)
+    Select,   // select contents item `index`, which shows its page
+    Stale,    // the item no longer has the stored text: show `message` (flags 16, title "错误");
+              // the slot is now empty, hidden and disabled (the stored key stays)
+  };
+  Kind kind = Kind::Nothing;
+  int index = -1;
+  Gbk message;  // 书签“<caption>”错误！
+};
+[[nodiscard]] BookmarkOpening OpenBookmark(BookmarkSlots& slots, int slot,
+                                           const PageTable& contents);
+
+// The bookmark tab of the settings window: the list `列表框_书签_查看` and whether the tab's
+// controls (the list, both boxes, both buttons) are enabled.
+struct BookmarkList {
+  bool enabled = false;
+  std::vector<Gbk> items;
+};
+
+// The list when the tab becomes the current tab: with the bookmark menu disabled (no novel open)
+// empty and disabled; otherwise the caption of every slot that holds a bookmark (visible and
+// enabled), in slot order. The placeholder is never listed.
+[[nodiscard]] BookmarkList FillBookmarkList(const BookmarkSlots& slots, bool bookmarkMenuEnabled);
+
+// What the boxes `编辑框_书签_卷名` and `编辑框_书签_节名` show for a selected list item: the text
+// of the parent of the bookmarked item (its volume), or the item's own text for a top-level item;
+// and the bookmark's item text. For an item that is no bookmark text: not `ok`, and `message`
+// "错误的书签内容！" (flags 16, title "错误") is shown instead.
+struct BookmarkDetails {
+  bool ok = false;
+  Gbk volumeName;
+  Gbk sectionName;
+  Gbk message;
+};
+[[nodiscard]] BookmarkDetails ShowBookmarkDetails(std::string_view item, const PageTable& contents);
+
+// Removes list item `selected` (0-based; nothing happens for -1 or any index out of range).
+void DeleteSelectedBookmark(BookmarkList& list, int selected);
+// Removes every list item. Neither touches the slots or the file; SaveBookmarkList does.
+void ClearBookmarkList(BookmarkList& list);
+
+// The list becomes the bookmarks (OK of the settings window with the tab current): keys 1..10 are
+// deleted, then item j is written to key j and fills slot j-1; the other slots are empty, hidden
+// and disabled; an empty list gives the placeholder state. At most ten items are kept.
+[[nodiscard]] std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list,
+                                                          BookmarkSlots& slots);
+
+}  // namespace mz

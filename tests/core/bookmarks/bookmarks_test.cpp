@@ -1,0 +1,252 @@
+#include "core/bookmarks/bookmarks.h"
+
+#include <gtest/gtest.h>
+
+#include "core/text/encoding.h"
+
+namespace mz {
+namespace {
+
+using namespace mz::literals;
+
+// Slots from captions: "" is an empty, hidden slot; "-" a hidden slot that keeps no caption either
+// but stands for a stale one; anything else a bookmark.
+BookmarkSlots Slots(std::initializer_list<const char*> captions) {
+  BookmarkSlots slots;
+  std::size_t n = 0;
+  for (const char* caption : captions) {
+    if (*caption != '\0' && *caption != '-') slots[n] = {caption, true, true};
+    ++n;
+  }
+  return slots;
+}
+
+std::vector<Gbk> Captions(const BookmarkSlots& slots) {
+  std::vector<Gbk> out;
+  for (const BookmarkSlot& slot : slots) {
+    out.push_back(slot.visible ? slot.caption
+                               : (slot.caption.empty() ? "" : "hidden:" + slot.caption));
+  }
+  return out;
+}
+
+TEST(BookmarkText, IndexSeparatorAndParts) {
+  EXPECT_EQ(FormatBookmarkIndex(12, 5), "00012");
+  EXPECT_EQ(FormatBookmarkIndex(0, 5), "00000");
+  EXPECT_EQ(FormatBookmarkIndex(99999, 5), "99999");
+  EXPECT_EQ(FormatBookmarkIndex(123456, 5), "IIIII");
+  EXPECT_EQ(FormatBookmarkIndex(7, 2), "07");
+  EXPECT_EQ(MakeBookmarkText(12, "第三章 归来"_gbk), "00012 \xA1\xF9 " + "第三章 归来"_gbk);
+
+  struct Case {
+    const char* name;
+    Gbk text;
+    std::optional<BookmarkTarget> expected;
+  };
+  const Case cases[] = {
+      {"a bookmark", "00012 ※ 第三章"_gbk, BookmarkTarget{12, "第三章"_gbk}},
+      {"five letters I", "IIIII ※ 第三章"_gbk, BookmarkTarget{0, "第三章"_gbk}},
+      {"empty item text", "00003 ※ "_gbk, BookmarkTarget{3, ""}},
+      {"no separator", "00012 第三章"_gbk, std::nullopt},
+      {"two separators", "00012 ※ 第 ※ 三章"_gbk, std::nullopt},
+      {"placeholder", "还没有书签"_gbk, std::nullopt},
+      {"empty", "", std::nullopt},
+      // 〃 (A1 E5) then F9 20: the reference mark's bytes inside other characters are no separator.
+      {"misaligned bytes", "1 \xA1\xE5\xF9 x", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseBookmarkText(c.text), c.expected);
+  }
+}
+
+TEST(Bookmarks, RebuildKeepsGapsAndTrims) {
+  using Stored = std::array<Gbk, kBookmarkSlots>;
+  EXPECT_EQ(RebuildBookmarkSlots(std::nullopt), PlaceholderSlots());
+  EXPECT_EQ(RebuildBookmarkSlots(Stored{}), PlaceholderSlots());
+  EXPECT_EQ(RebuildBookmarkSlots(Stored{" ", "　"_gbk}), PlaceholderSlots());
+  const BookmarkSlot placeholder = PlaceholderSlots()[0];
+  EXPECT_EQ(placeholder, (BookmarkSlot{"还没有书签"_gbk, true, false}));
+
+  // A value under key 3 with key 1 empty: slot 2 shown, slot 0 hidden; spaces of both kinds go.
+  const BookmarkSlots slots = RebuildBookmarkSlots(Stored{"", "  b", "　c 　"_gbk, "", "e"});
+  EXPECT_EQ(Captions(slots), (std::vector<Gbk>{"", "b", "c", "", "e", "", "", "", "", ""}));
+  EXPECT_FALSE(slots[0].visible || slots[0].enabled);
+  EXPECT_TRUE(slots[2].visible && slots[2].enabled);
+}
+
+TEST(Bookmarks, AddMovesToTopOrInsertsAtTop) {
+  struct Case {
+    const char* name;
+    BookmarkSlots before;
+    const char* text;
+    std::vector<Gbk> after;
+    std::vector<BookmarkWrite> writes;
+  };
+  const Case cases[] = {
+      {"the first replaces the placeholder",
+       PlaceholderSlots(),
+       "a",
+       {"a", "", "", "", "", "", "", "", "", ""},
+       {{1, "a"}}},
+      {"new goes on top",
+       Slots({"a", "b"}),
+       "c",
+       {"c", "a", "b", "", "", "", "", "", "", ""},
+       {{3, "b"}, {2, "a"}, {1, "c"}}},
+      {"the eleventh drops the oldest",
+       Slots({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}),
+       "new",
+       {"new", "1", "2", "3", "4", "5", "6", "7", "8", "9"},
+       {{10, "9"},
+        {9, "8"},
+        {8, "7"},
+        {7, "6"},
+        {6, "5"},
+        {5, "4"},
+        {4, "3"},
+        {3, "2"},
+        {2, "1"},
+        {1, "new"}}},
+      {"already there: newer ones move down, older ones stay",
+       Slots({"a", "b", "c", "d"}),
+       "c",
+       {"c", "a", "b", "d", "", "", "", "", "", ""},
+       {{3, "b"}, {2, "a"}, {1, "c"}}},
+      {"already on top",
+       Slots({"a", "b"}),
+       "a",
+       {"a", "b", "", "", "", "", "", "", "", ""},
+       {{1, "a"}}},
+      {"case counts",
+       Slots({"a"}),
+       "A",
+       {"A", "a", "", "", "", "", "", "", "", ""},
+       {{2, "a"}, {1, "A"}}},
+      // The list moves down whole, the gap with it: nothing is shown twice.
+      {"a gap moves down when inserting",
+       Slots({"a", "-", "c"}),
+       "n",
+       {"n", "a", "", "c", "", "", "", "", "", ""},
+       {{4, "c"}, {3, ""}, {2, "a"}, {1, "n"}}},
+      // Moving to the top carries the gap along instead of showing an empty item.
+      {"a gap moves with the list",
+       Slots({"a", "-", "t"}),
+       "t",
+       {"t", "a", "", "", "", "", "", "", "", ""},
+       {{3, ""}, {2, "a"}, {1, "t"}}},
+      {"first bookmark into an empty slot 0 with a later one",
+       Slots({"", "", "c"}),
+       "n",
+       {"n", "", "c", "", "", "", "", "", "", ""},
+       {{1, "n"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookmarkSlots slots = c.before;
+    EXPECT_EQ(AddBookmark(slots, c.text), c.writes);
+    EXPECT_EQ(Captions(slots), c.after);
+    for (const BookmarkSlot& slot : slots) EXPECT_EQ(slot.visible, slot.enabled);
+  }
+}
+
+TEST(Bookmarks, OpenSelectsOrReportsStale) {
+  PageTable contents;
+  contents.Add(-1, "正文"_gbk, kIconSection);
+  contents.Add(0, "第一章 山"_gbk, kIconPage);
+  contents.Add(0, "第二章 海"_gbk, kIconPage);
+  struct Case {
+    const char* name;
+    Gbk caption;
+    BookmarkOpening::Kind kind;
+    int index;
+  };
+  using Kind = BookmarkOpening::Kind;
+  const Case cases[] = {
+      {"the item still has the text", MakeBookmarkText(2, "第二章 海"_gbk), Kind::Select, 2},
+      {"item 0", MakeBookmarkText(0, "正文"_gbk), Kind::Select, 0},
+      {"paginated differently", MakeBookmarkText(1, "第二章 海"_gbk), Kind::Stale, -1},
+      {"five letters I compare with item 0", "IIIII ※ 第九章"_gbk, Kind::Stale, -1},
+      {"beyond the contents, empty text", "00009 ※ "_gbk, Kind::Stale, -1},
+      {"no bookmark text", "garbage", Kind::Nothing, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BookmarkSlots slots = Slots({"x"});
+    slots[1] = {c.caption, true, true};
+    const BookmarkOpening opening = OpenBookmark(slots, 1, contents);
+    EXPECT_EQ(opening.kind, c.kind);
+    EXPECT_EQ(opening.index, c.index);
+    if (c.kind == Kind::Stale) {
+      EXPECT_EQ(opening.message, "书签“"_gbk + c.caption + "”错误！"_gbk);
+      EXPECT_EQ(slots[1], BookmarkSlot{});
+    } else {
+      EXPECT_EQ(opening.message, "");
+      EXPECT_EQ(slots[1].caption, c.caption);
+    }
+    EXPECT_EQ(slots[0].caption, "x");
+  }
+  BookmarkSlots slots = PlaceholderSlots();
+  EXPECT_EQ(OpenBookmark(slots, 0, contents).kind, Kind::Nothing);
+  EXPECT_EQ(OpenBookmark(slots, 10, contents).kind, Kind::Nothing);
+}
+
+TEST(BookmarkTab, FillDetailsEditAndSave) {
+  PageTable contents;
+  contents.Add(-1, "第一卷 山"_gbk, kIconSection);
+  contents.Add(0, "第一章 石"_gbk, kIconPage);
+  const Gbk inVolume = MakeBookmarkText(1, "第一章 石"_gbk);
+  const Gbk topLevel = MakeBookmarkText(0, "第一卷 山"_gbk);
+
+  // No novel open: empty and disabled; the placeholder is never listed.
+  EXPECT_EQ(FillBookmarkList(Slots({"a"}), false).items, std::vector<Gbk>{});
+  EXPECT_FALSE(FillBookmarkList(Slots({"a"}), false).enabled);
+  EXPECT_EQ(FillBookmarkList(PlaceholderSlots(), true).items, std::vector<Gbk>{});
+  BookmarkList list = FillBookmarkList(Slots({inVolume.c_str(), "-", topLevel.c_str(), "x"}), true);
+  EXPECT_TRUE(list.enabled);
+  EXPECT_EQ(list.items, (std::vector<Gbk>{inVolume, topLevel, "x"}));
+
+  struct DetailCase {
+    const char* name;
+    Gbk item;
+    bool ok;
+    Gbk volume;
+    Gbk section;
+  };
+  const DetailCase details[] = {
+      {"the volume of a chapter", inVolume, true, "第一卷 山"_gbk, "第一章 石"_gbk},
+      {"a top-level item shows its own text", topLevel, true, "第一卷 山"_gbk, "第一卷 山"_gbk},
+      {"no bookmark text", "x", false, "", ""},
+  };
+  for (const DetailCase& c : details) {
+    SCOPED_TRACE(c.name);
+    const BookmarkDetails shown = ShowBookmarkDetails(c.item, contents);
+    EXPECT_EQ(shown.ok, c.ok);
+    EXPECT_EQ(shown.volumeName, c.volume);
+    EXPECT_EQ(shown.sectionName, c.section);
+    EXPECT_EQ(shown.message, c.ok ? Gbk() : "错误的书签内容！"_gbk);
+  }
+
+  DeleteSelectedBookmark(list, -1);
+  DeleteSelectedBookmark(list, 3);
+  EXPECT_EQ(list.items.size(), 3u);
+  DeleteSelectedBookmark(list, 1);
+  EXPECT_EQ(list.items, (std::vector<Gbk>{inVolume, "x"}));
+
+  // Saving rewrites the section: keys 1..10 deleted, then the list in order.
+  BookmarkSlots slots = Slots({"old1", "old2", "old3"});
+  std::vector<BookmarkWrite> expected;
+  for (int n = 1; n <= 10; ++n) expected.push_back({n, std::nullopt});
+  expected.push_back({1, inVolume});
+  expected.push_back({2, "x"});
+  EXPECT_EQ(SaveBookmarkList(list, slots), expected);
+  EXPECT_EQ(Captions(slots), (std::vector<Gbk>{inVolume, "x", "", "", "", "", "", "", "", ""}));
+
+  // Deleting every entry and saving deletes all keys and restores the placeholder.
+  ClearBookmarkList(list);
+  EXPECT_EQ(SaveBookmarkList(list, slots).size(), 10u);
+  EXPECT_EQ(slots, PlaceholderSlots());
+}
+
+}  // namespace
+}  // namespace mz
