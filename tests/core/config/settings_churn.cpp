@@ -1,0 +1,123 @@
+#include "core/config/settings_churn.h"
+
+#include "core/config/display_style.h"
+#include "core/config/novel_config.h"
+#include "core/config/program_config.h"
+#include "core/config/view_config.h"
+#include "core/display/style_sheet.h"
+#include "core/files/paths.h"
+#include "core/text/encoding.h"
+
+namespace mz::testing {
+namespace {
+
+using namespace mz::literals;
+
+constexpr ChurnKind kKinds[] = {ChurnKind::ProgramConfig, ChurnKind::NovelConfig,
+                                ChurnKind::ViewConfig, ChurnKind::StyleSheet};
+
+std::string MainFile(ChurnKind kind) {
+  switch (kind) {
+    case ChurnKind::ProgramConfig:
+      return "Config.ini";
+    case ChurnKind::NovelConfig:
+      return "novel.mzcfg";
+    case ChurnKind::ViewConfig:
+      return "View.ini";
+    case ChurnKind::StyleSheet:
+      return "模板/css.css";
+  }
+  return {};
+}
+
+// A value whose length and bytes change with n: 17 or 4099 characters.
+Gbk Filler(int n) {
+  const Gbk character = n % 4 < 2 ? "甲"_gbk : "乙"_gbk;
+  Gbk text = DecimalText(n);
+  for (int i = n % 2 == 0 ? 17 : 4099; i > 0; --i) text += character;
+  return text;
+}
+
+// Lines that no step touches: 4000 keys of a section of their own.
+Gbk OtherSettings() {
+  Gbk text = "[其他]\r\n"_gbk;
+  const Gbk key = "键"_gbk;
+  const Gbk value = "=值"_gbk;
+  for (int i = 0; i < 4000; ++i) {
+    text += key + DecimalText(i) + value + DecimalText(i * 7919) + "\r\n";
+  }
+  return text;
+}
+
+}  // namespace
+
+const char* ChurnKindName(ChurnKind kind) {
+  switch (kind) {
+    case ChurnKind::ProgramConfig:
+      return "config";
+    case ChurnKind::NovelConfig:
+      return "novel";
+    case ChurnKind::ViewConfig:
+      return "view";
+    case ChurnKind::StyleSheet:
+      return "style";
+  }
+  return "";
+}
+
+bool ParseChurnKind(std::string_view name, ChurnKind& kind) {
+  for (const ChurnKind k : kKinds) {
+    if (name == ChurnKindName(k)) {
+      kind = k;
+      return true;
+    }
+  }
+  return false;
+}
+
+void SeedChurnFiles(ChurnKind kind, const std::string& folder) {
+  if (kind == ChurnKind::StyleSheet) {
+    (void)ChurnStep(kind, folder, 0);
+    return;
+  }
+  (void)WriteFileAtomic(folder + "/" + MainFile(kind), OtherSettings());
+}
+
+FileResult ChurnStep(ChurnKind kind, const std::string& folder, int n) {
+  const std::string path = folder + "/" + MainFile(kind);
+  switch (kind) {
+    case ChurnKind::ProgramConfig: {
+      const ProgramConfig config(path);
+      if (n % 2 == 0) return config.SetPagePattern("第(.*)章"_gbk + Filler(n));
+      return config.SetRecentFile(1, "/书/"_gbk + Filler(n) + ".txt");
+    }
+    case ChurnKind::NovelConfig: {
+      const NovelConfig novel(path);
+      if (n % 2 == 0) return novel.SetReadingPosition(n);
+      return novel.SetBookmark(1, "00012 ※ 第三章"_gbk + Filler(n));
+    }
+    case ChurnKind::ViewConfig:
+      return ViewConfig(path).SaveLayout(100 + n, n % 2 == 0 ? "#000000" : "#102030" + Filler(n),
+                                         "#FFFFFF", n % 3 == 0);
+    case ChurnKind::StyleSheet: {
+      DisplayStyle style;
+      style.fontName = "宋体"_gbk + Filler(n);
+      style.fontSize = 10 + n % 40;
+      style.scrollSpeed = 100 + n;
+      return WriteStyleFiles(AppPaths{folder}, style);
+    }
+  }
+  return {false, "unknown kind"};
+}
+
+std::map<std::string, std::string> ChurnFiles(ChurnKind kind, const std::string& folder) {
+  std::map<std::string, std::string> files;
+  std::vector<std::string> names = {MainFile(kind)};
+  if (kind == ChurnKind::StyleSheet) names.emplace_back("模板/AutoScroll.js");
+  for (const std::string& name : names) {
+    files[name] = ReadFileBytes(folder + "/" + name).value_or("");
+  }
+  return files;
+}
+
+}  // namespace mz::testing
