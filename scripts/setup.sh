@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-wqy-microhei imagemagick
   ripgrep hyperfine jq time
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
