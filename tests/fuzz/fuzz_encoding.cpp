@@ -1,6 +1,6 @@
 // Encoding detection and reading of a novel file on arbitrary bytes: no crash, the text holds no
-// zero byte and no lone CR or LF, and a GBK-family file comes back as its own bytes with only
-// zero bytes and line ends repaired.
+// zero byte and no lone CR or LF, and a GBK-family file comes back as its own bytes (a UTF-8 file
+// as its conversion) with only zero bytes and line ends repaired.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -51,8 +51,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) std::abort();
   }
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  if (file.encoding == mz::TextEncoding::Gbk || file.encoding == mz::TextEncoding::Gb18030) {
-    if (text != Repaired(input)) std::abort();
+  switch (file.encoding) {
+    case mz::TextEncoding::Gbk:
+    case mz::TextEncoding::Gb18030:
+      if (text != Repaired(input)) std::abort();
+      break;
+    case mz::TextEncoding::Utf8Bom:
+      if (text != Repaired(mz::Utf8ToGbk(input.substr(3)))) std::abort();
+      break;
+    case mz::TextEncoding::Utf8:
+      if (text != Repaired(mz::Utf8ToGbk(input))) std::abort();
+      break;
+    default:
+      break;
   }
   if (mz::Utf8ToGbk(mz::GbkToUtf8(text)) != text) std::abort();
   return 0;

@@ -19,8 +19,8 @@ targets=("$@")
 corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
 build="$root/build-fuzz"
 
-CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DMZ_BUILD_FUZZ=ON -DMZ_SANITIZE=ON -DMZ_BUILD_GUI=OFF -DMZ_BUILD_TESTS=ON >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMZ_BUILD_FUZZ=ON -DMZ_SANITIZE=ON -DMZ_BUILD_GUI=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 
 work="$build/fuzz"
