@@ -13,22 +13,27 @@ namespace {
 
 using namespace mz::literals;
 
-constexpr ChurnKind kKinds[] = {ChurnKind::ProgramConfig, ChurnKind::NovelConfig,
-                                ChurnKind::ViewConfig, ChurnKind::StyleSheet};
+// Each kind's name and the file its steps rewrite, relative to the folder.
+struct KindEntry {
+  ChurnKind kind;
+  const char* name;
+  const char* file;
+};
+constexpr KindEntry kKinds[] = {
+    {ChurnKind::ProgramConfig, "config", "Config.ini"},
+    {ChurnKind::NovelConfig, "novel", "novel.mzcfg"},
+    {ChurnKind::ViewConfig, "view", "View.ini"},
+    {ChurnKind::StyleSheet, "style", "模板/css.css"},
+};
 
-std::string MainFile(ChurnKind kind) {
-  switch (kind) {
-    case ChurnKind::ProgramConfig:
-      return "Config.ini";
-    case ChurnKind::NovelConfig:
-      return "novel.mzcfg";
-    case ChurnKind::ViewConfig:
-      return "View.ini";
-    case ChurnKind::StyleSheet:
-      return "模板/css.css";
+const KindEntry& Entry(ChurnKind kind) {
+  for (const KindEntry& entry : kKinds) {
+    if (entry.kind == kind) return entry;
   }
-  return {};
+  return kKinds[0];
 }
+
+std::string MainFile(ChurnKind kind) { return Entry(kind).file; }
 
 // A value whose length and bytes change with n: 17 or 4099 characters.
 Gbk Filler(int n) {
@@ -51,24 +56,12 @@ Gbk OtherSettings() {
 
 }  // namespace
 
-const char* ChurnKindName(ChurnKind kind) {
-  switch (kind) {
-    case ChurnKind::ProgramConfig:
-      return "config";
-    case ChurnKind::NovelConfig:
-      return "novel";
-    case ChurnKind::ViewConfig:
-      return "view";
-    case ChurnKind::StyleSheet:
-      return "style";
-  }
-  return "";
-}
+const char* ChurnKindName(ChurnKind kind) { return Entry(kind).name; }
 
 bool ParseChurnKind(std::string_view name, ChurnKind& kind) {
-  for (const ChurnKind k : kKinds) {
-    if (name == ChurnKindName(k)) {
-      kind = k;
+  for (const KindEntry& entry : kKinds) {
+    if (name == entry.name) {
+      kind = entry.kind;
       return true;
     }
   }
