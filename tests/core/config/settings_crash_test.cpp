@@ -4,6 +4,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -72,6 +73,8 @@ class ChurnProcess {
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      // A child outliving a crashed test would go on writing forever.
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
       ::dup2(fds[1], STDOUT_FILENO);
       const std::string firstText = std::to_string(first);
       ::execl(MZ_SETTINGS_CHURN, MZ_SETTINGS_CHURN, testing::ChurnKindName(kind), folder.c_str(),
