@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool fonts-wqy-microhei imagemagick
   ripgrep hyperfine jq time
   desktop-file-utils
+  clang libclang-rt-14-dev
 )
 
 SUDO=""

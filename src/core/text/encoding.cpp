@@ -1,6 +1,7 @@
 // Table-driven GBK <-> UTF-8 conversion and the encoding detection of novel files.
 #include "core/text/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
@@ -525,9 +526,8 @@ Gbk Big5ToGbk(std::string_view text) {
   return out.Finish(o);
 }
 
-// UTF-16 (after its BOM) as GBK, up to the first U+0000. A lone surrogate, which no Unicode
-// character stands for, becomes U+FFFD (its bytes could hold the zero byte that ends a text); an
-// odd last byte is kept as it is.
+// UTF-16 (after its BOM) as GBK. A lone surrogate, which no Unicode character stands for, becomes
+// U+FFFD; an odd last byte is kept as it is. U+0000 gives a zero byte, as in UTF-8.
 Gbk Utf16ToGbk(std::string_view bytes, bool bigEndian) {
   const unsigned char* p = Bytes(bytes);
   const unsigned char* const e = p + bytes.size();
@@ -543,7 +543,6 @@ Gbk Utf16ToGbk(std::string_view bytes, bool bigEndian) {
       limit = out.limit;
     }
     char32_t u = unit(p);
-    if (u == 0) return out.Finish(o);
     if (u >= 0xD800 && u <= 0xDBFF && e - p >= 4 && unit(p + 2) >= 0xDC00 &&
         unit(p + 2) <= 0xDFFF) {
       o = PutGbk(o, 0x10000 + ((u - 0xD800) << 10) + (unit(p + 2) - 0xDC00));
@@ -556,7 +555,7 @@ Gbk Utf16ToGbk(std::string_view bytes, bool bigEndian) {
       p += 2;
     }
   }
-  if (p < e && *p != 0) *o++ = static_cast<char>(*p);  // the slack has room for it
+  if (p < e) *o++ = static_cast<char>(*p);  // the slack has room for it
   return out.Finish(o);
 }
 
@@ -567,6 +566,12 @@ std::size_t CountLoneLineEnds(std::string_view text) {
     if (*p == '\r' || *p == '\n') n += CountLoneLineEnd(p, begin, begin + text.size());
   }
   return n;
+}
+
+// Offset of the first zero byte, or the size when there is none (memchr speed).
+std::size_t FirstZero(std::string_view text) {
+  const std::size_t at = text.find('\0');
+  return at == std::string_view::npos ? text.size() : at;
 }
 
 // Every lone CR and lone LF becomes CR LF; `lone` is their number.
@@ -608,10 +613,6 @@ NovelFile ReadNovelFile(const std::string& path) {
     file.text = Utf16ToGbk(view.substr(2), bigEndian);
     ToCrLf(file.text, CountLoneLineEnds(file.text));
   } else {
-    if (std::size_t nul = view.find('\0'); nul != std::string_view::npos) {
-      bytes.resize(nul);
-      view = bytes;
-    }
     if (view.starts_with("\xEF\xBB\xBF")) {
       file.encoding = TextEncoding::Utf8Bom;
       file.text = Utf8ToGbk(view.substr(3));
@@ -637,6 +638,10 @@ NovelFile ReadNovelFile(const std::string& path) {
       }
     }
   }
+  // A stray zero byte (a damaged download, a UTF-16 U+0000) would end the text for everything
+  // that takes it as a C string; a space keeps every position and length as in the file.
+  std::replace(file.text.begin() + static_cast<std::ptrdiff_t>(FirstZero(file.text)),
+               file.text.end(), '\0', ' ');
   if (file.text.size() > kMaxText) {
     file = NovelFile{};
     file.error = "cannot open " + path + ": the text is 2 GiB or larger";

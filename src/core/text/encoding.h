@@ -69,8 +69,10 @@ struct NovelFile {
 //     well-formed GBK, so only a text that reads clearly better as Big5 is taken for Big5;
 //   - otherwise the GBK family (GBK, GB18030, pure ASCII): the bytes are the text, damaged or
 //     user-defined codes included.
-// A zero byte (in UTF-16: a zero code unit) ends the text. Every lone LF and lone CR becomes
-// CR LF; CR LF stays, so a GBK-family file with CR LF comes back byte for byte.
+// Every zero byte of the result (a zero byte of the file; in UTF-16 a zero code unit) becomes a
+// space (0x20), so the text holds no NUL and, in a GBK-family file, every position and length
+// stays as in the file. Every lone LF and lone CR becomes CR LF; CR LF stays, so a GBK-family
+// file with CR LF and no zero byte comes back byte for byte.
 // Failure (missing, unreadable, a folder, 2 GiB or larger): readable=false, empty text and
 // `error` such as "cannot open /x/y.txt: No such file or directory".
 [[nodiscard]] NovelFile ReadNovelFile(const std::string& path);

@@ -67,8 +67,8 @@ constexpr const char* kSkeletonLines[] = {
     "<body>",
     "<div align=\"center\"><div align=\"left\"><span  id=\"BookName\">标题载入中...</span></div>",
     "<div align=\"left\"><span  id=\"BookContent\">内容载入中...</span></div>",
-    "<div align=\"center\" id=\"Foot\"><a href=\"?Goto=Prior\">上一页</a>　　　　　<a "
-    "href=\"?Goto=List\">目　录</a>　　　　　<a href=\"?Goto=Next\">下一页</a></div></div>",
+    ("<div align=\"center\" id=\"Foot\"><a href=\"?Goto=Prior\">上一页</a>　　　　　<a "
+     "href=\"?Goto=List\">目　录</a>　　　　　<a href=\"?Goto=Next\">下一页</a></div></div>"),
     "</body>",
     "</html>",
 };

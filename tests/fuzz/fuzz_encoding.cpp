@@ -1,0 +1,70 @@
+// Encoding detection and reading of a novel file on arbitrary bytes: no crash, the text holds no
+// zero byte and no lone CR or LF, and a GBK-family file comes back as its own bytes (a UTF-8 file
+// as its conversion) with only zero bytes and line ends repaired.
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/text/encoding.h"
+
+namespace {
+
+// The file lives in memory; ReadNovelFile opens it again through /proc like any other path.
+int MemoryFile() {
+  static const int fd = ::memfd_create("novel.txt", 0);
+  if (fd < 0) std::abort();
+  return fd;
+}
+
+// The plain reference of the repair: zero byte -> space, lone CR or LF -> CR LF.
+std::string Repaired(std::string_view bytes) {
+  std::string out;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      out += "\r\n";
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      out += c == '\0' ? ' ' : c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const int fd = MemoryFile();
+  if (::ftruncate(fd, 0) != 0) std::abort();
+  if (size > 0 && ::pwrite(fd, data, size, 0) != static_cast<ssize_t>(size)) std::abort();
+  const mz::NovelFile file = mz::ReadNovelFile("/proc/self/fd/" + std::to_string(fd));
+  if (!file.readable || !file.error.empty()) std::abort();
+
+  const std::string_view text = file.text;
+  if (text.find('\0') != std::string_view::npos) std::abort();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) std::abort();
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) std::abort();
+  }
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  switch (file.encoding) {
+    case mz::TextEncoding::Gbk:
+    case mz::TextEncoding::Gb18030:
+      if (text != Repaired(input)) std::abort();
+      break;
+    case mz::TextEncoding::Utf8Bom:
+      if (text != Repaired(mz::Utf8ToGbk(input.substr(3)))) std::abort();
+      break;
+    case mz::TextEncoding::Utf8:
+      if (text != Repaired(mz::Utf8ToGbk(input))) std::abort();
+      break;
+    default:
+      break;
+  }
+  if (mz::Utf8ToGbk(mz::GbkToUtf8(text)) != text) std::abort();
+  return 0;
+}
