@@ -40,6 +40,9 @@ namespace mz {
 // "æ" U+00E6 -> 81 30 8A 33 and U+20000 -> 95 32 82 36). Linear, one allocation.
 [[nodiscard]] Gbk Utf8ToGbk(std::string_view utf8);
 
+// `text` with every lone LF and every lone CR turned into CR LF; CR LF stays. "a\nb" -> "a\r\nb".
+[[nodiscard]] Gbk CrLfLineEnds(std::string_view text);
+
 // The encoding a file was found to be in. Gb18030: GBK-family bytes holding four-byte forms; Gbk
 // also stands for pure ASCII and for GBK bytes with damaged codes.
 enum class TextEncoding { Gbk, Gb18030, Utf8, Utf8Bom, Utf16Le, Utf16Be, Big5 };
