@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -501,19 +502,38 @@ void MainWindowTest::RightClickInPageShowsContextMenu() {
 void MainWindowTest::BoldButtonRestylesThePage() {
   test::TempHome home;
   const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("bold.txt"));
+  // A background picture chosen outside the home folder, by its full path (as the browse button
+  // gives it), with a space in its name.
+  QTemporaryDir pictures;
+  const QString picture = pictures.path() + QStringLiteral("/my picture.png");
+  {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+  }
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  QVERIFY(IniWrite(config, Utf8ToGbk("显示区"), Utf8ToGbk("背景图片"), GbkOf(picture)).ok);
   Reader reader;
   OpenAccepting(reader, novel);
   ClickItem(reader, reader.ItemStartingWith(U("第二章")));
   const QString weight = QStringLiteral("getComputedStyle(document.body).fontWeight");
   QCOMPARE(test::RunScript(reader.view(), weight).toString(), QStringLiteral("400"));
-  // "加粗" regenerates the style sheet and shows the page again with it.
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  reader.window->RunToolbarCommand(3);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
-  QVERIFY(reader.window->toolbarEntry(3)->isChecked());
-  QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), weight).toString(),
-                            QStringLiteral("700"), 20000);
-  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  // The picture is served and decoded.
+  test::RunScript(reader.view(),
+                  QStringLiteral("var u=getComputedStyle(document.body).backgroundImage;"
+                                 "var i=new Image();i.onload=function(){window.mzSize=i.width};"
+                                 "i.onerror=function(){window.mzSize=-1};i.src=u.slice(5,-2);"));
+  QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), QStringLiteral("window.mzSize")).toInt(),
+                            8, 20000);
+  // Each "加粗" regenerates the style sheet and shows the page again with the new one.
+  for (const char* expected : {"700", "400", "700"}) {
+    QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+    reader.window->RunToolbarCommand(3);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    QCOMPARE(reader.window->toolbarEntry(3)->isChecked(), QByteArray(expected) == "700");
+    QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), weight).toString(),
+                              QString::fromLatin1(expected), 20000);
+  }
   QCOMPARE(IniRead(config, Utf8ToGbk("显示区"), Utf8ToGbk("字体效果")), Utf8ToGbk("粗体"));
 }
 

@@ -129,6 +129,7 @@ void MainWindow::HandleDocumentComplete(const QUrl& address) {
 
 void MainWindow::BuildStyleSheet() {
   (void)BuildStyleSheetFiles(state_.paths, config_, state_.style);
+  view_->StyleChanged(QString::fromStdString(FsPath(state_.style.backImage)));
   if (state_.contents.Count() > 1) ShowSelectedPage();
   ApplyTreeColors();
   SaveViewLayout();
