@@ -641,6 +641,22 @@ void MainWindowTest::FilterAndConversionMenus() {
   QFile filter(home.path() + U("/过滤.dll"));
   QVERIFY(filter.open(QIODevice::ReadOnly));
   QCOMPARE(filter.readAll().toStdString(), Utf8ToGbk("\r\n广告"));
+
+  // A selection over several paragraphs has CR LF line ends and is proposed as one line.
+  test::RunScript(reader.view(),
+                  QStringLiteral("var r = document.createRange();"
+                                 "r.selectNodeContents(document.getElementById('BookContent'));"
+                                 "window.getSelection().removeAllRanges();"
+                                 "window.getSelection().addRange(r);"));
+  QTRY_VERIFY_WITH_TIMEOUT(reader.view()->selectedText().contains(QLatin1Char('\n')), 10000);
+  const Gbk selection = window.GetSelectionText();
+  QVERIFY(selection.find("\r\n") != Gbk::npos);
+  QCOMPARE(CrLfLineEnds(selection), selection);
+  reader.prompt.textAnswers = {std::nullopt};
+  add->trigger();
+  QVERIFY(!reader.prompt.initialTexts.back().isEmpty());
+  QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\n')));
+  QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\r')));
 }
 
 }  // namespace mz

@@ -410,7 +410,10 @@ void MainWindow::ScrollOneScreen(bool down) {
 
 void MainWindow::ToggleTrayHiding() { tray_->ToggleTrayHiding(); }
 
-Gbk MainWindow::GetSelectionText() const { return ToGbk(view_->selectedText()); }
+Gbk MainWindow::GetSelectionText() const {
+  // The web view gives LF line ends; the reader's texts end their lines in CR LF.
+  return CrLfLineEnds(ToGbk(view_->selectedText()));
+}
 
 void MainWindow::CopySelection() {
   const Gbk text = GetSelectionText();

@@ -102,7 +102,8 @@ class MainWindow : public QMainWindow {
   void AddSelectionToFilter();
 
   // --- browser host integration
-  // The plain text of the reading view's selection, GBK; empty when nothing is selected.
+  // The plain text of the reading view's selection, GBK, lines ending CR LF; empty when nothing
+  // is selected.
   [[nodiscard]] Gbk GetSelectionText() const;
   void CopySelection();
   void ShowContextMenu(const QPoint& globalPos);
