@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
 #include "app/shell/main_window.h"
@@ -367,15 +368,30 @@ void MainWindowTest::CancelledFirstOpenKeepsThePreviousNovel() {
   const QString second = CopyNovel(home, "frankenstein.gbk.txt", QStringLiteral("second.txt"));
   Reader reader;
   OpenAccepting(reader, first);
+  ClickItem(reader, 2);
   const int items = reader.tree()->topLevelItem(0)->childCount();
   const QString title = reader.window->windowTitle();
   const Gbk text = reader.window->state().novelText;
+  const NovelConfig firstConfig((home.path() + U("/novels/first.mzcfg")).toStdString());
+  QCOMPARE(firstConfig.ReadingPosition(), Gbk("2"));
 
-  // Cancel asks for confirmation, answered Yes by the recording prompt.
-  WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮1"); });
+  // A page load with a query that finishes while the dialog is open does nothing; cancel asks
+  // for confirmation, answered Yes by the recording prompt.
+  bool loaded = false;
+  WhenModal<FirstOpenDialog>([&reader, &loaded](FirstOpenDialog* dialog) {
+    QSignalSpy complete(reader.view(), &ReadingView::documentComplete);
+    QUrl late = BookUrl(U("模板/默认/View.htm"), reader.view()->styleGeneration());
+    late.setQuery(QStringLiteral("Goto=3"));
+    reader.view()->Navigate(late);
+    loaded = QTest::qWaitFor([&complete] { return !complete.isEmpty(); }, 20000);
+    ClickButton(dialog, "按钮1");
+  });
   reader.window->OpenNovel(GbkOf(second));
+  QVERIFY(loaded);
+  QCOMPARE(reader.window->selectedIndex(), 2);
+  QCOMPARE(firstConfig.ReadingPosition(), Gbk("2"));
   QCOMPARE(reader.window->windowTitle(), title);
-  QCOMPARE(reader.Status(0), U("小说名:first"));
+  QCOMPARE(reader.Status(0), U("小说名：first"));
   QVERIFY(reader.window->state().novelText == text);
   QCOMPARE(reader.window->state().novelConfigPath, GbkOf(home.path() + U("/novels/first.mzcfg")));
   QCOMPARE(reader.tree()->topLevelItem(0)->childCount(), items);

@@ -105,6 +105,7 @@ void MainWindow::RunToolbarCommand(int index) {
 }
 
 void MainWindow::HandleDocumentComplete(const QUrl& address) {
+  if (opening_) return;
   for (const NavigationCommand& command : ParseNavigationQuery(AddressText(address))) {
     switch (command.kind) {
       case NavigationCommand::Kind::PriorPage:

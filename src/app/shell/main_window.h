@@ -218,6 +218,7 @@ class MainWindow : public QMainWindow {
   bool started_ = false;
   bool shutDown_ = false;
   bool debugMode_ = false;
+  bool opening_ = false;  // OpenNovel is running: the page's navigation queries are ignored
   int welcomeGeneration_ = -1;
   int pageGeneration_ = -1;
   int pageItem_ = -1;

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 #include "app/display/reading_view.h"
 #include "app/shell/app_icons.h"
@@ -32,6 +33,13 @@ constexpr std::size_t kLoadingWindowBytes = 1048576;
 
 void MainWindow::OpenNovel(const Gbk& path) {
   const qint64 openStart = MonotonicMs();
+  // The dialogs and the loading window let events run while text, tree and settings path belong
+  // to different novels; a page load finishing meanwhile must not act on its query then.
+  struct OpeningScope {
+    bool& flag;
+    bool before;
+    ~OpeningScope() { flag = before; }
+  } const opening{opening_, std::exchange(opening_, true)};
   menus_.bookmarks->menuAction()->setEnabled(false);
   menus_.bookmarkManagement->setEnabled(false);
 
