@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -24,6 +27,7 @@
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
 #include "app/shell/main_window.h"
+#include "app/shell/program_entry.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/ini.h"
@@ -161,6 +165,8 @@ class MainWindowTest : public QObject {
   void LongPageShowsSubPages();
   void LayoutFollowsTheWindowSize();
   void FilterAndConversionMenus();
+  void BlankArgumentsCountAsNone();
+  void DesktopLanguageAndOpenDialog();
 
  private:
   // Opens `novel` from the command line (with `moreArgument` as a second argument when given)
@@ -673,6 +679,72 @@ void MainWindowTest::FilterAndConversionMenus() {
   QVERIFY(!reader.prompt.initialTexts.back().isEmpty());
   QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\n')));
   QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\r')));
+}
+
+void MainWindowTest::BlankArgumentsCountAsNone() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("last.txt"));
+  {
+    Reader reader;
+    OpenAccepting(reader, novel);
+  }
+  QTemporaryDir current;
+  const QString previousFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(current.path()));
+  Reader reader;
+  reader.prompt.answers = {prompt::kAnswerNo};
+  QVERIFY(reader.window->Start({QStringLiteral("  "), QString()}));
+  QDir::setCurrent(previousFolder);
+  // The restore question of a start without arguments, and no novel with an empty path.
+  QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+  QCOMPARE(reader.prompt.shown[0].text, U("是否恢复上次阅读小说内容？"));
+  QVERIFY(reader.window->state().novelPath.empty());
+  QVERIFY(QDir(current.path())
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+              .isEmpty());
+}
+
+void MainWindowTest::DesktopLanguageAndOpenDialog() {
+  QVERIFY(InstallDesktopLanguage(*qApp));
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("chosen.txt"));
+  // The real message boxes say 是 and 否.
+  QStringList buttons;
+  WhenModal<QMessageBox>([&buttons](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    box->button(QMessageBox::No)->click();
+  });
+  WidgetUserPrompt prompt(nullptr);
+  QCOMPARE(prompt.Ask(U("是否取消该小说的打开？"), U("询问"), prompt::kQuestionYesNo),
+           prompt::kAnswerNo);
+  buttons.sort();
+  QCOMPARE(buttons, Lines({"否(&N)", "是(&Y)"}));
+
+  // "打开(&O)" shows the open dialog 通用对话框_打开, titled 打开; the chosen novel opens.
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QString name;
+  QString title;
+  QString openButton;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    name = dialog->objectName();
+    title = dialog->windowTitle();
+    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+      openButton = box->button(QDialogButtonBox::Open)->text();
+    dialog->selectFile(novel);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  bool firstOpen = false;
+  WhenModal<FirstOpenDialog>([&firstOpen](FirstOpenDialog* dialog) {
+    firstOpen = true;
+    ClickButton(dialog, "按钮2");
+  });
+  MenuEntry(*reader.window, {"文件(&F)", "打开(&O)"})->trigger();
+  QCOMPARE(name, U("通用对话框_打开"));
+  QCOMPARE(title, U("打开"));
+  QCOMPARE(openButton, U("打开(&O)"));
+  QVERIFY(firstOpen);
+  QCOMPARE(reader.window->state().novelPath, GbkOf(novel));
 }
 
 }  // namespace mz

@@ -156,6 +156,7 @@ void MainWindow::OnFontMenu() {
   preset.setBold(state_.style.fontWeight == 1 || state_.style.fontWeight == 2);
   QFontDialog dialog(preset, this);
   dialog.setObjectName(QStringLiteral("通用对话框_字体"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);  // Qt's own, in the program's language
   dialog.exec();
   // Confirmed or not, the dialog's font is taken (after a cancel it still holds the preset).
   const QFont chosen = dialog.result() == QDialog::Accepted ? dialog.selectedFont() : preset;

@@ -64,8 +64,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The start-up sequence. `arguments` are the program's arguments without the program name
-  // (UTF-8 from the platform). Returns false when the program must end now (a second instance);
-  // the caller then exits without running the event loop.
+  // (UTF-8 from the platform; ProgramArguments); arguments that are blank once joined count as
+  // none. Returns false when the program must end now (a second instance); the caller then exits
+  // without running the event loop.
   bool Start(const QStringList& arguments);
 
   // --- novel library

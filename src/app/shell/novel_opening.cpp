@@ -142,10 +142,19 @@ void MainWindow::FillContentsTree() {
 }
 
 void MainWindow::OnOpenMenu() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, QString(), QString(), U(shell_texts::kOpenFilter));
-  if (chosen.isEmpty()) return;
-  const Gbk path = GbkPath(chosen.toStdString());
+  // One dialog for the window's life, so that it opens in the folder chosen last. Qt's own dialog,
+  // so that it speaks the program's language.
+  auto* dialog = findChild<QFileDialog*>(U(shell_texts::kOpenDialogName));
+  if (dialog == nullptr) {
+    dialog = new QFileDialog(this, U(shell_texts::kOpenDialogTitle));
+    dialog->setObjectName(U(shell_texts::kOpenDialogName));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(U(shell_texts::kOpenFilter).split(QStringLiteral(";;")));
+  }
+  dialog->selectFile(QString());
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  const Gbk path = GbkPath(dialog->selectedFiles().front().toStdString());
   if (EndsWithNoCase(path, ".txt")) OpenNovel(path);
 }
 
