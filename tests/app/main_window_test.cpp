@@ -166,6 +166,7 @@ class MainWindowTest : public QObject {
   void LayoutFollowsTheWindowSize();
   void FilterAndConversionMenus();
   void BlankArgumentsCountAsNone();
+  void ToolbarDropDownNovelInfoAndNextWithoutSelection();
   void DesktopLanguageAndOpenDialog();
 
  private:
@@ -702,6 +703,46 @@ void MainWindowTest::BlankArgumentsCountAsNone() {
   QVERIFY(QDir(current.path())
               .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
               .isEmpty());
+}
+
+void MainWindowTest::ToolbarDropDownNovelInfoAndNextWithoutSelection() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  MainWindow& window = *reader.window;
+
+  // The arrow of "分页配置" pops "程序设置" up where the mouse was pressed.
+  auto* toolbar = window.findChild<QToolBar*>(U("工具条1"));
+  auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(window.toolbarEntry(7)));
+  QVERIFY(button && QTest::qWaitForWindowExposed(&window));
+  const QPoint arrow(button->width() - 3, button->height() / 2);
+  QMenu* settings = button->menu();
+  QTest::mousePress(button, Qt::LeftButton, {}, arrow);
+  QTRY_VERIFY(settings->isVisible());
+  QCOMPARE(settings->pos(), button->mapToGlobal(arrow));
+  settings->close();
+  QTest::mouseRelease(button, Qt::LeftButton, {}, arrow);
+
+  // With no novel open, "返回小说" stays pressed: no page was displayed to release it.
+  QAction* info = window.toolbarEntry(14);
+  info->trigger();
+  QVERIFY(info->isChecked());
+  QCOMPARE(info->toolTip(), U("返回小说"));
+  info->trigger();
+  QCOMPARE(info->toolTip(), U("小说信息"));
+  QCOMPARE(reader.prompt.shown.back().text, U("还没有打开小说！"));
+  QVERIFY(info->isChecked());
+
+  // "下页(→)" with a current item that is not selected starts from no selection: item 0.
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("next.txt"));
+  WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮2"); });
+  window.OpenNovel(GbkOf(novel));
+  QTreeWidgetItem* third = reader.tree()->topLevelItem(0)->child(2);
+  QVERIFY(third);
+  reader.tree()->setCurrentItem(third, 0, QItemSelectionModel::NoUpdate);
+  QCOMPARE(window.selectedIndex(), -1);
+  window.RunToolbarCommand(12);
+  QCOMPARE(window.selectedIndex(), 0);
 }
 
 void MainWindowTest::DesktopLanguageAndOpenDialog() {

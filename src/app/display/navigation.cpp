@@ -90,6 +90,8 @@ void MainWindow::RunToolbarCommand(int index) {
   } else if (text == U(shell_texts::kBackToNovel)) {
     button->setText(U(shell_texts::kNovelInfo));
     button->setToolTip(U(shell_texts::kNovelInfo));
+    // Only a page display releases the button (a click has already toggled it).
+    button->setChecked(true);
     ShowSelectedPage();
   } else if (text == u"重置内容") {
     ShowSelectedPage();

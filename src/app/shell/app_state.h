@@ -3,8 +3,6 @@
 // core sees only the values an operation needs. Texts are GBK; paths kept as texts are GBK path
 // texts (FsPath turns them into file-system paths).
 
-#include <vector>
-
 #include "core/config/display_style.h"
 #include "core/files/paths.h"
 #include "core/novel/recent_files.h"
@@ -38,16 +36,8 @@ struct AppState {
   PageStore pageStore;     // pages of a size split and sub-pages; slices of novelText
   DisplayStyle style;      // the reading view's display style
   RecentList recentFiles;  // the items open1..open5 of the File menu
-
-  // Hand-over values of FirstOpenDialog and DigitClassDialog.
-  int firstOpenFocus = 1;  // the edit box of FirstOpenDialog focused last (1 or 2)
-  Gbk firstOpenVolumeExpr;
-  Gbk firstOpenPageExpr;
-  Gbk firstOpenVolumeDigits;
-  Gbk firstOpenPageDigits;
-  Gbk digitClassText;
-  std::vector<Gbk> digitClassParts;
-  Gbk digitClassRange;
+  // FirstOpenDialog and DigitClassDialog keep their working values themselves; only
+  // novel.digitClassEdit is handed over here.
 };
 
 }  // namespace mz

@@ -345,6 +345,7 @@ void MainWindow::BuildToolbar() {
   if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(toolbarEntries_[7]))) {
     button->setMenu(menus_.programSettings);
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    PopUpMenuAtMouse(button);
   }
 }
 

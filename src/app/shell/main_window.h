@@ -118,6 +118,8 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] StatusBar* statusBarParts() const { return status_; }
   [[nodiscard]] QMenu* contextMenu() const { return menus_.context; }
   [[nodiscard]] TrayHider* trayHider() const { return tray_; }
+  // The index of the selected contents item; -1 when no item is selected (a current item that
+  // is not selected does not count).
   [[nodiscard]] int selectedIndex() const;
   // The toolbar's entries by index (separators included), as RunToolbarCommand numbers them.
   [[nodiscard]] QAction* toolbarEntry(int index) const;

@@ -226,8 +226,9 @@ void MainWindow::SelectTreeItem(int index) {
 }
 
 int MainWindow::selectedIndex() const {
-  const QTreeWidgetItem* item = tree_->currentItem();
-  return item ? item->data(0, Qt::UserRole).toInt() : -1;
+  // The selection, not the current item: a tree can have a current item that is not selected.
+  const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+  return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
 }
 
 void MainWindow::SetCaption(const Gbk& caption) { setWindowTitle(FromGbk(caption)); }
