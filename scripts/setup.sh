@@ -9,7 +9,8 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick qt6-translations-l10n
+  xvfb xauth xdotool fonts-wqy-microhei imagemagick
+  qt6-translations-l10n openbox
   ripgrep hyperfine jq time
 )
 
