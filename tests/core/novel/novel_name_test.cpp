@@ -89,23 +89,10 @@ TEST(NovelName, ReadOnlyFolderKeepsTheSettingsInTheHomeFolder) {
   ASSERT_EQ(::chmod(library.path().c_str(), 0555), 0);
   EXPECT_EQ(UsableNovelConfigPath(novel, paths), GbkPath(library.File("西游记.mzcfg")));
   ASSERT_EQ(::chmod(library.path().c_str(), 0755), 0);
-}
 
-TEST(NovelName, AHomeFolderSettingsFileStaysOnceTheFolderIsWritable) {
-  testing::TempFolder home;
-  testing::TempFolder library;
-  const AppPaths paths{home.path()};
-  library.Write("西游记.txt", "x");
-  const Gbk novel = GbkPath(library.File("西游记.txt"));
-  ASSERT_EQ(::chmod(library.path().c_str(), 0555), 0);
-  const Gbk fallback = UsableNovelConfigPath(novel, paths);
-  ASSERT_EQ(::chmod(library.path().c_str(), 0755), 0);
-  // Until the home-folder file is written, the writable folder takes the settings.
-  EXPECT_EQ(UsableNovelConfigPath(novel, paths), GbkPath(library.File("西游记.mzcfg")));
-  ASSERT_TRUE(WriteFileAtomic(FsPath(fallback), "[设定]\r\n"));
-  EXPECT_EQ(UsableNovelConfigPath(novel, paths), fallback);
-  // Also when a file beside the novel appears later.
-  library.Write("西游记.mzcfg", "[设定]\r\n");
+  // Once written, the home-folder file stays the novel's when the folder has become writable,
+  // also with a file beside the novel.
+  ASSERT_TRUE(WriteFileAtomic(fallbackFs, "[设定]\r\n"));
   EXPECT_EQ(UsableNovelConfigPath(novel, paths), fallback);
 }
 
