@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -772,8 +773,11 @@ void MainWindowTest::DesktopLanguageAndOpenDialog() {
     title = dialog->windowTitle();
     if (auto* box = dialog->findChild<QDialogButtonBox*>())
       openButton = box->button(QDialogButtonBox::Open)->text();
-    dialog->selectFile(novel);
+    // Typed into the file name box (selectFile leaves a focused box alone).
+    if (auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      fileName->setText(novel);
     static_cast<QDialog*>(dialog)->accept();
+    if (dialog->isVisible()) dialog->reject();  // the check below then fails instead of waiting
   });
   bool firstOpen = false;
   WhenModal<FirstOpenDialog>([&firstOpen](FirstOpenDialog* dialog) {
