@@ -10,6 +10,7 @@ packages=(
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool fonts-wqy-microhei imagemagick
+  qt6-translations-l10n openbox
   ripgrep hyperfine jq time
   desktop-file-utils
   clang libclang-rt-14-dev

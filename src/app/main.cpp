@@ -7,15 +7,16 @@
 
 #include "app/display/book_scheme.h"
 #include "app/shell/main_window.h"
+#include "app/shell/program_entry.h"
 
 int main(int argc, char** argv) {
   // Chromium refuses to start its sandbox as root; only then is it turned off.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   mz::RegisterBookScheme();
+  const QStringList arguments = mz::ProgramArguments(argc, argv);
   QApplication app(argc, argv);
-  QStringList arguments = QApplication::arguments();
-  arguments.removeFirst();
+  mz::InstallDesktopLanguage(app);
   mz::MainWindow window;
   if (!window.Start(arguments)) return 1;
   return QApplication::exec();

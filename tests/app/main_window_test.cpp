@@ -4,9 +4,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -19,9 +24,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
 #include "app/shell/main_window.h"
+#include "app/shell/program_entry.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/ini.h"
@@ -120,6 +127,9 @@ class MainWindowTest : public QObject {
   void LongPageShowsSubPages();
   void LayoutFollowsTheWindowSize();
   void FilterAndConversionMenus();
+  void BlankArgumentsCountAsNone();
+  void ToolbarDropDownNovelInfoAndNextWithoutSelection();
+  void DesktopLanguageAndOpenDialog();
 
  private:
   // Opens `novel` from the command line (with `moreArgument` as a second argument when given)
@@ -328,15 +338,30 @@ void MainWindowTest::CancelledFirstOpenKeepsThePreviousNovel() {
   const QString second = CopyNovel(home, "frankenstein.gbk.txt", QStringLiteral("second.txt"));
   Reader reader;
   OpenAccepting(reader, first);
+  ClickItem(reader, 2);
   const int items = reader.tree()->topLevelItem(0)->childCount();
   const QString title = reader.window->windowTitle();
   const Gbk text = reader.window->state().novelText;
+  const NovelConfig firstConfig((home.path() + U("/novels/first.mzcfg")).toStdString());
+  QCOMPARE(firstConfig.ReadingPosition(), Gbk("2"));
 
-  // Cancel asks for confirmation, answered Yes by the recording prompt.
-  WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮1"); });
+  // A page load with a query that finishes while the dialog is open does nothing; cancel asks
+  // for confirmation, answered Yes by the recording prompt.
+  bool loaded = false;
+  WhenModal<FirstOpenDialog>([&reader, &loaded](FirstOpenDialog* dialog) {
+    QSignalSpy complete(reader.view(), &ReadingView::documentComplete);
+    QUrl late = BookUrl(U("模板/默认/View.htm"), reader.view()->styleGeneration());
+    late.setQuery(QStringLiteral("Goto=3"));
+    reader.view()->Navigate(late);
+    loaded = QTest::qWaitFor([&complete] { return !complete.isEmpty(); }, 20000);
+    ClickButton(dialog, "按钮1");
+  });
   reader.window->OpenNovel(GbkOf(second));
+  QVERIFY(loaded);
+  QCOMPARE(reader.window->selectedIndex(), 2);
+  QCOMPARE(firstConfig.ReadingPosition(), Gbk("2"));
   QCOMPARE(reader.window->windowTitle(), title);
-  QCOMPARE(reader.Status(0), U("小说名:first"));
+  QCOMPARE(reader.Status(0), U("小说名：first"));
   QVERIFY(reader.window->state().novelText == text);
   QCOMPARE(reader.window->state().novelConfigPath, GbkOf(home.path() + U("/novels/first.mzcfg")));
   QCOMPARE(reader.tree()->topLevelItem(0)->childCount(), items);
@@ -463,19 +488,38 @@ void MainWindowTest::RightClickInPageShowsContextMenu() {
 void MainWindowTest::BoldButtonRestylesThePage() {
   test::TempHome home;
   const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("bold.txt"));
+  // A background picture chosen outside the home folder, by its full path (as the browse button
+  // gives it), with a space in its name.
+  QTemporaryDir pictures;
+  const QString picture = pictures.path() + QStringLiteral("/my picture.png");
+  {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(picture));
+  }
+  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  QVERIFY(IniWrite(config, Utf8ToGbk("显示区"), Utf8ToGbk("背景图片"), GbkOf(picture)).ok);
   Reader reader;
   OpenAccepting(reader, novel);
   ClickItem(reader, reader.ItemStartingWith(U("第二章")));
   const QString weight = QStringLiteral("getComputedStyle(document.body).fontWeight");
   QCOMPARE(test::RunScript(reader.view(), weight).toString(), QStringLiteral("400"));
-  // "加粗" regenerates the style sheet and shows the page again with it.
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  reader.window->RunToolbarCommand(3);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
-  QVERIFY(reader.window->toolbarEntry(3)->isChecked());
-  QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), weight).toString(),
-                            QStringLiteral("700"), 20000);
-  const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
+  // The picture is served and decoded.
+  test::RunScript(reader.view(),
+                  QStringLiteral("var u=getComputedStyle(document.body).backgroundImage;"
+                                 "var i=new Image();i.onload=function(){window.mzSize=i.width};"
+                                 "i.onerror=function(){window.mzSize=-1};i.src=u.slice(5,-2);"));
+  QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), QStringLiteral("window.mzSize")).toInt(),
+                            8, 20000);
+  // Each "加粗" regenerates the style sheet and shows the page again with the new one.
+  for (const char* expected : {"700", "400", "700"}) {
+    QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
+    reader.window->RunToolbarCommand(3);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+    QCOMPARE(reader.window->toolbarEntry(3)->isChecked(), QByteArray(expected) == "700");
+    QTRY_COMPARE_WITH_TIMEOUT(test::RunScript(reader.view(), weight).toString(),
+                              QString::fromLatin1(expected), 20000);
+  }
   QCOMPARE(IniRead(config, Utf8ToGbk("显示区"), Utf8ToGbk("字体效果")), Utf8ToGbk("粗体"));
 }
 
@@ -583,6 +627,131 @@ void MainWindowTest::FilterAndConversionMenus() {
   QFile filter(home.path() + U("/过滤.dll"));
   QVERIFY(filter.open(QIODevice::ReadOnly));
   QCOMPARE(filter.readAll().toStdString(), Utf8ToGbk("\r\n广告"));
+
+  // A selection over several paragraphs has CR LF line ends and is proposed as one line.
+  test::RunScript(reader.view(),
+                  QStringLiteral("var r = document.createRange();"
+                                 "r.selectNodeContents(document.getElementById('BookContent'));"
+                                 "window.getSelection().removeAllRanges();"
+                                 "window.getSelection().addRange(r);"));
+  QTRY_VERIFY_WITH_TIMEOUT(reader.view()->selectedText().contains(QLatin1Char('\n')), 10000);
+  const Gbk selection = window.GetSelectionText();
+  QVERIFY(selection.find("\r\n") != Gbk::npos);
+  QCOMPARE(CrLfLineEnds(selection), selection);
+  reader.prompt.textAnswers = {std::nullopt};
+  add->trigger();
+  QVERIFY(!reader.prompt.initialTexts.back().isEmpty());
+  QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\n')));
+  QVERIFY(!reader.prompt.initialTexts.back().contains(QLatin1Char('\r')));
+}
+
+void MainWindowTest::BlankArgumentsCountAsNone() {
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("last.txt"));
+  {
+    Reader reader;
+    OpenAccepting(reader, novel);
+  }
+  QTemporaryDir current;
+  const QString previousFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(current.path()));
+  Reader reader;
+  reader.prompt.answers = {prompt::kAnswerNo};
+  QVERIFY(reader.window->Start({QStringLiteral("  "), QString()}));
+  QDir::setCurrent(previousFolder);
+  // The restore question of a start without arguments, and no novel with an empty path.
+  QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+  QCOMPARE(reader.prompt.shown[0].text, U("是否恢复上次阅读小说内容？"));
+  QVERIFY(reader.window->state().novelPath.empty());
+  QVERIFY(QDir(current.path())
+              .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+              .isEmpty());
+}
+
+void MainWindowTest::ToolbarDropDownNovelInfoAndNextWithoutSelection() {
+  test::TempHome home;
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  MainWindow& window = *reader.window;
+
+  // The arrow of "分页配置" pops "程序设置" up where the mouse was pressed.
+  auto* toolbar = window.findChild<QToolBar*>(U("工具条1"));
+  auto* button = qobject_cast<QToolButton*>(toolbar->widgetForAction(window.toolbarEntry(7)));
+  QVERIFY(button && QTest::qWaitForWindowExposed(&window));
+  const QPoint arrow(button->width() - 3, button->height() / 2);
+  QMenu* settings = button->menu();
+  QTest::mousePress(button, Qt::LeftButton, {}, arrow);
+  QTRY_VERIFY(settings->isVisible());
+  QCOMPARE(settings->pos(), button->mapToGlobal(arrow));
+  settings->close();
+  QTest::mouseRelease(button, Qt::LeftButton, {}, arrow);
+
+  // With no novel open, "返回小说" stays pressed: no page was displayed to release it.
+  QAction* info = window.toolbarEntry(14);
+  info->trigger();
+  QVERIFY(info->isChecked());
+  QCOMPARE(info->toolTip(), U("返回小说"));
+  info->trigger();
+  QCOMPARE(info->toolTip(), U("小说信息"));
+  QCOMPARE(reader.prompt.shown.back().text, U("还没有打开小说！"));
+  QVERIFY(info->isChecked());
+
+  // "下页(→)" with a current item that is not selected starts from no selection: item 0.
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("next.txt"));
+  WhenModal<FirstOpenDialog>([](FirstOpenDialog* dialog) { ClickButton(dialog, "按钮2"); });
+  window.OpenNovel(GbkOf(novel));
+  QTreeWidgetItem* third = reader.tree()->topLevelItem(0)->child(2);
+  QVERIFY(third);
+  reader.tree()->setCurrentItem(third, 0, QItemSelectionModel::NoUpdate);
+  QCOMPARE(window.selectedIndex(), -1);
+  window.RunToolbarCommand(12);
+  QCOMPARE(window.selectedIndex(), 0);
+}
+
+void MainWindowTest::DesktopLanguageAndOpenDialog() {
+  QVERIFY(InstallDesktopLanguage(*qApp));
+  test::TempHome home;
+  const QString novel = CopyNovel(home, "yulihun.gbk.txt", QStringLiteral("chosen.txt"));
+  // The real message boxes say 是 and 否.
+  QStringList buttons;
+  WhenModal<QMessageBox>([&buttons](QMessageBox* box) {
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    box->button(QMessageBox::No)->click();
+  });
+  WidgetUserPrompt prompt(nullptr);
+  QCOMPARE(prompt.Ask(U("是否取消该小说的打开？"), U("询问"), prompt::kQuestionYesNo),
+           prompt::kAnswerNo);
+  buttons.sort();
+  QCOMPARE(buttons, Lines({"否(&N)", "是(&Y)"}));
+
+  // "打开(&O)" shows the open dialog 通用对话框_打开, titled 打开; the chosen novel opens.
+  Reader reader;
+  QVERIFY(reader.window->Start({}));
+  QString name;
+  QString title;
+  QString openButton;
+  WhenModal<QFileDialog>([&](QFileDialog* dialog) {
+    name = dialog->objectName();
+    title = dialog->windowTitle();
+    if (auto* box = dialog->findChild<QDialogButtonBox*>())
+      openButton = box->button(QDialogButtonBox::Open)->text();
+    // Typed into the file name box (selectFile leaves a focused box alone).
+    if (auto* fileName = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      fileName->setText(novel);
+    static_cast<QDialog*>(dialog)->accept();
+    if (dialog->isVisible()) dialog->reject();  // the check below then fails instead of waiting
+  });
+  bool firstOpen = false;
+  WhenModal<FirstOpenDialog>([&firstOpen](FirstOpenDialog* dialog) {
+    firstOpen = true;
+    ClickButton(dialog, "按钮2");
+  });
+  MenuEntry(*reader.window, {"文件(&F)", "打开(&O)"})->trigger();
+  QCOMPARE(name, U("通用对话框_打开"));
+  QCOMPARE(title, U("打开"));
+  QCOMPARE(openButton, U("打开(&O)"));
+  QVERIFY(firstOpen);
+  QCOMPARE(reader.window->state().novelPath, GbkOf(novel));
 }
 
 }  // namespace mz

@@ -17,6 +17,7 @@ class ReadingViewTest : public QObject {
   void WritesGbkPageAfterLoad();
   void NewerDisplayWins();
   void RefusesPathsOutsideHome();
+  void ServesOnlyTheStylesPictureOutsideHome();
 };
 
 namespace {
@@ -69,6 +70,40 @@ void ReadingViewTest::RefusesPathsOutsideHome() {
   QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !complete.isEmpty(), 20000);
   QVERIFY(test::ElementText(&view, QStringLiteral("x")) != QStringLiteral("secret"));
   view.Navigate(BookUrl(QStringLiteral("inside.htm")));
+  QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("x")), QStringLiteral("in"),
+                            20000);
+}
+
+void ReadingViewTest::ServesOnlyTheStylesPictureOutsideHome() {
+  test::TempHome root;
+  for (const char* name : {"pics/a b.png", "pics/other.png", "pics/notes.htm"})
+    root.WriteFile(QString::fromUtf8(name), "<p id=x>file</p>");
+  ReadingView view(root.path() + QStringLiteral("/home"), nullptr);
+  // Whether the view is served `path` (a full file-system path) at its own address.
+  const auto served = [&view](const QString& path) {
+    QSignalSpy failed(&view, &ReadingView::loadFailed);
+    QSignalSpy complete(&view, &ReadingView::documentComplete);
+    QUrl url(QStringLiteral("mzbook://local"));
+    url.setPath(path);
+    view.Navigate(url);
+    if (!QTest::qWaitFor([&] { return !failed.isEmpty() || !complete.isEmpty(); }, 20000))
+      return false;
+    return !complete.isEmpty();
+  };
+  const QString picture = root.path() + QStringLiteral("/pics/a b.png");
+  QVERIFY(!served(picture));
+  view.StyleChanged(picture);
+  QVERIFY(served(picture));
+  QVERIFY(served(root.path() + QStringLiteral("/pics/./a b.png")));
+  QVERIFY(!served(root.path() + QStringLiteral("/pics/other.png")));
+  // A style picture that is no picture file is never served.
+  view.StyleChanged(root.path() + QStringLiteral("/pics/notes.htm"));
+  QVERIFY(!served(root.path() + QStringLiteral("/pics/notes.htm")));
+  QVERIFY(!served(picture));
+  // A new style generation names the same home-folder files under "~N/".
+  QCOMPARE(view.styleGeneration(), 2);
+  root.WriteFile(QStringLiteral("home/模板/a.htm"), "<p id=x>in</p>");
+  view.Navigate(BookUrl(QStringLiteral("模板/a.htm"), view.styleGeneration()));
   QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("x")), QStringLiteral("in"),
                             20000);
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -18,11 +19,13 @@ void RegisterBookScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
-QUrl BookUrl(const QString& relativePath) {
+QUrl BookUrl(const QString& relativePath, int styleGeneration) {
   QUrl url;
   url.setScheme(QString::fromLatin1(kBookScheme));
   url.setHost(QStringLiteral("local"));
-  url.setPath(QLatin1Char('/') + relativePath);
+  const QString generation =
+      styleGeneration > 0 ? QStringLiteral("/~%1").arg(styleGeneration) : QString();
+  url.setPath(generation + QLatin1Char('/') + relativePath);
   return url;
 }
 
@@ -41,13 +44,27 @@ QByteArray BookContentType(const QString& fileName) {
 BookSchemeHandler::BookSchemeHandler(QString homeFolder, QObject* parent)
     : QWebEngineUrlSchemeHandler(parent), home_(QDir::cleanPath(std::move(homeFolder))) {}
 
+void BookSchemeHandler::SetBackgroundPicture(const QString& path) {
+  const bool picture = BookContentType(path).startsWith("image/");
+  picture_ = picture && QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QString();
+}
+
 void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
   const QUrl url = job->requestUrl();
-  // cleanPath folds "." and ".." so that the prefix test below keeps every request inside home.
-  const QString path = QDir::cleanPath(home_ + QLatin1Char('/') + url.path(QUrl::FullyDecoded));
-  if (!path.startsWith(home_ + QLatin1Char('/'))) {
-    job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-    return;
+  QString requested = url.path(QUrl::FullyDecoded);
+  QString path;
+  // The style names a picture by its full path, which a style sheet's address keeps as it is.
+  if (!picture_.isEmpty() && QDir::cleanPath(requested) == picture_) {
+    path = picture_;
+  } else {
+    static const QRegularExpression kGeneration(QStringLiteral("^/~[0-9]+(?=/)"));
+    requested.remove(kGeneration);
+    // cleanPath folds "." and ".." so that the prefix test below keeps every request inside home.
+    path = QDir::cleanPath(home_ + QLatin1Char('/') + requested);
+    if (!path.startsWith(home_ + QLatin1Char('/'))) {
+      job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+      return;
+    }
   }
   QFile file(path);
   if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {

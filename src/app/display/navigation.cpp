@@ -90,6 +90,8 @@ void MainWindow::RunToolbarCommand(int index) {
   } else if (text == U(shell_texts::kBackToNovel)) {
     button->setText(U(shell_texts::kNovelInfo));
     button->setToolTip(U(shell_texts::kNovelInfo));
+    // Only a page display releases the button (a click has already toggled it).
+    button->setChecked(true);
     ShowSelectedPage();
   } else if (text == u"重置内容") {
     ShowSelectedPage();
@@ -105,6 +107,7 @@ void MainWindow::RunToolbarCommand(int index) {
 }
 
 void MainWindow::HandleDocumentComplete(const QUrl& address) {
+  if (opening_) return;
   for (const NavigationCommand& command : ParseNavigationQuery(AddressText(address))) {
     switch (command.kind) {
       case NavigationCommand::Kind::PriorPage:
@@ -129,6 +132,7 @@ void MainWindow::HandleDocumentComplete(const QUrl& address) {
 
 void MainWindow::BuildStyleSheet() {
   (void)BuildStyleSheetFiles(state_.paths, config_, state_.style);
+  view_->StyleChanged(QString::fromStdString(FsPath(state_.style.backImage)));
   if (state_.contents.Count() > 1) ShowSelectedPage();
   ApplyTreeColors();
   SaveViewLayout();
@@ -154,6 +158,7 @@ void MainWindow::OnFontMenu() {
   preset.setBold(state_.style.fontWeight == 1 || state_.style.fontWeight == 2);
   QFontDialog dialog(preset, this);
   dialog.setObjectName(QStringLiteral("通用对话框_字体"));
+  dialog.setOption(QFontDialog::DontUseNativeDialog);  // Qt's own, in the program's language
   dialog.exec();
   // Confirmed or not, the dialog's font is taken (after a cancel it still holds the preset).
   const QFont chosen = dialog.result() == QDialog::Accepted ? dialog.selectedFont() : preset;

@@ -27,7 +27,7 @@ QUrl MainWindow::SkeletonUrl() const {
   const QString home = QString::fromStdString(state_.paths.home) + QLatin1Char('/');
   QString path = QString::fromStdString(SkeletonPath(state_.paths, state_.novel.templateName));
   if (path.startsWith(home)) path.remove(0, home.size());
-  return BookUrl(path);
+  return BookUrl(path, view_->styleGeneration());
 }
 
 PageRequest MainWindow::MakePageRequest(int item, std::string_view text, int subPage) const {

@@ -14,12 +14,13 @@
 namespace mz {
 namespace {
 
-QWebEngineProfile* MakeProfile(const QString& homeFolder, QObject* parent) {
-  // An off-the-record profile keeps no cache or cookies on disk: every page comes fresh from the
-  // home folder, so a regenerated style sheet is seen at the next load.
+QWebEngineProfile* MakeProfile(BookSchemeHandler* scheme, QObject* parent) {
+  // An off-the-record profile keeps no cache or cookies on disk. (The engine's memory cache still
+  // keeps what a page loaded: see the style generation of the skeleton's address.)
   auto* profile = new QWebEngineProfile(parent);
   profile->setHttpCacheType(QWebEngineProfile::NoCache);
-  profile->installUrlSchemeHandler(kBookScheme, new BookSchemeHandler(homeFolder, profile));
+  scheme->setParent(profile);
+  profile->installUrlSchemeHandler(kBookScheme, scheme);
   return profile;
 }
 
@@ -38,7 +39,8 @@ QWebEnginePage* ReadingPage::createWindow(WebWindowType) {
 }
 
 ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngineView(parent) {
-  page_ = new ReadingPage(MakeProfile(homeFolder, this), this);
+  scheme_ = new BookSchemeHandler(homeFolder, nullptr);
+  page_ = new ReadingPage(MakeProfile(scheme_, this), this);
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
   page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   setPage(page_);
@@ -64,6 +66,11 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
 ReadingView::~ReadingView() {
   // The page goes before its profile (both are children of the view).
   delete page_;
+}
+
+void ReadingView::StyleChanged(const QString& picturePath) {
+  ++styleGeneration_;
+  scheme_->SetBackgroundPicture(picturePath);
 }
 
 int ReadingView::Navigate(const QUrl& url) {

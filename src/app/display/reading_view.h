@@ -18,6 +18,8 @@ class QWebEngineProfile;
 
 namespace mz {
 
+class BookSchemeHandler;
+
 class ReadingPage : public QWebEnginePage {
   Q_OBJECT
 
@@ -44,6 +46,13 @@ class ReadingView : public QWebEngineView {
   ~ReadingView() override;
 
   ReadingPage* readingPage() const { return page_; }
+
+  // The style files were rewritten; `picturePath` is the style's background picture (a file-system
+  // path, "" for none), the one file outside the home folder the view may show. Skeletons loaded
+  // from now on use the next styleGeneration() in their address (BookUrl), so that the style sheet
+  // and script they link are read afresh.
+  void StyleChanged(const QString& picturePath);
+  [[nodiscard]] int styleGeneration() const { return styleGeneration_; }
 
   // Loads `url` with nothing to write. Returns the new generation.
   int Navigate(const QUrl& url);
@@ -79,7 +88,9 @@ class ReadingView : public QWebEngineView {
  private:
   void OnLoadingChanged(const QUrl& url, bool succeeded, bool failed);
 
+  BookSchemeHandler* scheme_;
   ReadingPage* page_;
+  int styleGeneration_ = 0;
   int generation_ = 0;
   int writtenGeneration_ = -1;
   QUrl generationUrl_;

@@ -222,7 +222,7 @@ void FirstOpenDialog::AcceptFirstOpenDialog() {
   if (!written) {
     // Nothing was stored; the entries stay so that the user can try again or cancel.
     prompt_.Ask(QString::fromUtf8(kWriteFailed) + QString::fromStdString(novelConfigPath_) +
-                    QStringLiteral("\r\n") + QString::fromStdString(written.error),
+                    QStringLiteral("\r\n") + QString::fromStdString(FailureReason(written)),
                 QString::fromUtf8(kErrorTitle), prompt::kError);
     return;
   }
@@ -236,8 +236,10 @@ void FirstOpenDialog::CancelFirstOpenDialog() {
     return;
   }
   accepted_ = false;
-  reject();
+  QDialog::reject();
 }
+
+void FirstOpenDialog::reject() { CancelFirstOpenDialog(); }
 
 void FirstOpenDialog::EditDigitClass(bool page) {
   const Gbk current = page ? form_.pageDigits() : form_.volumeDigits();

@@ -48,8 +48,8 @@ class FirstOpenDialog : public QDialog {
   FirstOpenDialog(UserPrompt& prompt, std::string novelConfigPath, const Gbk& novelName,
                   const FirstOpenDefaults& defaults, QWidget* parent = nullptr);
 
-  // Shows the dialog modally. True exactly when OK wrote the NovelConfig; a confirmed cancel or a
-  // close of the window gives false.
+  // Shows the dialog modally. True exactly when OK wrote the NovelConfig; a confirmed cancel (the
+  // cancel button, Esc or the close box) gives false.
   bool Run();
   // The same for a one-line call, with the defaults read from `config`.
   static bool Ask(UserPrompt& prompt, const std::string& novelConfigPath, const Gbk& novelName,
@@ -60,6 +60,9 @@ class FirstOpenDialog : public QDialog {
   // The edit box focused last: 1 the name box, 2 the author box.
   [[nodiscard]] int lastFocus() const noexcept { return focus_; }
   void SetDigitClassEditor(DigitClassEditor editor) { digitClassEditor_ = std::move(editor); }
+
+  // Esc and the window's close box ask the cancel button's question too.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -45,16 +45,8 @@ struct AppState {
   PageStore pageStore;     // pages of a size split and sub-pages; slices of novelText
   DisplayStyle style;      // the reading view's display style
   RecentList recentFiles;  // the items open1..open5 of the File menu
-
-  // Hand-over values of FirstOpenDialog and DigitClassDialog.
-  int firstOpenFocus = 1;  // the edit box of FirstOpenDialog focused last (1 or 2)
-  Gbk firstOpenVolumeExpr;
-  Gbk firstOpenPageExpr;
-  Gbk firstOpenVolumeDigits;
-  Gbk firstOpenPageDigits;
-  Gbk digitClassText;
-  std::vector<Gbk> digitClassParts;
-  Gbk digitClassRange;
+  // FirstOpenDialog and DigitClassDialog keep their working values themselves; only
+  // novel.digitClassEdit is handed over here.
 
   // Speech: the objects of the pinyin popup and of the voice tab (owned by the main window, alive
   // from start-up to exit), and the voice names the voice tab listed last (UTF-8).

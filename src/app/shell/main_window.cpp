@@ -349,6 +349,7 @@ void MainWindow::BuildToolbar() {
   if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(toolbarEntries_[7]))) {
     button->setMenu(menus_.programSettings);
     button->setPopupMode(QToolButton::MenuButtonPopup);
+    PopUpMenuAtMouse(button);
   }
 }
 
@@ -414,7 +415,10 @@ void MainWindow::ScrollOneScreen(bool down) {
 
 void MainWindow::ToggleTrayHiding() { tray_->ToggleTrayHiding(); }
 
-Gbk MainWindow::GetSelectionText() const { return ToGbk(view_->selectedText()); }
+Gbk MainWindow::GetSelectionText() const {
+  // The web view gives LF line ends; the reader's texts end their lines in CR LF.
+  return CrLfLineEnds(ToGbk(view_->selectedText()));
+}
 
 void MainWindow::CopySelection() {
   const Gbk text = GetSelectionText();

@@ -76,8 +76,9 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The start-up sequence. `arguments` are the program's arguments without the program name
-  // (UTF-8 from the platform). Returns false when the program must end now (a second instance);
-  // the caller then exits without running the event loop.
+  // (UTF-8 from the platform; ProgramArguments); arguments that are blank once joined count as
+  // none. Returns false when the program must end now (a second instance); the caller then exits
+  // without running the event loop.
   bool Start(const QStringList& arguments);
 
   // --- novel library
@@ -138,7 +139,8 @@ class MainWindow : public QMainWindow {
   void HighlightInPage(const Gbk& text, int scrollTo = -1);
 
   // --- browser host integration
-  // The plain text of the reading view's selection, GBK; empty when nothing is selected.
+  // The plain text of the reading view's selection, GBK, lines ending CR LF; empty when nothing
+  // is selected.
   [[nodiscard]] Gbk GetSelectionText() const;
   void CopySelection();
   void ShowContextMenu(const QPoint& globalPos);
@@ -177,6 +179,8 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] StatusBar* statusBarParts() const { return status_; }
   [[nodiscard]] QMenu* contextMenu() const { return menus_.context; }
   [[nodiscard]] TrayHider* trayHider() const { return tray_; }
+  // The index of the selected contents item; -1 when no item is selected (a current item that
+  // is not selected does not count).
   [[nodiscard]] int selectedIndex() const;
   // The toolbar's entries by index (separators included), as RunToolbarCommand numbers them.
   [[nodiscard]] QAction* toolbarEntry(int index) const;
@@ -298,6 +302,7 @@ class MainWindow : public QMainWindow {
   bool started_ = false;
   bool shutDown_ = false;
   bool debugMode_ = false;
+  bool opening_ = false;  // OpenNovel is running: the page's navigation queries are ignored
   int welcomeGeneration_ = -1;
   int pageGeneration_ = -1;
   int pageItem_ = -1;

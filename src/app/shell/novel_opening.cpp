@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 #include "app/display/reading_view.h"
 #include "app/shell/app_icons.h"
@@ -32,6 +33,13 @@ constexpr std::size_t kLoadingWindowBytes = 1048576;
 
 void MainWindow::OpenNovel(const Gbk& path) {
   const qint64 openStart = MonotonicMs();
+  // The dialogs and the loading window let events run while text, tree and settings path belong
+  // to different novels; a page load finishing meanwhile must not act on its query then.
+  struct OpeningScope {
+    bool& flag;
+    bool before;
+    ~OpeningScope() { flag = before; }
+  } const opening{opening_, std::exchange(opening_, true)};
   menus_.bookmarks->menuAction()->setEnabled(false);
   menus_.bookmarkManagement->setEnabled(false);
 
@@ -134,10 +142,19 @@ void MainWindow::FillContentsTree() {
 }
 
 void MainWindow::OnOpenMenu() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(this, QString(), QString(), U(shell_texts::kOpenFilter));
-  if (chosen.isEmpty()) return;
-  const Gbk path = GbkPath(chosen.toStdString());
+  // One dialog for the window's life, so that it opens in the folder chosen last. Qt's own dialog,
+  // so that it speaks the program's language.
+  auto* dialog = findChild<QFileDialog*>(U(shell_texts::kOpenDialogName));
+  if (dialog == nullptr) {
+    dialog = new QFileDialog(this, U(shell_texts::kOpenDialogTitle));
+    dialog->setObjectName(U(shell_texts::kOpenDialogName));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilters(U(shell_texts::kOpenFilter).split(QStringLiteral(";;")));
+  }
+  dialog->selectFile(QString());
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  const Gbk path = GbkPath(dialog->selectedFiles().front().toStdString());
   if (EndsWithNoCase(path, ".txt")) OpenNovel(path);
 }
 
@@ -209,8 +226,9 @@ void MainWindow::SelectTreeItem(int index) {
 }
 
 int MainWindow::selectedIndex() const {
-  const QTreeWidgetItem* item = tree_->currentItem();
-  return item ? item->data(0, Qt::UserRole).toInt() : -1;
+  // The selection, not the current item: a tree can have a current item that is not selected.
+  const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+  return selected.isEmpty() ? -1 : selected.front()->data(0, Qt::UserRole).toInt();
 }
 
 void MainWindow::SetCaption(const Gbk& caption) { setWindowTitle(FromGbk(caption)); }

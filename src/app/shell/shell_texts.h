@@ -24,6 +24,8 @@ inline constexpr char kAddToFilterPrompt[] = "将下面的内容加入到“过�
 inline constexpr char kAddToFilterTitle[] = "加入到过滤器";
 inline constexpr char kTrayTip[] = "双击显示主窗口";
 inline constexpr char kOpenFilter[] = "TXT小说(*.txt);;所有文件(*)";
+inline constexpr char kOpenDialogName[] = "通用对话框_打开";
+inline constexpr char kOpenDialogTitle[] = "打开";
 inline constexpr char kNovelInfo[] = "小说信息";
 inline constexpr char kBackToNovel[] = "返回小说";
 

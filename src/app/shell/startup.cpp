@@ -106,8 +106,15 @@ bool MainWindow::Start(const QStringList& arguments) {
   LayoutMainWindow();
   show();
 
-  // 15. The command line.
-  if (arguments.isEmpty()) {
+  // 15. The command line: blank arguments count as none.
+  QString joined;
+  for (const QString& argument : arguments) joined += argument + QLatin1Char(' ');
+  Gbk path = Trim(GbkPath(joined.toStdString()));
+  if (!arguments.isEmpty() && arguments.front() == u"Debug") {
+    debugMode_ = true;
+    menus_.debug->menuAction()->setVisible(true);
+    addressBox_->show();
+  } else if (path.empty()) {
     const Gbk last = state_.recentFiles[0].caption;
     if (!last.empty() && FileExists(FsPath(last)) &&
         prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
@@ -116,21 +123,12 @@ bool MainWindow::Start(const QStringList& arguments) {
       if (shutDown_) return false;
       ReturnToLastPosition();
     }
-  } else if (arguments.front() == u"Debug") {
-    debugMode_ = true;
-    menus_.debug->menuAction()->setVisible(true);
-    addressBox_->show();
   } else {
-    QString joined;
-    for (const QString& argument : arguments) joined += argument + QLatin1Char(' ');
-    Gbk path = Trim(GbkPath(joined.toStdString()));
     // A path relative to the folder the reader was started in becomes a full one, so that the
     // recent files and the novel's settings name the same file wherever the reader starts next.
-    if (!path.empty()) {
-      path = GbkPath(
-          QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(FsPath(path))))
-              .toStdString());
-    }
+    path = GbkPath(
+        QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(FsPath(path))))
+            .toStdString());
     OpenNovel(path);
   }
 

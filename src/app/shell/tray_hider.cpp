@@ -17,7 +17,9 @@ TrayHider::TrayHider(QWidget* window, QObject* parent, TrayProbe probe)
 
 void TrayHider::ToggleTrayHiding() {
   if (!window_) return;
-  if (window_->isVisible() && !window_->isMinimized()) {
+  // A minimised window is still there: with a tray it goes into the tray. Without one, hiding
+  // means minimising, so a minimised window comes back.
+  if (window_->isVisible() && (!window_->isMinimized() || probe_())) {
     Hide();
   } else {
     Restore();

@@ -25,8 +25,9 @@ class TrayHider : public QObject {
   // `window` is the window to hide and show; it must outlive this object or be deleted with it.
   explicit TrayHider(QWidget* window, QObject* parent = nullptr, TrayProbe probe = {});
 
-  // ToggleTrayHiding: a window on screen (visible and not minimised) is hidden to the tray (or
-  // minimised); otherwise the window is shown normally, raised, and the tray icon removed.
+  // ToggleTrayHiding: with a tray, a visible window (minimised or not) is hidden to the tray;
+  // without one, a visible window that is not minimised is minimised. Otherwise the window is
+  // shown normally, raised, and the tray icon removed.
   void ToggleTrayHiding();
   // The tray icon's activation: a double click shows the window and removes the icon; every other
   // reason is ignored.

@@ -1,6 +1,10 @@
 #include "app/shell/window_parts.h"
 
+#include <QMenu>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QToolButton>
 
 namespace mz {
 
@@ -80,5 +84,37 @@ void ClientArea::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (onResize_) onResize_();
 }
+
+namespace {
+
+class MenuAtMouse : public QObject {
+ public:
+  explicit MenuAtMouse(QToolButton* button) : QObject(button), button_(button) {
+    button->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != button_ || event->type() != QEvent::MouseButtonPress) return false;
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() != Qt::LeftButton || button_->menu() == nullptr) return false;
+    QStyleOptionToolButton option;
+    option.initFrom(button_);
+    option.subControls = QStyle::SC_All;
+    option.features = QStyleOptionToolButton::MenuButtonPopup | QStyleOptionToolButton::HasMenu;
+    const QRect arrow = button_->style()->subControlRect(QStyle::CC_ToolButton, &option,
+                                                         QStyle::SC_ToolButtonMenu, button_);
+    if (!arrow.contains(press->position().toPoint())) return false;
+    button_->menu()->popup(press->globalPosition().toPoint());
+    return true;
+  }
+
+ private:
+  QToolButton* button_;
+};
+
+}  // namespace
+
+void PopUpMenuAtMouse(QToolButton* button) { new MenuAtMouse(button); }
 
 }  // namespace mz

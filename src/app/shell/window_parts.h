@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 
+class QToolButton;
+
 namespace mz {
 
 // `状态条1`: six parts side by side; part 0 takes the width the layout gives it, the others
@@ -70,6 +72,11 @@ class LinkLabel : public QLabel {
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
+
+// Lets the drop-down arrow of `button` (a QToolButton with a menu, in MenuButtonPopup mode) pop
+// its menu up where the mouse was pressed, as the desktop's context menus do, instead of below
+// the button. A click on the button itself stays the button's own. Owned by the button.
+void PopUpMenuAtMouse(QToolButton* button);
 
 // The client area of the main window: its children are placed by hand, and every resize runs the
 // layout callback.

@@ -87,9 +87,19 @@ FileResult SaveDisplayStyle(const ProgramConfig& config, const DisplayStyle& sty
       {"滚动速度", DecimalText(style.scrollSpeed)},
   };
   Gbk text = *content;
-  for (const auto& [key, value] : values) text = IniUpdate(text, section, Utf8ToGbk(key), value);
-  if (text == *content && FileExists(config.path())) return {true, {}};
-  return WriteFileAtomic(config.path(), text);
+  bool refused = false;  // a value with a line break keeps its old line; the others are written
+  for (const auto& [key, value] : values) {
+    refused = refused || !IniTextFits(value);
+    text = IniUpdate(text, section, Utf8ToGbk(key), value);
+  }
+  FileResult written{true, {}};
+  if (text != *content || !FileExists(config.path()))
+    written = WriteFileAtomic(config.path(), text);
+  if (written && refused) {
+    return {false, "cannot write " + config.path() + ": a line break in a value",
+            kLineBreakRefused};
+  }
+  return written;
 }
 
 }  // namespace mz

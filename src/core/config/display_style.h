@@ -37,7 +37,8 @@ struct DisplayStyle {
 // Writes the whole section "显示区" in the order 字体, 字体大小, 字体效果, 字体颜色, 背景图片,
 // 背景颜色, 背景图片显示方式, 行间距, 滚动速度. The repeat index is stored by the word table
 // 0 "重复", 1 "不重复", 2 "横向重复", 3 "纵向重复" (index 0, no repetition, is stored as "重复":
-// stored files keep their meaning). Returns the first failure, if any.
+// stored files keep their meaning). Returns the first failure, if any. A value holding CR or LF
+// (a picture path can) is refused and keeps its old line; the other keys are still written.
 FileResult SaveDisplayStyle(const ProgramConfig& config, const DisplayStyle& style);
 
 }  // namespace mz

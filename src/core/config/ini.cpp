@@ -94,12 +94,23 @@ Place Locate(std::string_view content, std::string_view section, std::string_vie
 }
 
 std::string_view Unquote(std::string_view value) {
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
     return value.substr(1, value.size() - 2);
   }
   return value;
 }
 
+}  // namespace
+
+bool IniTextFits(std::string_view text) noexcept {
+  return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+namespace {
+bool WriteFits(std::string_view section, std::string_view key, std::string_view value) {
+  return IniTextFits(section) && IniTextFits(key) && IniTextFits(value);
+}
 }  // namespace
 
 std::optional<Gbk> IniLookup(std::string_view content, std::string_view section,
@@ -111,6 +122,7 @@ std::optional<Gbk> IniLookup(std::string_view content, std::string_view section,
 
 Gbk IniUpdate(std::string_view content, std::string_view section, std::string_view key,
               std::optional<std::string_view> value) {
+  if (value && !WriteFits(section, key, *value)) return Gbk(content);
   const Place place = Locate(content, section, key);
   Gbk out;
   out.reserve(content.size() + section.size() + key.size() + (value ? value->size() : 0) + 8);
@@ -151,11 +163,16 @@ Gbk IniRead(const std::string& path, std::string_view section, std::string_view 
 namespace {
 FileResult Update(const std::string& path, std::string_view section, std::string_view key,
                   std::optional<std::string_view> value) {
+  if (value && !WriteFits(section, key, *value)) {
+    return {false, "cannot write " + path + ": a line break in the section, key or value",
+            kLineBreakRefused};
+  }
   std::string error;
-  std::optional<std::string> content = ReadFileBytes(path, &error);
+  int code = 0;
+  std::optional<std::string> content = ReadFileBytes(path, &error, kMaxFileBytes, &code);
   if (!content) {
-    if (FileExists(path)) return {false, error};  // present but unreadable: never overwrite it
-    if (!value) return {true, {}};                // nothing to delete in a missing file
+    if (FileExists(path)) return {false, error, code};  // present but unreadable: keep it
+    if (!value) return {true, {}};                      // nothing to delete in a missing file
     content.emplace();
   }
   const Gbk updated = IniUpdate(*content, section, key, value);

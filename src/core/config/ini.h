@@ -3,14 +3,17 @@
 //
 // - Read: the value of the first line "key=value" inside the first section "[section]" that holds
 //   the key; section and key names are compared ignoring ASCII case (character-aligned). Blanks and
-//   tabs around names and values are ignored; a value enclosed in double quotes loses them. Lines
-//   starting with ";" are comments. A missing file, section or key gives the default.
+//   tabs around names and values are ignored; a value enclosed in double quotes or in single
+//   quotes loses them. Lines starting with ";" are comments. A missing file, section or key gives
+//   the default.
 // - Write: creates the file, the section (appended at the end) and the key (after the section's
-// last
-//   key line); an existing key's line is replaced by "key=value". Lines end CR LF.
+//   last key line); an existing key's line is replaced by "key=value". Lines end CR LF. A section,
+//   key or value holding CR or LF is refused (it would split its line into other keys or
+//   sections): the file is not touched and the result says so (code kLineBreakRefused).
 // - Delete: removes the key's line.
 // Every other line of the file stays byte for byte (comments, unknown keys, order, line ends), and
-// the file is replaced atomically: a failed write leaves the old file whole.
+// the file is replaced atomically: a failed write leaves the old file whole. A settings file that
+// is a symbolic link is replaced through its target.
 //
 // `path` is a file-system path (UTF-8). Nothing is cached; each call reads the file.
 
@@ -30,9 +33,13 @@ FileResult IniWrite(const std::string& path, std::string_view section, std::stri
                     std::string_view value);
 FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key);
 
+// True when `text` can stand in one INI line as a section name, key or value: no CR, no LF.
+[[nodiscard]] bool IniTextFits(std::string_view text) noexcept;
+
 // The same rules on the text of a file, for callers that read or write several keys at once.
 // IniLookup gives nullopt when the key is absent. IniUpdate returns the new text; `value` nullopt
-// deletes the key.
+// deletes the key. A write that IniTextFits refuses (section, key or value) returns `content`
+// unchanged: callers that must report it check IniTextFits first.
 [[nodiscard]] std::optional<Gbk> IniLookup(std::string_view content, std::string_view section,
                                            std::string_view key);
 [[nodiscard]] Gbk IniUpdate(std::string_view content, std::string_view section,

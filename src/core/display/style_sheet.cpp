@@ -50,6 +50,44 @@ std::string_view Pick(const std::array<std::string_view, 4>& words, int index) {
   return words[index >= 0 && index < 4 ? static_cast<std::size_t>(index) : 0];
 }
 
+bool BreaksUnquotedUrl(unsigned char c) {
+  return c <= ' ' || c == '"' || c == '\'' || c == '(' || c == ')' || c == '\\' || c == 0x7F;
+}
+
+// "url(" picture ")". A picture holding a byte that would end or break an unquoted CSS address
+// (a blank, a quote, a parenthesis, a backslash, a control character) is written as a quoted CSS
+// string instead, so that such a path still names its file: url("/home/u/my pictures/a.png").
+// Only single-byte characters are looked at: the trail bytes of GBK characters never count.
+Gbk PictureUrl(std::string_view picture) {
+  bool quote = false;
+  for (std::size_t i = 0; i < picture.size(); i += static_cast<std::size_t>(CharSize(picture, i))) {
+    if (CharSize(picture, i) == 1 && BreaksUnquotedUrl(static_cast<unsigned char>(picture[i]))) {
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) return "url(" + Gbk(picture) + ")";
+  Gbk out = "url(\"";
+  for (std::size_t i = 0; i < picture.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(picture, i));
+    const auto c = static_cast<unsigned char>(picture[i]);
+    if (size == 1 && (c == '"' || c == '\\')) {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (size == 1 && (c < ' ' || c == 0x7F)) {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += '\\';
+      if (c >= 16) out += kHex[c >> 4];
+      out += kHex[c & 15];
+      out += ' ';
+    } else {
+      out.append(picture.substr(i, size));
+    }
+    i += size;
+  }
+  return out + "\")";
+}
+
 }  // namespace
 
 Gbk StyleSheetText(const DisplayStyle& style) {
@@ -60,7 +98,7 @@ Gbk StyleSheetText(const DisplayStyle& style) {
   text = ReplaceAll(text, "字色"_gbk, ColorToWebText(style.fontColor));
   text = ReplaceAll(text, "效果"_gbk, Pick(kWeights, style.fontWeight));
   text = ReplaceAll(text, "背色"_gbk, ColorToWebText(style.backColor));
-  text = ReplaceAll(text, "背图"_gbk, "url(" + style.backImage + ")");
+  text = ReplaceAll(text, "背图"_gbk, PictureUrl(style.backImage));
   text = ReplaceAll(text, "重复"_gbk, Pick(kRepeats, style.backRepeat));
   text = ReplaceAll(text, "固定"_gbk, style.backFixed ? "fixed" : "scroll");
   text = ReplaceAll(text, "行间"_gbk, ShortestText(style.lineSpacing));

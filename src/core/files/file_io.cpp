@@ -30,6 +30,21 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+// The file a path finally names: symbolic links followed (a relative link from its own folder),
+// at most 40 of them; the path itself when it is no link.
+std::string LinkTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string link(4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<std::size_t>(n));
+    path = link.front() == '/' ? link : FolderOf(path) + "/" + link;
+  }
+  return path;
+}
+
 // Writes all of `bytes` to `fd`, honouring the test fault. Returns 0 or an errno value.
 int WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
@@ -49,22 +64,26 @@ int WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 std::optional<std::string> ReadFileBytes(const std::string& path, std::string* error,
-                                         std::size_t maxBytes) {
-  auto fail = [&](const char* what, int fd, const std::string& why) -> std::optional<std::string> {
+                                         std::size_t maxBytes, int* code) {
+  auto fail = [&](const char* what, int fd, int why,
+                  const std::string& text = {}) -> std::optional<std::string> {
     if (fd >= 0) ::close(fd);
-    if (error != nullptr) *error = std::string(what) + " " + path + ": " + why;
+    if (error != nullptr) {
+      *error = std::string(what) + " " + path + ": " + (text.empty() ? std::strerror(why) : text);
+    }
+    if (code != nullptr) *code = why;
     return std::nullopt;
   };
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail("cannot open", -1, std::strerror(errno));
+  if (fd < 0) return fail("cannot open", -1, errno);
   struct stat info {};
-  if (::fstat(fd, &info) != 0) return fail("cannot open", fd, std::strerror(errno));
-  if (S_ISDIR(info.st_mode)) return fail("cannot open", fd, std::strerror(EISDIR));
+  if (::fstat(fd, &info) != 0) return fail("cannot open", fd, errno);
+  if (S_ISDIR(info.st_mode)) return fail("cannot open", fd, EISDIR);
   const std::string tooLarge = maxBytes == kMaxFileBytes
                                    ? std::string("the file is 2 GiB or larger")
                                    : "the file is " + std::to_string(maxBytes) + " bytes or larger";
   if (info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) >= maxBytes) {
-    return fail("cannot open", fd, tooLarge);
+    return fail("cannot open", fd, EFBIG, tooLarge);
   }
   // One byte more than the size, so that the read that sees the end needs no growth.
   std::string bytes;
@@ -74,22 +93,19 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
   std::size_t done = 0;
   for (;;) {
     if (done == bytes.size()) {
-      if (done >= maxBytes) return fail("cannot open", fd, tooLarge);
+      if (done >= maxBytes) return fail("cannot open", fd, EFBIG, tooLarge);
       bytes.resize(std::min(bytes.size() * 2 + 4096, maxBytes + 1));
     }
     const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return fail("cannot read", fd, std::strerror(errno));
+      return fail("cannot read", fd, errno);
     }
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
   ::close(fd);
-  if (done >= maxBytes) {
-    if (error != nullptr) *error = "cannot open " + path + ": " + tooLarge;
-    return std::nullopt;
-  }
+  if (done >= maxBytes) return fail("cannot open", -1, EFBIG, tooLarge);
   bytes.resize(done);
   return bytes;
 }
@@ -109,12 +125,13 @@ void AdviseLargeBuffer(void* data, std::size_t size) noexcept {
 }
 
 FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
-  std::string temp = FolderOf(path) + "/.mz-write-XXXXXX";
+  const std::string target = LinkTarget(path);
+  std::string temp = FolderOf(target) + "/.mz-write-XXXXXX";
   const int fd = ::mkstemp(temp.data());
-  if (fd < 0) return {false, Describe("cannot create a file beside", path, errno)};
+  if (fd < 0) return {false, Describe("cannot create a file beside", path, errno), errno};
   // Keep the permissions of the file being replaced; a new file gets the usual 0644 less umask.
   struct stat old {};
-  if (::stat(path.c_str(), &old) == 0) {
+  if (::stat(target.c_str(), &old) == 0) {
     ::fchmod(fd, old.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
@@ -124,12 +141,42 @@ FileResult WriteFileAtomic(const std::string& path, std::string_view bytes) {
   int error = WriteAll(fd, bytes);
   if (error == 0 && ::fsync(fd) != 0) error = errno;
   if (::close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+  if (error == 0 && ::rename(temp.c_str(), target.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlink(temp.c_str());
-    return {false, Describe("cannot write", path, error)};
+    return {false, Describe("cannot write", path, error), error};
   }
   return {true, {}};
+}
+
+std::string FailureReason(const FileResult& result) {
+  switch (result.code) {
+    case 0:
+      return "未知错误";
+    case kLineBreakRefused:
+      return "设定值中含有换行符";
+    case ENOSPC:
+    case EDQUOT:
+      return "磁盘空间不足";
+    case EACCES:
+    case EPERM:
+      return "没有写入权限";
+    case EROFS:
+      return "磁盘只读，不能写入";
+    case ENOENT:
+    case ENOTDIR:
+      return "文件夹不存在";
+    case EISDIR:
+      return "同名的文件夹已经存在";
+    case ENAMETOOLONG:
+      return "文件名太长";
+    case EFBIG:
+      return "文件太大";
+    case EIO:
+      return "磁盘读写出错";
+    default:
+      return "系统错误 " + std::to_string(result.code);
+  }
 }
 
 bool FileExists(const std::string& path) {

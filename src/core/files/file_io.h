@@ -11,21 +11,35 @@ namespace mz {
 struct FileResult {
   bool ok = false;
   std::string error;  // UTF-8, says what failed ("cannot create …: Permission denied")
+  // Why it failed: the errno value of the failing call (ENOSPC, EACCES, ...), kLineBreakRefused
+  // for a settings text refused because it would split its line, 0 when not known or no failure.
+  int code = 0;
   explicit operator bool() const noexcept { return ok; }
 };
+
+inline constexpr int kLineBreakRefused = -1;
+
+// The reason of a failure in the reader's own words (UTF-8, Chinese), for messages shown to the
+// user: "磁盘空间不足" for ENOSPC, "没有写入权限" for EACCES, "设定值中含有换行符" for
+// kLineBreakRefused, ...; "未知错误" when `code` is 0, "系统错误 N" for any other errno value N.
+[[nodiscard]] std::string FailureReason(const FileResult& result);
 
 // The file's bytes, or nullopt when it cannot be read (`error` receives why when given:
 // "cannot open P: No such file or directory", "cannot read P: …"). A file of `maxBytes` bytes or
 // more is refused ("cannot open P: the file is 2 GiB or larger" for the default limit). One read
 // for a regular file; pipes and files that grow meanwhile are read on.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 31;  // positions are int
+// `code` receives the errno value of a failure when given (EFBIG for a file too large).
 [[nodiscard]] std::optional<std::string> ReadFileBytes(const std::string& path,
                                                        std::string* error = nullptr,
-                                                       std::size_t maxBytes = kMaxFileBytes);
+                                                       std::size_t maxBytes = kMaxFileBytes,
+                                                       int* code = nullptr);
 
 // Replaces the file at `path` with `bytes` atomically: the bytes go to a temporary file in the same
 // folder, which is flushed to disk and renamed over `path`. When anything fails the old file is
 // left whole, the temporary file is removed and the result says why. The folder must exist.
+// A `path` that is a symbolic link (or a chain of them) has its final target replaced, in the
+// target's folder: the link stays a link.
 [[nodiscard]] FileResult WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 [[nodiscard]] bool FileExists(const std::string& path);  // a regular file (links followed)

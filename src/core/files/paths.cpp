@@ -26,13 +26,7 @@ std::string EnvOrEmpty(const char* name) {
 
 }  // namespace
 
-std::string FsPath(std::string_view gbkPath) {
-  std::string path = GbkToUtf8(gbkPath);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
+std::string FsPath(std::string_view gbkPath) { return GbkToUtf8(gbkPath); }
 
 Gbk GbkPath(std::string_view fsPath) { return Utf8ToGbk(fsPath); }
 

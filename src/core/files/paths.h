@@ -2,8 +2,8 @@
 // The reader's folders and the conversion between GBK path texts and file-system paths.
 //
 // Settings files hold paths as GBK text (GB18030 four-byte forms for characters outside GBK); the
-// file system takes UTF-8. Conversion happens only at that boundary. A "\" written by a Windows
-// installation is a "/" here.
+// file system takes UTF-8. Conversion happens only at that boundary, and only of the encoding: the
+// separator is "/" on both sides, and a "\" is an ordinary character of a file name ("a\b.txt").
 
 #include <string>
 #include <string_view>
@@ -12,7 +12,7 @@
 
 namespace mz {
 
-// GBK path text -> file-system path (UTF-8, every "\" turned into "/").
+// GBK path text -> file-system path (UTF-8).
 [[nodiscard]] std::string FsPath(std::string_view gbkPath);
 // File-system path -> GBK path text.
 [[nodiscard]] Gbk GbkPath(std::string_view fsPath);

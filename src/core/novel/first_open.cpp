@@ -161,11 +161,19 @@ FirstOpenChoice FirstOpenForm::Accept() const {
 }
 
 FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstOpenChoice& choice) {
+  for (const Gbk* value : {&choice.novelName, &choice.mode, &choice.volumePattern,
+                           &choice.pagePattern, &choice.pageSize}) {
+    if (!IniTextFits(*value)) {
+      return {false, "cannot write " + novelConfigPath + ": a line break in a value",
+              kLineBreakRefused};
+    }
+  }
   Gbk content;
   if (FileExists(novelConfigPath)) {
     std::string error;
-    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error);
-    if (!bytes) return {false, error};
+    int code = 0;
+    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error, kMaxFileBytes, &code);
+    if (!bytes) return {false, error, code};
     content = std::move(*bytes);
   }
   const Keys& k = NovelKeys();

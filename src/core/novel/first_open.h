@@ -126,7 +126,8 @@ class FirstOpenForm {
 // Writes the choice into NovelConfig section "设定" (keys "小说名称", "分页方式", "卷表达式",
 // "页表达式", "分页字数") in one atomic replacement of the file at `novelConfigPath` (a file-system
 // path): either every key is stored or the file is left as it was. Other lines of an existing file
-// are kept. Fails, writing nothing, when an existing file cannot be read.
+// are kept. Fails, writing nothing, when an existing file cannot be read or a value holds CR or
+// LF (code kLineBreakRefused).
 FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstOpenChoice& choice);
 
 }  // namespace mz

@@ -33,21 +33,33 @@ Gbk NovelConfigPathFor(std::string_view novelPath) {
   return Gbk(folder) + ReplaceAllNoCase(fileName, ".txt", ".mzcfg");
 }
 
-Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths) {
-  const Gbk beside = NovelConfigPathFor(novelPath);
-  const std::string besideFs = FsPath(beside);
-  const std::string folder = besideFs.substr(0, besideFs.find_last_of('/') + 1);
-  if (FileExists(besideFs) || FolderTakesNewFiles(folder.empty() ? "." : folder)) return beside;
-  // FNV-1a of the whole path keeps novels of the same name in different folders apart.
+namespace {
+
+// home/小说设定/<FNV-1a of the whole path>-<NovelConfig file name>: the hash keeps novels of the
+// same name in different folders apart.
+std::string HomeNovelConfigFsPath(std::string_view novelPath, const AppPaths& paths) {
   std::uint64_t hash = 14695981039346656037ULL;
   for (const char c : novelPath) {
     hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   }
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  const std::string settingsFolder = paths.home + "/小说设定";
-  (void)CreateFolders(settingsFolder);  // a failure shows when the settings are written
-  return GbkPath(settingsFolder) + "/" + hex + "-" + FileNameOf(beside);
+  return paths.home + "/小说设定/" + hex + "-" + FsPath(FileNameOf(NovelConfigPathFor(novelPath)));
+}
+
+}  // namespace
+
+Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths) {
+  // A file made in the home folder once stays the novel's settings file, also after the novel's
+  // folder has become writable: position and bookmarks live there.
+  const std::string home = HomeNovelConfigFsPath(novelPath, paths);
+  if (FileExists(home)) return GbkPath(home);
+  const Gbk beside = NovelConfigPathFor(novelPath);
+  const std::string besideFs = FsPath(beside);
+  const std::string folder = besideFs.substr(0, besideFs.find_last_of('/') + 1);
+  if (FileExists(besideFs) || FolderTakesNewFiles(folder.empty() ? "." : folder)) return beside;
+  (void)CreateFolders(paths.home + "/小说设定");  // a failure shows when the settings are written
+  return GbkPath(home);
 }
 
 }  // namespace mz

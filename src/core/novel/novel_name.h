@@ -21,11 +21,13 @@ namespace mz {
 // the novel itself. "/书/abc.TXT" -> "/书/abc.mzcfg"; "/a/b" -> "/a/b.mzcfg".
 [[nodiscard]] Gbk NovelConfigPathFor(std::string_view novelPath);
 
-// The NovelConfig path to use for a novel: NovelConfigPathFor(novelPath) when that file exists or
-// the novel's folder can take it; for a novel in a folder that cannot take new files (a read-only
-// medium, a shared library folder) a file in the home folder instead:
-// `home`/小说设定/<16 hex digits naming the novel's whole path>-<NovelConfig file name>.
-// That folder is created when it is chosen. `novelPath` is a GBK path text; the result is one too.
+// The NovelConfig path to use for a novel. For a novel in a folder that cannot take new files (a
+// read-only medium, a shared library folder) it is a file in the home folder:
+// `home`/小说设定/<16 hex digits naming the novel's whole path>-<NovelConfig file name>; that
+// folder is created when it is chosen. In this order: that home-folder file when it exists (also
+// once the novel's folder has become writable); NovelConfigPathFor(novelPath) when that file
+// exists or the novel's folder can take it; else the home-folder file. `novelPath` is a GBK path
+// text; the result is one too.
 [[nodiscard]] Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths);
 
 }  // namespace mz

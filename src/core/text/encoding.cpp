@@ -599,6 +599,12 @@ void ToCrLf(Gbk& text, std::size_t lone) {
 
 }  // namespace
 
+Gbk CrLfLineEnds(std::string_view text) {
+  Gbk out(text);
+  ToCrLf(out, CountLoneLineEnds(out));
+  return out;
+}
+
 NovelFile ReadNovelFile(const std::string& path) {
   NovelFile file;
   std::optional<std::string> read = ReadFileBytes(path, &file.error);

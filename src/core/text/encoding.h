@@ -44,6 +44,8 @@ namespace mz {
 // becomes one double-byte character: "A1 b" -> "Ａ１　ｂ" (A3 C1 A3 B1 A1 A1 A3 E2); "$" -> "＄"
 // (A1 E7), "~" -> "～" (A1 AB). Control characters and every other character stay as they are.
 [[nodiscard]] Gbk ToFullWidth(std::string_view gbk);
+// `text` with every lone LF and every lone CR turned into CR LF; CR LF stays. "a\nb" -> "a\r\nb".
+[[nodiscard]] Gbk CrLfLineEnds(std::string_view text);
 
 // The encoding a file was found to be in. Gb18030: GBK-family bytes holding four-byte forms; Gbk
 // also stands for pure ASCII and for GBK bytes with damaged codes.

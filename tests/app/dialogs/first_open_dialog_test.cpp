@@ -280,6 +280,17 @@ class FirstOpenDialogTest : public QObject {
     QVERIFY(!dialog.accepted());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!FileExists(novelConfig_));
+
+    // Esc and the close box ask the same question; No keeps the dialog.
+    dialog.show();
+    prompt_.answers = {prompt::kAnswerNo, prompt::kAnswerNo};
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    dialog.close();
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(prompt_.shown.size(), std::size_t{4});
+    QCOMPARE(prompt_.shown[3].text, U("是否取消该小说的打开？"));
+    QCOMPARE(Child<QLineEdit>(&dialog, "编辑框1")->text(), U("别名"));
   }
 
   void runReportsOkCancelAndClose() {
@@ -288,8 +299,11 @@ class FirstOpenDialogTest : public QObject {
       QTimer::singleShot(0, &dialog, [&dialog, act] { act(&dialog); });
       return dialog.Run();
     };
-    QVERIFY(!runWith([](QDialog* d) { d->close(); }));
+    QVERIFY(!runWith([](QDialog* d) { d->close(); }));  // Yes
     QVERIFY(!FileExists(novelConfig_));
+    QVERIFY(!runWith([](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }));  // Yes
+    QCOMPARE(prompt_.shown.size(), std::size_t{2});
+    QCOMPARE(prompt_.shown[1].text, U("是否取消该小说的打开？"));
     QVERIFY(!runWith([](QDialog* d) { Child<QPushButton>(d, "按钮1")->click(); }));  // Yes
     QVERIFY(!FileExists(novelConfig_));
     QVERIFY(runWith([](QDialog* d) { Child<QPushButton>(d, "按钮2")->click(); }));
@@ -304,7 +318,9 @@ class FirstOpenDialogTest : public QObject {
     QVERIFY(dialog.isVisible());
     QVERIFY(!dialog.accepted());
     QCOMPARE(prompt_.shown.size(), std::size_t{1});
-    QVERIFY(prompt_.shown[0].text.startsWith(U("小说配置文件写入失败：")));
+    QCOMPARE(
+        prompt_.shown[0].text,
+        U("小说配置文件写入失败：") + QString::fromStdString(novelConfig_) + U("\r\n磁盘空间不足"));
     QCOMPARE(prompt_.shown[0].title, U("错误"));
     QCOMPARE(prompt_.shown[0].flags, 16);
     QVERIFY(!FileExists(novelConfig_));
@@ -313,6 +329,17 @@ class FirstOpenDialogTest : public QObject {
     Child<QPushButton>(&dialog, "按钮2")->click();
     QVERIFY(dialog.accepted());
     QCOMPARE(Stored(novelConfig_, "小说名称"), "山海"_gbk);
+  }
+
+  void aNameWithALineBreakIsRefusedWithItsReason() {
+    // A Linux file name may hold a line feed; it reaches the name box.
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山\n海"_gbk, ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(!dialog.accepted());
+    QCOMPARE(prompt_.shown.size(), std::size_t{1});
+    QVERIFY(prompt_.shown[0].text.endsWith(U("\r\n设定值中含有换行符")));
+    QVERIFY(!FileExists(novelConfig_));
   }
 
   void focusedNameAndAuthorBoxesAreHighlightedAndSelected() {

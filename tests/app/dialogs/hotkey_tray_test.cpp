@@ -155,6 +155,15 @@ class HotKeyTrayTest : public QObject {
     QVERIFY(window.isVisible());
     QVERIFY(!hider.trayIcon()->isVisible());
     QCOMPARE(changes.count(), 4);
+    // A minimised window goes into the tray too, and comes back shown normally.
+    window.showMinimized();
+    hider.ToggleTrayHiding();
+    QVERIFY(!window.isVisible());
+    QVERIFY(hider.trayIcon()->isVisible());
+    hider.ToggleTrayHiding();
+    QVERIFY(window.isVisible());
+    QVERIFY(!window.isMinimized());
+    QVERIFY(!hider.trayIcon()->isVisible());
   }
 
   void withoutATrayHidingMinimises() {

@@ -116,6 +116,22 @@ TEST(DisplayStyle, SavesTheSectionInOrderAndReadsBack) {
   }
 }
 
+TEST(DisplayStyle, APicturePathWithALineBreakKeepsItsOldLine) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  DisplayStyle style;
+  style.backImage = "/a.png";
+  ASSERT_TRUE(SaveDisplayStyle(config, style));
+  style.backImage = "/b\n[程序]\n分页方式=乱写.png"_gbk;
+  style.fontSize = 20;
+  const FileResult result = SaveDisplayStyle(config, style);
+  EXPECT_EQ(result.code, kLineBreakRefused);
+  const DisplayStyle stored = LoadDisplayStyle(config);
+  EXPECT_EQ(stored.backImage, "/a.png");
+  EXPECT_EQ(stored.fontSize, 20);
+  EXPECT_EQ(config.PaginationMode(), ModeDirect());
+}
+
 TEST(PaginationSettings, NovelThenProgramThenBuiltIn) {
   TempFolder folder;
   const ProgramConfig program(folder.File("Config.ini"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
@@ -20,6 +21,8 @@ TEST(IniLookup, PrivateProfileReadRules) {
       "  分页方式 = 支持分卷 \r\n"
       "分页方式=直接分页\r\n"
       "Quoted=\"a b\"\r\n"
+      "single=' c '\r\n"
+      "mixed='d\"\r\n"
       "empty=\r\n"
       "[Other]\r\n"
       "key=other\r\n"
@@ -33,6 +36,8 @@ TEST(IniLookup, PrivateProfileReadRules) {
   const Case cases[] = {
       {"程序", "分页方式", "支持分卷"},  // first occurrence wins, blanks trimmed
       {"程序", "QUOTED", "a b"},         // ASCII case ignored, quotes dropped
+      {"程序", "single", " c "},         // single quotes too
+      {"程序", "mixed", "'d\""},         // only a matching pair encloses
       {"程序", "empty", ""},
       {"other", "KEY", "other"},
       {"程序", "late", std::nullopt},  // only the first section of a name counts
@@ -94,6 +99,53 @@ TEST(IniUpdate, NewKeyNeverJoinsALineWithoutLineFeed) {
   EXPECT_EQ(IniLookup(updated, "b", "y"), "2");
 }
 
+TEST(IniUpdate, ALineBreakNeverSplitsTheFile) {
+  const Gbk file = "[a]\r\nx=1\r\n";
+  for (const char* value : {"new\r\n[b]\r\ny=2", "a\nb", "a\rb"}) {
+    SCOPED_TRACE(value);
+    EXPECT_FALSE(IniTextFits(value));
+    EXPECT_EQ(IniUpdate(file, "a", "x", value), file);
+    EXPECT_EQ(IniUpdate(file, "a", "z", value), file);
+    EXPECT_EQ(IniUpdate(file, value, "z", "v"), file);
+    EXPECT_EQ(IniUpdate(file, "a", value, "v"), file);
+  }
+  EXPECT_TRUE(IniTextFits("/书/a b.txt"_gbk));
+}
+
+TEST(IniFile, ALineBreakIsRefusedAndTheFileKept) {
+  TempFolder folder;
+  const std::string old = "[历史]\r\n历史1=/a.txt\r\n"_gbk;
+  const std::string path = folder.Write("Config.ini", old);
+  const FileResult result =
+      IniWrite(path, "历史"_gbk, "历史2"_gbk, "/x\n[程序]\n分页方式=乱写.txt"_gbk);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.code, kLineBreakRefused);
+  EXPECT_EQ(FailureReason(result), "设定值中含有换行符");
+  EXPECT_EQ(folder.Read("Config.ini"), old);
+  // Nothing is created for a refused value either.
+  EXPECT_FALSE(IniWrite(folder.File("new.ini"), "a", "b", "c\r"));
+  EXPECT_FALSE(FileExists(folder.File("new.ini")));
+}
+
+TEST(IniFile, ASymlinkedFileIsReplacedThroughItsTarget) {
+  TempFolder folder;
+  ASSERT_TRUE(CreateFolders(folder.File("real")));
+  const std::string target = folder.Write("real/Config.ini", "[a]\r\nx=1\r\n");
+  // A relative link, and a link to that link.
+  ASSERT_EQ(::symlink("real/Config.ini", folder.File("link.ini").c_str()), 0);
+  ASSERT_EQ(::symlink(folder.File("link.ini").c_str(), folder.File("link2.ini").c_str()), 0);
+  ASSERT_TRUE(IniWrite(folder.File("link2.ini"), "a", "x", "2"));
+  struct stat info {};
+  ASSERT_EQ(::lstat(folder.File("link2.ini").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  ASSERT_EQ(::lstat(folder.File("link.ini").c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(folder.Read("real/Config.ini"), "[a]\r\nx=2\r\n");
+  EXPECT_EQ(IniRead(target, "a", "x"), "2");
+  // The temporary file was made beside the target, not beside the link.
+  EXPECT_EQ(ListFolder(folder.File("real"), false), std::vector<std::string>{"Config.ini"});
+}
+
 TEST(IniFile, CreatesReadsWritesAndDeletes) {
   TempFolder folder;
   const std::string path = folder.File("Config.ini");
@@ -117,6 +169,7 @@ TEST(IniFile, FailedWriteLeavesTheOldFileWhole) {
   SetWriteFaultForTesting(std::nullopt);
   EXPECT_FALSE(result.ok);
   EXPECT_NE(result.error.find("No space left on device"), std::string::npos) << result.error;
+  EXPECT_EQ(FailureReason(result), "磁盘空间不足");
   EXPECT_EQ(folder.Read("Config.ini"), old);
   // No temporary file is left behind.
   EXPECT_EQ(ListFolder(folder.path(), false), std::vector<std::string>{"Config.ini"});

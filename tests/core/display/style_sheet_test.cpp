@@ -81,6 +81,32 @@ TEST(StyleSheet, LaterPlaceholdersInEarlierValuesAreReplacedToo) {
   EXPECT_NE(css.find("background-image: url(fixed);"), std::string::npos);
 }
 
+TEST(StyleSheet, APictureThatBreaksAnUnquotedAddressIsQuoted) {
+  struct Case {
+    const char* picture;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/pic/a.png", "url(/pic/a.png)"},
+      {"http://x/a.png?b=1", "url(http://x/a.png?b=1)"},
+      {"/home/u/my pictures/a.png", "url(\"/home/u/my pictures/a.png\")"},
+      {"/a(1).png", "url(\"/a(1).png\")"},
+      {"/a\\b\"c'.png", "url(\"/a\\\\b\\\"c'.png\")"},
+      {"/a\tb.png", "url(\"/a\\9 b.png\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    DisplayStyle style;
+    style.backImage = c.picture;
+    EXPECT_NE(StyleSheetText(style).find("background-image: " + Gbk(c.expected) + ";"),
+              std::string::npos);
+  }
+  // A GBK trail byte 0x5C ("\\") inside a character is no backslash: 乗 is 81 5C.
+  DisplayStyle style;
+  style.backImage = "/\x81\x5C.png";
+  EXPECT_NE(StyleSheetText(style).find("url(/\x81\x5C.png)"), std::string::npos);
+}
+
 TEST(StyleSheet, ScrollScriptTakesTheSpeed) {
   EXPECT_EQ(ScrollScriptText(150), Script("150"));
   EXPECT_EQ(ScrollScriptText(150).size(), 567U);

@@ -29,7 +29,9 @@ TEST(AppPaths, HomeFolderOrder) {
 }
 
 TEST(AppPaths, GbkPathsMeetTheFileSystemAsUtf8) {
-  EXPECT_EQ(FsPath(Utf8ToGbk("D:\\书\\abc.TXT")), "D:/书/abc.TXT");
+  // A backslash is part of a Linux file name and crosses the boundary unchanged, both ways.
+  EXPECT_EQ(FsPath(Utf8ToGbk("/书/a\\b.txt")), "/书/a\\b.txt");
+  EXPECT_EQ(GbkPath("/书/a\\b.txt"), Utf8ToGbk("/书/a\\b.txt"));
   EXPECT_EQ(GbkPath("/书/a.txt"), Utf8ToGbk("/书/a.txt"));
   // A character outside GBK survives the trip as a four-byte form.
   EXPECT_EQ(FsPath(GbkPath("/𠀀.txt")), "/𠀀.txt");

@@ -264,12 +264,23 @@ TEST_F(WriteFirstOpenChoiceTest, KeepsTheOtherLinesOfAnExistingFile) {
   EXPECT_EQ(IniRead(path, "设定"_gbk, "分页字数"_gbk), "5000");
 }
 
+TEST_F(WriteFirstOpenChoiceTest, ANameWithALineBreakIsRefused) {
+  const std::string path = folder_.File("a.mzcfg");
+  FirstOpenChoice choice = choice_;
+  choice.novelName = "山\n[书签]\n书签1=00001"_gbk;
+  const FileResult result = WriteFirstOpenChoice(path, choice);
+  EXPECT_FALSE(result);
+  EXPECT_EQ(result.code, kLineBreakRefused);
+  EXPECT_FALSE(FileExists(path));
+}
+
 TEST_F(WriteFirstOpenChoiceTest, AFailedWriteLeavesNoKeyBehind) {
   const std::string path = folder_.File("a.mzcfg");
   SetWriteFaultForTesting(10);
   const FileResult result = WriteFirstOpenChoice(path, choice_);
   EXPECT_FALSE(result);
   EXPECT_FALSE(result.error.empty());
+  EXPECT_EQ(FailureReason(result), "磁盘空间不足");
   EXPECT_FALSE(FileExists(path));
 }
 

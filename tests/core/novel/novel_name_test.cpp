@@ -53,6 +53,19 @@ TEST(NovelName, ConfigPathChangesOnlyTheFileName) {
   EXPECT_EQ(GbkToUtf8(FileNameOf(Utf8ToGbk("/书/abc.TXT"))), "abc.TXT");
 }
 
+TEST(NovelName, ABackslashIsPartOfTheFileName) {
+  testing::TempFolder library;
+  const std::string file = library.Write("a\\b.txt", "[text]\r\n");
+  const Gbk novel = GbkPath(file);
+  EXPECT_EQ(FileNameOf(novel), "a\\b.txt");
+  EXPECT_EQ(NovelNameFromFileName(FileNameOf(novel)), "a\\b");
+  EXPECT_EQ(ReadNovelFile(FsPath(novel)).text, "[text]\r\n");
+  const Gbk config = UsableNovelConfigPath(novel, AppPaths{library.path()});
+  EXPECT_EQ(FsPath(config), library.File("a\\b.mzcfg"));
+  ASSERT_TRUE(WriteFileAtomic(FsPath(config), "x"));
+  EXPECT_EQ(ListFolder(library.path(), false).size(), 2U);
+}
+
 TEST(NovelName, ReadOnlyFolderKeepsTheSettingsInTheHomeFolder) {
   testing::TempFolder home;
   testing::TempFolder library;
@@ -76,6 +89,11 @@ TEST(NovelName, ReadOnlyFolderKeepsTheSettingsInTheHomeFolder) {
   ASSERT_EQ(::chmod(library.path().c_str(), 0555), 0);
   EXPECT_EQ(UsableNovelConfigPath(novel, paths), GbkPath(library.File("西游记.mzcfg")));
   ASSERT_EQ(::chmod(library.path().c_str(), 0755), 0);
+
+  // Once written, the home-folder file stays the novel's when the folder has become writable,
+  // also with a file beside the novel.
+  ASSERT_TRUE(WriteFileAtomic(fallbackFs, "[设定]\r\n"));
+  EXPECT_EQ(UsableNovelConfigPath(novel, paths), fallback);
 }
 
 }  // namespace

@@ -210,6 +210,12 @@ TEST(GbkConversion, RandomBytesRoundTripAndWalkInStep) {
   }
 }
 
+TEST(LineEnds, LoneLfAndCrBecomeCrLf) {
+  EXPECT_EQ(CrLfLineEnds("\xB5\xDA\n\n\xD2\xBB"), "\xB5\xDA\r\n\r\n\xD2\xBB");
+  EXPECT_EQ(CrLfLineEnds("a\r\nb\rc\n"), "a\r\nb\r\nc\r\n");
+  EXPECT_EQ(CrLfLineEnds(""), "");
+}
+
 TEST(GbkConversion, RandomUtf8RoundTrips) {
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> plane(0, 9);
