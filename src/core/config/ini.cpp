@@ -160,46 +160,31 @@ Gbk IniRead(const std::string& path, std::string_view section, std::string_view 
   return value ? std::move(*value) : Gbk(defaultValue);
 }
 
-namespace {
-FileResult Update(const std::string& path, std::string_view section, std::string_view key,
-                  std::optional<std::string_view> value) {
-  if (value && !WriteFits(section, key, *value)) {
-    return {false, "cannot write " + path + ": a line break in the section, key or value",
-            kLineBreakRefused};
+FileResult IniWrite(const std::string& path, std::string_view section, std::string_view key,
+                    std::string_view value) {
+  return IniWriteKeys(path, section, {{Gbk(key), Gbk(value)}});
+}
+
+FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
+  return IniWriteKeys(path, section, {{Gbk(key), std::nullopt}});
+}
+
+FileResult IniWriteKeys(const std::string& path, std::string_view section,
+                        const std::vector<IniChange>& changes) {
+  bool deletesOnly = true;
+  for (const IniChange& change : changes) {
+    if (!WriteFits(section, change.key, change.value.value_or(Gbk()))) {
+      return {false, "cannot write " + path + ": a line break in the section, key or value",
+              kLineBreakRefused};
+    }
+    deletesOnly = deletesOnly && !change.value;
   }
   std::string error;
   int code = 0;
   std::optional<std::string> content = ReadFileBytes(path, &error, kMaxFileBytes, &code);
   if (!content) {
     if (FileExists(path)) return {false, error, code};  // present but unreadable: keep it
-    if (!value) return {true, {}};                      // nothing to delete in a missing file
-    content.emplace();
-  }
-  const Gbk updated = IniUpdate(*content, section, key, value);
-  if (updated == *content && FileExists(path)) return {true, {}};
-  return WriteFileAtomic(path, updated);
-}
-}  // namespace
-
-FileResult IniWrite(const std::string& path, std::string_view section, std::string_view key,
-                    std::string_view value) {
-  return Update(path, section, key, value);
-}
-
-FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
-  return Update(path, section, key, std::nullopt);
-}
-
-FileResult IniWriteKeys(const std::string& path, std::string_view section,
-                        const std::vector<IniChange>& changes) {
-  for (const IniChange& change : changes) {
-    if (change.value && change.value->find_first_of("\r\n") != Gbk::npos)
-      return {false, "a value holds a line end: nothing was written to " + path};
-  }
-  std::string error;
-  std::optional<std::string> content = ReadFileBytes(path, &error);
-  if (!content) {
-    if (FileExists(path)) return {false, error};  // present but unreadable: never overwrite it
+    if (deletesOnly) return {true, {}};                 // nothing to delete in a missing file
     content.emplace();
   }
   Gbk updated = *content;
@@ -208,7 +193,7 @@ FileResult IniWriteKeys(const std::string& path, std::string_view section,
         IniUpdate(updated, section, change.key,
                   change.value ? std::optional<std::string_view>(*change.value) : std::nullopt);
   }
-  if (updated == *content && (FileExists(path) || updated.empty())) return {true, {}};
+  if (updated == *content && FileExists(path)) return {true, {}};
   return WriteFileAtomic(path, updated);
 }
 

@@ -46,8 +46,9 @@ FileResult IniDeleteKey(const std::string& path, std::string_view section, std::
                             std::string_view key, std::optional<std::string_view> value);
 
 // Several keys of one section set (or deleted, for a nullopt value) in order, in one atomic
-// replacement of the file: either every change is stored or none. A value holding CR or LF would
-// become extra lines: the whole update is then refused and the file left as it was.
+// replacement of the file: either every change is stored or none. A key or value holding CR or LF
+// would become extra lines: the whole update is then refused (code kLineBreakRefused) and the file
+// left as it was. IniWrite and IniDeleteKey are this with one change.
 struct IniChange {
   Gbk key;
   std::optional<Gbk> value;

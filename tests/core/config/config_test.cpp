@@ -228,7 +228,7 @@ TEST(NovelConfig, BookmarkWritesAreOneReplacement) {
   SetWriteFaultForTesting(std::nullopt);
   const FileResult lineEnd = novel.WriteBookmarks({{3, "c"}, {1, "d\r\n[设定]"_gbk}});
   EXPECT_FALSE(lineEnd);
-  EXPECT_NE(lineEnd.error.find("line end"), std::string::npos);
+  EXPECT_EQ(lineEnd.code, kLineBreakRefused);
   EXPECT_EQ(folder.Read("abc.mzcfg"), before);
   EXPECT_EQ(NovelConfig(folder.File("missing.mzcfg")).Bookmarks()[0], "");
 }
