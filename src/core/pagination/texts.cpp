@@ -2,59 +2,21 @@
 
 #include "core/text/encoding.h"
 
-using namespace mz::literals;
-
 namespace mz::pagination_texts {
 
-const Gbk& Di() {
-  static const Gbk k = "第"_gbk;
-  return k;
-}
-const Gbk& Jie() {
-  static const Gbk k = "节"_gbk;
-  return k;
-}
-const Gbk& MainSection() {
-  static const Gbk k = "正文"_gbk;
-  return k;
-}
-const Gbk& Preface() {
-  static const Gbk k = "序"_gbk;
-  return k;
-}
-const Gbk& CellOpen() {
-  static const Gbk k = "<td>　<a href=\"?Goto="_gbk;
-  return k;
-}
-const Gbk& OddCellClose() {
-  static const Gbk k = "<td>　</td></tr>"_gbk;
-  return k;
-}
-const Gbk& SpaceClass() {
-  static const Gbk k = "[ |　]"_gbk;
-  return k;
-}
-const Gbk& LineBreakWord() {
-  static const Gbk k = "&换行符"_gbk;
-  return k;
-}
-const Gbk& MainRowBySize() {
-  static const Gbk k = "'>正文</a ></td></tr>"_gbk;
-  return k;
-}
-const Gbk& MainRowDirect() {
-  static const Gbk k = "'>正文</a></td></tr>"_gbk;
-  return k;
-}
-const Gbk& NoPagePrompt() {
-  static const Gbk k =
-      "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？"_gbk;
-  return k;
-}
-const Gbk& NoVolumePrompt() {
-  static const Gbk k =
-      "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？"_gbk;
-  return k;
-}
+MZ_GBK_TEXT(Di, "第")
+MZ_GBK_TEXT(Jie, "节")
+MZ_GBK_TEXT(MainSection, "正文")
+MZ_GBK_TEXT(Preface, "序")
+MZ_GBK_TEXT(CellOpen, "<td>　<a href=\"?Goto=")
+MZ_GBK_TEXT(OddCellClose, "<td>　</td></tr>")
+MZ_GBK_TEXT(SpaceClass, "[ |　]")
+MZ_GBK_TEXT(LineBreakWord, "&换行符")
+MZ_GBK_TEXT(MainRowBySize, "'>正文</a ></td></tr>")
+MZ_GBK_TEXT(MainRowDirect, "'>正文</a></td></tr>")
+MZ_GBK_TEXT(NoPagePrompt,
+            "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")
+MZ_GBK_TEXT(NoVolumePrompt,
+            "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？")
 
 }  // namespace mz::pagination_texts
