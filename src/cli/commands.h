@@ -11,5 +11,6 @@ int RunContents(Args& args);  // contents FILE [pagination options]
 int RunPage(Args& args);      // page FILE INDEX [--sub N] [pagination options]
 int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
+int RunDetect(Args& args);    // detect FILE [--volumes]
 
 }  // namespace mz::cli

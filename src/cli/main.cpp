@@ -20,6 +20,8 @@ constexpr std::string_view kUsage =
     "  style                   writes css.css and AutoScroll.js of the home folder\n"
     "  convert --simplified|--traditional\n"
     "                          converts GBK text from stdin to stdout\n"
+    "  detect FILE [--volumes] the headings found, best first: COUNT<TAB>TEXT<TAB>KIND per line,\n"
+    "                          KIND expression (--page-expr) or pattern (--page-pattern)\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
     "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
@@ -51,8 +53,10 @@ int main(int argc, char** argv) {
     int (*run)(mz::cli::Args&);
   };
   static constexpr Entry kCommands[] = {
-      {"name", mz::cli::RunName}, {"toc", mz::cli::RunToc},     {"contents", mz::cli::RunContents},
-      {"page", mz::cli::RunPage}, {"style", mz::cli::RunStyle}, {"convert", mz::cli::RunConvert},
+      {"name", mz::cli::RunName},         {"toc", mz::cli::RunToc},
+      {"contents", mz::cli::RunContents}, {"page", mz::cli::RunPage},
+      {"style", mz::cli::RunStyle},       {"convert", mz::cli::RunConvert},
+      {"detect", mz::cli::RunDetect},
   };
   for (const Entry& entry : kCommands) {
     if (entry.name == command) return entry.run(args);

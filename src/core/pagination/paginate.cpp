@@ -1,6 +1,7 @@
 #include "core/pagination/paginate.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,9 +94,9 @@ bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& p
   return true;
 }
 
-void PaginateVolumes(std::string_view text, const PaginationSettings& settings, int size,
+void PaginateVolumes(const SearchText& searchText, const PaginationSettings& settings, int size,
                      PaginationResult& result) {
-  const SearchText searchText(text);
+  const std::string_view text = searchText.gbk();
   const Regex volumePattern(settings.volumePattern);
   const RegexSearch volumes = volumePattern.FindAll(searchText);
   if (volumes.status != RegexStatus::Ok || volumes.matches.empty()) {
@@ -165,7 +166,11 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
 
 }  // namespace
 
-PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
+namespace {
+
+// Paginates `text`; `searchText` gives its UTF-8 form when a mode needs it.
+PaginationResult Paginate(std::string_view text, const SearchText* searchText,
+                          const PaginationSettings& settings) {
   PaginationResult result;
   result.mode = settings.mode;
   result.modeSource = settings.modeSource;
@@ -179,20 +184,33 @@ PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& 
     const Gbk rows = PaginateBySize(text, {0, text.size()}, size, u, result);
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
                           texts::MainRowBySize() + rows + Gbk(kTableClose);
-  } else if (settings.mode == ModeDirect()) {
+    return result;
+  }
+  std::optional<SearchText> own;
+  if (searchText == nullptr) searchText = &own.emplace(text);
+  if (settings.mode == ModeDirect()) {
     const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
-    const SearchText searchText(text);
     const Regex pagePattern(settings.pagePattern);
     Gbk rows;
-    if (!PaginateByExpression(searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
+    if (!PaginateByExpression(*searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
     }
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
                           texts::MainRowDirect() + rows + Gbk(kTableClose);
   } else {
-    PaginateVolumes(text, settings, size, result);
+    PaginateVolumes(*searchText, settings, size, result);
   }
   return result;
+}
+
+}  // namespace
+
+PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
+  return Paginate(text, nullptr, settings);
+}
+
+PaginationResult PaginateNovel(const SearchText& text, const PaginationSettings& settings) {
+  return Paginate(text.gbk(), &text, settings);
 }
 
 Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }

@@ -27,6 +27,8 @@
 
 namespace mz {
 
+class SearchText;
+
 enum class PaginationOutcome {
   Ok,
   NoPageHeading,    // the page pattern found nothing: NoPageHeadingPrompt()
@@ -50,6 +52,10 @@ struct PaginationResult {
 // Shows nothing and writes no file; on InvalidMode the contents are empty and the caller repairs
 // the settings (RepairInvalidMode) and ends the program.
 [[nodiscard]] PaginationResult PaginateNovel(std::string_view text,
+                                             const PaginationSettings& settings);
+// The same on a text already prepared for searching (its UTF-8 form is not made again); the page
+// store's slices refer to text.gbk().
+[[nodiscard]] PaginationResult PaginateNovel(const SearchText& text,
                                              const PaginationSettings& settings);
 
 // The question shown (flags 68 → Yes opens the pagination tab of the settings window, title

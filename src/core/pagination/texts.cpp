@@ -57,4 +57,29 @@ const Gbk& NoVolumePrompt() {
   return k;
 }
 
+const Gbk& Preview() {
+  static const Gbk k = "找到 %1 章："_gbk;
+  return k;
+}
+const Gbk& PreviewVolumes() {
+  static const Gbk k = "找到 %1 卷 %2 章："_gbk;
+  return k;
+}
+const Gbk& PreviewJoin() {
+  static const Gbk k = " / ";
+  return k;
+}
+const Gbk& Ellipsis() {
+  static const Gbk k = "…"_gbk;
+  return k;
+}
+const Gbk& Suggestion() {
+  static const Gbk k = "是否改用“%1”（找到 %2 章）？"_gbk;
+  return k;
+}
+const Gbk& SuggestionWithVolumes() {
+  static const Gbk k = "是否改用“%1”和“%2”（找到 %3 卷 %4 章）？"_gbk;
+  return k;
+}
+
 }  // namespace mz::pagination_texts
