@@ -71,6 +71,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildControls();
   BuildMenus();
   BuildToolbar();
+  InstallFileDrop();
   resize(800, 600);
 }
 

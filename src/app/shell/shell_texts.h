@@ -26,6 +26,7 @@ inline constexpr char kTrayTip[] = "双击显示主窗口";
 inline constexpr char kOpenFilter[] = "TXT小说(*.txt);;所有文件(*)";
 inline constexpr char kNovelInfo[] = "小说信息";
 inline constexpr char kBackToNovel[] = "返回小说";
+inline constexpr char kNovelConfigWriteFailed[] = "小说配置文件写入失败：";
 
 // Status bar at start-up and after opening a novel (ASCII colons).
 inline constexpr char kStatusName[] = "小说名:";

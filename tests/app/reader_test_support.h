@@ -1,0 +1,86 @@
+#pragma once
+// The reader window as the window tests drive it: one MainWindow with recorded prompts, a fake
+// hot-key backend and a recorded program end; answering its modal dialogs; copies of corpus
+// novels.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/shell/main_window.h"
+#include "app/shell/user_prompt.h"
+#include "app/shell/window_parts.h"
+#include "core/text/encoding.h"
+#include "gui_test_support.h"
+#include "platform/global_hotkey.h"
+
+namespace mz {
+namespace {
+
+// One reader window with recorded prompts, a fake hot-key backend and a recorded program end.
+struct Reader {
+  RecordingUserPrompt prompt;
+  platform::FakeHotKeyBackend keys;
+  std::vector<int> ended;
+  std::unique_ptr<MainWindow> window;
+
+  explicit Reader(bool systemHotKeys = false) {
+    MainWindowOptions options;
+    options.prompt = &prompt;
+    options.endProgram = [this](int status) { ended.push_back(status); };
+    if (!systemHotKeys) options.hotKeyBackend = &keys;
+    window = std::make_unique<MainWindow>(std::move(options));
+  }
+  ReadingView* view() const { return window->readingView(); }
+  QTreeWidget* tree() const { return window->contentsTree(); }
+  // The index of the first contents item whose text starts with `prefix`, -1 when none.
+  int ItemStartingWith(const QString& prefix) const {
+    const auto& items = window->state().contents.Items();
+    for (std::size_t i = 0; i < items.size(); ++i)
+      if (QString::fromStdString(GbkToUtf8(items[i].text)).startsWith(prefix))
+        return static_cast<int>(i);
+    return -1;
+  }
+  QString Status(int part) const { return window->statusBarParts()->PartText(part); }
+};
+
+// Runs `act` on the next modal dialog of type D as soon as it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
+
+inline void ClickButton(QWidget* dialog, const char* objectName) {
+  auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(objectName));
+  QVERIFY(button);
+  button->click();
+}
+
+// A copy of a corpus novel in the home folder (its NovelConfig is written beside it).
+inline QString CopyNovel(const test::TempHome& home, const char* corpusName,
+                         const QString& target) {
+  const QString path = home.path() + QStringLiteral("/novels/") + target;
+  QDir().mkpath(QFileInfo(path).path());
+  QFile::remove(path);
+  if (!QFile::copy(test::CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
+  return path;
+}
+
+}  // namespace
+}  // namespace mz
