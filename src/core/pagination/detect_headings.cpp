@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "core/pagination/expression.h"
 #include "core/pagination/paginate.h"
 #include "core/pagination/texts.h"
+#include "core/pagination/title_search.h"
 #include "core/regex/regex.h"
 #include "core/text/encoding.h"
 
@@ -751,6 +753,7 @@ std::vector<Gbk> PatternsFor(const Group& g, const Traits& t, const Gbk& listedH
 struct Found {
   HeadingForm form;
   std::vector<int> positions;  // where the matches start (1-based)
+  std::vector<int> lengths;    // and their lengths
   std::vector<Gbk> firstHeadings;
   std::size_t misses = 0;  // lines found that are no real heading, and real headings not found
 };
@@ -772,6 +775,7 @@ Found Try(const SearchText& text, const Scan& scan, const Group& g, const Gbk& e
     if (found.firstHeadings.size() < kFirstHeadingCount)
       found.firstHeadings.push_back(RemoveAll(TrimEnd(match.Text(text.gbk())), "\r\n"));
     found.positions.push_back(match.Position());
+    found.lengths.push_back(match.Length());
     const auto at = static_cast<std::size_t>(match.Position() - 1);
     while (k < g.real.size() && scan.candidates[static_cast<std::size_t>(g.real[k])].head < at) ++k;
     if (k < g.real.size() && scan.candidates[static_cast<std::size_t>(g.real[k])].head == at)
@@ -830,6 +834,71 @@ bool CouldHoldChapters(const Scan& scan, const Group& v, const Group& c) {
   return true;
 }
 
+// The chapters (their heading positions, in order) that paginating in mode "支持分卷" with the
+// volume and page forms gives, or nullopt when that pagination fails. Volumes are placed as
+// pagination places them: at the first occurrence of their titles, each running to the first
+// occurrence of the next heading's text. Pagination finds a volume's chapters by searching its
+// part of the text as a whole; for an expression's pattern, whose matches never hold a line end
+// but their last byte, that finds exactly the whole text's matches inside the part when the part
+// begins and ends at line starts, so the chapters follow from the page matches at hand. Otherwise
+// the novel is paginated (a volume title that first occurs inside a line, parts that overlap).
+std::optional<std::vector<int>> ChaptersInVolumes(const SearchText& text, const Found& volume,
+                                                  const Found& page) {
+  const std::string_view gbk = text.gbk();
+  const auto lineStart = [&](int position) {
+    return position == 1 || (position >= 2 && gbk[static_cast<std::size_t>(position - 2)] == '\n');
+  };
+  std::vector<int> chapters;
+  if (!volume.form.isPattern && !page.form.isPattern) {
+    const std::size_t n = volume.positions.size();
+    std::vector<std::string> needles(2 * n - 1);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::string_view match = gbk.substr(static_cast<std::size_t>(volume.positions[i] - 1),
+                                                static_cast<std::size_t>(volume.lengths[i]));
+      needles[i] = GbkToUtf8(Trim(RemoveAll(match, "\r\n")));
+      if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
+    }
+    const std::vector<std::size_t> found = FindFirstOccurrences(text.utf8(), needles);
+    std::vector<int> at(found.size(), kNone);
+    std::vector<std::size_t> order(found.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
+    for (const std::size_t i : order) {
+      if (found[i] == std::string_view::npos) break;
+      at[i] = static_cast<int>(text.GbkOffset(found[i])) + 1;
+    }
+    const int end = static_cast<int>(gbk.size()) + 1;
+    bool simple = true;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n && simple; ++i) {
+      const int from = at[i];
+      const int to = i + 1 == n ? end : at[n + i];
+      if (from < 1 || to <= from) return std::nullopt;  // an empty volume ends pagination
+      // Parts that begin and end at line starts and follow each other without a gap.
+      simple = lineStart(from) && (to == end || (lineStart(to) && to == at[i + 1]));
+      while (k < page.positions.size() && page.positions[k] < from) ++k;
+      std::size_t inPart = 0;
+      for (; k < page.positions.size() && page.positions[k] + page.lengths[k] <= to; ++k) {
+        chapters.push_back(page.positions[k]);
+        ++inPart;
+      }
+      if (simple && inPart == 0) return std::nullopt;
+    }
+    if (simple) return chapters;
+    chapters.clear();
+  }
+  PaginationSettings settings;
+  settings.mode = ModeVolumes();
+  settings.volumePattern = volume.form.Pattern();
+  settings.pagePattern = page.form.Pattern();
+  const PaginationResult r = PaginateNovel(text, settings);
+  if (r.outcome != PaginationOutcome::Ok) return std::nullopt;
+  for (const ContentsItem& item : r.table.Items())
+    if (item.parent >= 0 && item.headingPosition > 0) chapters.push_back(item.headingPosition);
+  return chapters;
+}
+
 constexpr std::size_t kMaxSuggestions = 5;
 constexpr double kMinScore = 1.0;
 constexpr std::size_t kMaxVolumeTries = 3;
@@ -842,13 +911,26 @@ Gbk HeadingForm::Pattern() const {
 
 Gbk HeadingSuggestion::Mode() const { return volume ? ModeVolumes() : ModeDirect(); }
 
+namespace {
+
+std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan);
+
+}  // namespace
+
 std::vector<HeadingSuggestion> DetectHeadings(std::string_view text) {
+  // The lines are scanned while the text's UTF-8 form is made.
+  std::future<Scan> scan = std::async(std::launch::async, [text] { return ScanLines(text); });
   const SearchText searchText(text);
-  return DetectHeadings(searchText);
+  return Suggest(searchText, scan.get());
 }
 
 std::vector<HeadingSuggestion> DetectHeadings(const SearchText& text) {
-  Scan scan = ScanLines(text.gbk());
+  return Suggest(text, ScanLines(text.gbk()));
+}
+
+namespace {
+
+std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan) {
   MarkListEntries(scan);
   ScoreGroups(scan);
   std::vector<std::size_t> order;
@@ -891,31 +973,24 @@ std::vector<HeadingSuggestion> DetectHeadings(const SearchText& text) {
       for (const std::size_t v : volumes) {
         const Found& volume = sayGroup(v);
         if (volume.form.count < 2) continue;
-        PaginationSettings settings;
-        settings.mode = ModeVolumes();
-        settings.volumePattern = volume.form.Pattern();
-        settings.pagePattern = s.page.Pattern();
-        const PaginationResult r = PaginateNovel(text, settings);
-        if (r.outcome != PaginationOutcome::Ok) continue;
+        const std::optional<std::vector<int>> chapters = ChaptersInVolumes(text, volume, found);
+        if (!chapters) continue;
         // Volumes are placed at the first occurrence of their titles: the chapters must be the
         // page pattern's own headings after the first volume heading, all of them.
-        std::vector<int> chapters;
+        const auto after = std::lower_bound(found.positions.begin(), found.positions.end(),
+                                            volume.positions.front());
+        if (!std::equal(chapters->begin(), chapters->end(), after, found.positions.end())) continue;
         std::vector<Gbk> firstHeadings;
-        int firstVolume = 0;
-        for (const ContentsItem& item : r.table.Items()) {
-          if (item.headingPosition <= 0) continue;
-          if (item.parent < 0) {
-            if (firstVolume == 0) firstVolume = item.headingPosition;
-            continue;
-          }
-          chapters.push_back(item.headingPosition);
-          if (firstHeadings.size() < kFirstHeadingCount) firstHeadings.push_back(item.text);
+        for (auto it = after;
+             it != found.positions.end() && firstHeadings.size() < kFirstHeadingCount; ++it) {
+          const auto index = static_cast<std::size_t>(it - found.positions.begin());
+          firstHeadings.push_back(RemoveAll(
+              TrimEnd(text.gbk().substr(static_cast<std::size_t>(found.positions[index] - 1),
+                                        static_cast<std::size_t>(found.lengths[index]))),
+              "\r\n"));
         }
-        const auto after =
-            std::lower_bound(found.positions.begin(), found.positions.end(), firstVolume);
-        if (!std::equal(chapters.begin(), chapters.end(), after, found.positions.end())) continue;
         s.volume = volume.form;
-        s.chapters = static_cast<int>(chapters.size());
+        s.chapters = static_cast<int>(chapters->size());
         s.firstHeadings = std::move(firstHeadings);
         break;
       }
@@ -924,6 +999,8 @@ std::vector<HeadingSuggestion> DetectHeadings(const SearchText& text) {
   }
   return suggestions;
 }
+
+}  // namespace
 
 FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggestion& suggestion) {
   Gbk content;
