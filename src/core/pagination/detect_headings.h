@@ -91,7 +91,7 @@ struct HeadingCount {
 
 // The preview line, GBK: "找到 N 章：" and the first headings joined by "　", each cut to
 // `maxHeadingChars` characters with "…"; with volumes "找到 M 卷 N 章：…".
-[[nodiscard]] Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars = 14);
+[[nodiscard]] Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars = 10);
 
 // The question shown when pagination found no heading and a suggestion exists: the first line of
 // the outcome's prompt, then "是否改用“第X回 *”（找到 120 章）？"; with volumes
