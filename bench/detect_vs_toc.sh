@@ -12,22 +12,8 @@ set -euo pipefail
 
 cli="${1:?usage: detect_vs_toc.sh CLI_PATH [BIG_FILE]}"
 big="${2:-/tmp/big_shared.gbk.txt}"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-make_big="${MZ_CORPUS_DIR:-$here/../../shared/corpus}/make_big.sh"
-
-for tool in hyperfine jq; do
-  command -v "$tool" >/dev/null || { echo "detect_vs_toc: $tool is needed" >&2; exit 1; }
-done
-[ -x "$cli" ] || { echo "detect_vs_toc: no CLI at $cli" >&2; exit 1; }
-if [ ! -f "$big" ]; then
-  [ -x "$make_big" ] || { echo "detect_vs_toc: no $big and no $make_big to build it" >&2; exit 1; }
-  "$make_big" "$big"
-fi
-
-home=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$home" "$work"' EXIT
-export MZREADER_HOME="$home"  # built-in defaults only
+. "$(dirname "${BASH_SOURCE[0]}")/big_file_setup.sh"
+bench_setup detect_vs_toc "$cli" "$big" hyperfine jq
 
 # What detect finds: the best way first, and the volumes that come with it.
 "$cli" detect "$big" >"$work/detect.txt"

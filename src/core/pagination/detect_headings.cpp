@@ -14,7 +14,6 @@
 #include "core/pagination/expression.h"
 #include "core/pagination/paginate.h"
 #include "core/pagination/texts.h"
-#include "core/pagination/title_search.h"
 #include "core/regex/regex.h"
 #include "core/text/encoding.h"
 
@@ -851,32 +850,21 @@ std::optional<std::vector<int>> ChaptersInVolumes(const SearchText& text, const 
   std::vector<int> chapters;
   if (!volume.form.isPattern && !page.form.isPattern) {
     const std::size_t n = volume.positions.size();
-    std::vector<std::string> needles(2 * n - 1);
+    std::vector<std::string_view> headings;
     for (std::size_t i = 0; i < n; ++i) {
-      const std::string_view match = gbk.substr(static_cast<std::size_t>(volume.positions[i] - 1),
-                                                static_cast<std::size_t>(volume.lengths[i]));
-      needles[i] = GbkToUtf8(Trim(RemoveAll(match, "\r\n")));
-      if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
+      headings.push_back(gbk.substr(static_cast<std::size_t>(volume.positions[i] - 1),
+                                    static_cast<std::size_t>(volume.lengths[i])));
     }
-    const std::vector<std::size_t> found = FindFirstOccurrences(text.utf8(), needles);
-    std::vector<int> at(found.size(), kNone);
-    std::vector<std::size_t> order(found.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(),
-              [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
-    for (const std::size_t i : order) {
-      if (found[i] == std::string_view::npos) break;
-      at[i] = static_cast<int>(text.GbkOffset(found[i])) + 1;
-    }
+    const VolumePlacement placed = PlaceVolumes(text, headings);
     const int end = static_cast<int>(gbk.size()) + 1;
     bool simple = true;
     std::size_t k = 0;
     for (std::size_t i = 0; i < n && simple; ++i) {
-      const int from = at[i];
-      const int to = i + 1 == n ? end : at[n + i];
+      const int from = placed.starts[i];
+      const int to = placed.ends[i];
       if (from < 1 || to <= from) return std::nullopt;  // an empty volume ends pagination
       // Parts that begin and end at line starts and follow each other without a gap.
-      simple = lineStart(from) && (to == end || (lineStart(to) && to == at[i + 1]));
+      simple = lineStart(from) && (to == end || (lineStart(to) && to == placed.starts[i + 1]));
       while (k < page.positions.size() && page.positions[k] < from) ++k;
       std::size_t inPart = 0;
       for (; k < page.positions.size() && page.positions[k] + page.lengths[k] <= to; ++k) {

@@ -105,33 +105,14 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
     return;
   }
   const std::size_t n = volumes.matches.size();
-  // Volume i is placed at the first occurrence of its title in the novel, and ends where the
-  // text of heading i + 1 (trimmed first, then without line ends, so spaces before its line end
-  // stay) first occurs. Needles 0 … n-1 are the titles, n … 2n-2 the next texts.
-  std::vector<Gbk> titles(n);
-  std::vector<std::string> needles(2 * n - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view match = volumes.matches[i].Text(text);
-    titles[i] = Trim(RemoveAll(match, "\r\n"));
-    needles[i] = GbkToUtf8(titles[i]);
-    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
-  }
-  const std::vector<std::size_t> found = FindFirstOccurrences(searchText.utf8(), needles);
-  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
-  std::vector<int> positions(found.size(), kNone);
-  std::vector<std::size_t> order(found.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
-  for (const std::size_t i : order) {
-    if (found[i] == std::string_view::npos) break;
-    positions[i] = static_cast<int>(searchText.GbkOffset(found[i])) + 1;
-  }
+  std::vector<std::string_view> headings;
+  for (const RegexMatch& match : volumes.matches) headings.push_back(match.Text(text));
+  const VolumePlacement placed = PlaceVolumes(searchText, headings);
 
   const Regex pagePattern(settings.pagePattern);
   Gbk contents;
   for (std::size_t i = 0; i < n; ++i) {
-    const int pos = positions[i];
+    const int pos = placed.starts[i];
     if (i == 0 && pos > 1) {
       const int s = result.table.Add(-1, texts::Preface(), kIconSection);
       const Gbk rows =
@@ -139,7 +120,7 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
       contents += SectionRow(s, texts::Preface());
       contents += rows;
     }
-    const int v = result.table.Add(-1, titles[i], kIconSection);
+    const int v = result.table.Add(-1, placed.titles[i], kIconSection);
     result.table.SetFirstPosition(v, pos);
     result.table.SetHeadingPosition(v, volumes.matches[i].Position());
     // The volume's text; empty when its title or the next heading's text is not found where it
@@ -149,8 +130,8 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
       const auto begin = static_cast<std::size_t>(pos - 1);
       if (i + 1 == n) {
         part = {begin, text.size() - begin};
-      } else if (positions[n + i] > pos) {
-        part = {begin, static_cast<std::size_t>(positions[n + i] - pos)};
+      } else if (placed.ends[i] > pos) {
+        part = {begin, static_cast<std::size_t>(placed.ends[i] - pos)};
       }
     }
     Gbk rows;
@@ -158,7 +139,7 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
       result.outcome = PaginationOutcome::NoPageHeading;
       break;
     }
-    contents += SectionRow(v, EscapeHtmlText(titles[i]));
+    contents += SectionRow(v, EscapeHtmlText(placed.titles[i]));
     contents += rows;
   }
   result.contentsHtml = Gbk(kTableOpen) + contents + Gbk(kTableClose);
@@ -211,6 +192,37 @@ PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& 
 
 PaginationResult PaginateNovel(const SearchText& text, const PaginationSettings& settings) {
   return Paginate(text.gbk(), &text, settings);
+}
+
+VolumePlacement PlaceVolumes(const SearchText& text,
+                             const std::vector<std::string_view>& headings) {
+  VolumePlacement placed;
+  const std::size_t n = headings.size();
+  if (n == 0) return placed;
+  // Needles 0 … n-1 are the titles, n … 2n-2 the next headings' texts (trimmed first, then without
+  // line ends, so spaces before a line end stay).
+  placed.titles.resize(n);
+  std::vector<std::string> needles(2 * n - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    placed.titles[i] = Trim(RemoveAll(headings[i], "\r\n"));
+    needles[i] = GbkToUtf8(placed.titles[i]);
+    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(headings[i]), "\r\n"));
+  }
+  const std::vector<std::size_t> found = FindFirstOccurrences(text.utf8(), needles);
+  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
+  std::vector<int> positions(found.size(), kNone);
+  std::vector<std::size_t> order(found.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
+  for (const std::size_t i : order) {
+    if (found[i] == std::string_view::npos) break;
+    positions[i] = static_cast<int>(text.GbkOffset(found[i])) + 1;
+  }
+  placed.starts.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(n));
+  placed.ends.assign(positions.begin() + static_cast<std::ptrdiff_t>(n), positions.end());
+  placed.ends.push_back(static_cast<int>(text.gbk().size()) + 1);
+  return placed;
 }
 
 Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }
