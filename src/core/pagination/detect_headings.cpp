@@ -67,6 +67,7 @@ struct Tables {
   std::unordered_map<Code, int> unitRanks;  // unit -> rank: a higher rank holds lower ones
   Code di = 0, juan = 0, zhi = 0, fullSpace = 0xA1A1;
   std::vector<Code> sentenceMarks;  // after a number they make the line a sentence
+  std::vector<Code> clauseMarks;    // in a title run straight on, they make it a sentence
   std::vector<Code> joinMarks;      // a colon-like mark between number and title
   std::vector<Code> openBrackets;   // a prefix without a space
 };
@@ -104,6 +105,7 @@ const Tables& CharTables() {
     t.zhi = CodeOf("之");
     for (const char* c : {"，", "。", "！", "？", "；", "…", "”", "’", "」", "』", "）"})
       t.sentenceMarks.push_back(CodeOf(c));
+    for (const char* c : {"，", "。", "！", "？", "；"}) t.clauseMarks.push_back(CodeOf(c));
     for (const char* c : {"：", "、", "．", "·", "—", "～", "－"}) t.joinMarks.push_back(CodeOf(c));
     for (const char* c : {"【", "〔", "［", "（", "《", "「"}) t.openBrackets.push_back(CodeOf(c));
     return t;
@@ -305,6 +307,18 @@ std::optional<Sep> SeparatorAt(std::string_view text, std::size_t i, std::size_t
   return Sep::Glued;
 }
 
+// True when a comma, full stop, exclamation, question mark or semicolon stands between `i` (a
+// character boundary) and `end`.
+bool HoldsSentenceMark(std::string_view text, std::size_t i, std::size_t end) {
+  const Tables& t = CharTables();
+  while (i < end) {
+    const int size = CharSize(text, i);
+    if (size == 2 && Contains(t.clauseMarks, CodeAt(text, i))) return true;
+    i += static_cast<std::size_t>(size);
+  }
+  return false;
+}
+
 // The end of the indentation that starts at `i`.
 std::size_t SkipSpaces(std::string_view text, std::size_t i, std::size_t end) {
   while (i < end) {
@@ -436,6 +450,8 @@ Scan ScanLines(std::string_view text) {
       }
       std::optional<Sep> sep;
       if (head) sep = SeparatorAt(text, head->end, end);
+      // Run straight on, a title with sentence marks is a sentence ("第一节课是数学，然后…").
+      if (sep == Sep::Glued && HoldsSentenceMark(text, head->end, end)) sep.reset();
       // A pattern's heading ends with its line end: a last line without one is never a heading.
       if (head && sep && lf != nullptr) {
         Candidate c;
@@ -544,8 +560,8 @@ void ScoreGroups(Scan& scan) {
         const Candidate& b = c[static_cast<std::size_t>(g.real[k + 1])];
         if (a.value < 0 || b.value < 0) {
           ordered += 0.5;
-        } else if (b.value == a.value + 1 || b.value == 1) {
-          ordered += 1;
+        } else if (b.value == a.value + 1 || (b.value == 1 && a.value > 1)) {
+          ordered += 1;  // the next number, or numbering begun again (in a new volume)
         } else if (b.value > a.value) {
           ordered += 0.5;
         }

@@ -143,6 +143,12 @@ TEST(DetectHeadings, KindsOfHeadingsInRealFiles) {
                                          kNumbers[i < 3 ? i : i - 3] + "回 题目",
                                      kBody});
   }
+  std::vector<std::string> lessons;  // sentences that begin as a heading would
+  for (int i = 0; i < 4; ++i) {
+    lessons.insert(lessons.end(), {std::string("第") + kNumbers[i] + "章 开学", kBody,
+                                   "第一节课是数学，大家都很困。", kBody, "第二节课是语文。", kBody,
+                                   "第一节课又是数学！", kBody});
+  }
   std::vector<std::string> arabic;
   for (int i = 1; i <= 5; ++i)
     arabic.insert(arabic.end(), {"第" + std::to_string(i) + "章：开端", kBody});
@@ -154,6 +160,7 @@ TEST(DetectHeadings, KindsOfHeadingsInRealFiles) {
       {"run into the first paragraph", Novel(runIn), 5, "第一章 标题" + kBody, "第X章 *"},
       {"上卷 / 下卷 prefixes", Novel(prefixed), 5, "第一回 题目", "第X回 *"},
       {"Arabic numerals and a colon", Novel(arabic), 5, "第1章：开端", "第X章：*"},
+      {"sentences beginning like headings", Novel(lessons), 4, "第一章 开学", "第X章 *"},
   };
   for (const Expected& e : cases) ExpectBest(e);
 }
