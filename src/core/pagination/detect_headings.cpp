@@ -1060,11 +1060,18 @@ Gbk Fill(std::string_view pattern, const std::vector<Gbk>& values) {
   return out;
 }
 
-// `text` cut to `maxChars` characters, with "…" when something was cut.
+// `text` cut to the width of `maxChars` Chinese characters (a half-width character is half as
+// wide), with "…" when something was cut.
 Gbk Shorten(std::string_view text, int maxChars) {
   std::size_t i = 0;
-  for (int chars = 0; i < text.size() && chars < maxChars; ++chars)
-    i += static_cast<std::size_t>(CharSize(text, i));
+  int width = 0;
+  while (i < text.size()) {
+    const int size = CharSize(text, i);
+    const int w = size == 1 ? 1 : 2;
+    if (width + w > 2 * maxChars) break;
+    width += w;
+    i += static_cast<std::size_t>(size);
+  }
   if (i >= text.size()) return Gbk(text);
   return Gbk(text.substr(0, i)) + texts::Ellipsis();
 }
