@@ -612,7 +612,6 @@ struct Traits {
   int prefixed = 0;        // real headings with a prefix
   bool samePrefix = true;  // ... all with the same prefix text (spaces after it left out)
   Gbk prefix;
-  bool spaceSep = true;   // every separator a half- or full-width space
   bool endOrTab = false;  // some heading ends its line, or a tab follows its number
   bool samePunct = true;
   Code punct = 0;
@@ -641,7 +640,6 @@ Traits TraitsOf(const Scan& scan, const Group& g) {
       ++t.prefixed;
       t.prefix = std::move(prefix);
     }
-    if (c.sep != Sep::Half && c.sep != Sep::Full) t.spaceSep = false;
     if (c.sep == Sep::End || c.sep == Sep::Tab) t.endOrTab = true;
     if (c.sep == Sep::Punct) {
       if (!firstPunct && c.punct != t.punct) t.samePunct = false;
@@ -743,7 +741,10 @@ std::vector<Gbk> PatternsFor(const Group& g, const Traits& t, const Gbk& listedH
       tail = "(?=[：、．·—～－:.\\-~])"_gbk;
       break;
     case SepClass::Glued:
-      tail = "(?![ \\t　\\r\\n：、．·—～－:.\\-~，。！？；…”’」』）,;!?])"_gbk;
+      // Run straight on: neither a separator nor a sentence mark follows, and the rest of the
+      // line holds no sentence marks.
+      tail =
+          "(?![ \\t　\\r\\n：、．·—～－:.\\-~，。！？；…”’」』）,;!?])(?=[^，。！？；\\n]*\\n)"_gbk;
       break;
   }
   tail += "(.*?)\\n";
