@@ -1,5 +1,6 @@
 // PaginateNovel on the big file built by ../shared/corpus/make_big.sh (67 MB, 70 volumes, 5 827
-// chapters): mode "支持分卷" and "直接分页" with the default patterns, and mode "按字数分".
+// chapters): mode "支持分卷" and "直接分页" with the default patterns, and mode "按字数分"; and
+// DetectHeadings on the same text.
 //
 //   MZ_BIG_FILE=/tmp/big_shared.gbk.txt ./pagination_bench
 
@@ -10,6 +11,7 @@
 
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/locate_page.h"
 #include "core/pagination/paginate.h"
 #include "core/regex/regex.h"
@@ -97,7 +99,23 @@ void BM_LocatePageText(benchmark::State& state) {
   }
 }
 
+// Finding the headings (the ranked suggestions, verified by their patterns): goal, at most one
+// pagination of the same text.
+void BM_DetectHeadings(benchmark::State& state) {
+  const mz::Gbk& text = BigText();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    const std::vector<mz::HeadingSuggestion> suggestions = mz::DetectHeadings(text);
+    found = suggestions.size();
+    benchmark::DoNotOptimize(suggestions.data());
+  }
+  state.counters["suggestions"] = static_cast<double>(found);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+
 BENCHMARK(BM_PaginateVolumes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DetectHeadings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateBySize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocatePageText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

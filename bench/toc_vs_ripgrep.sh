@@ -11,22 +11,8 @@ set -euo pipefail
 
 cli="${1:?usage: toc_vs_ripgrep.sh CLI_PATH [BIG_FILE]}"
 big="${2:-/tmp/big_shared.gbk.txt}"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-make_big="${MZ_CORPUS_DIR:-$here/../../shared/corpus}/make_big.sh"
-
-for tool in hyperfine rg jq /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "toc_vs_ripgrep: $tool is needed" >&2; exit 1; }
-done
-[ -x "$cli" ] || { echo "toc_vs_ripgrep: no CLI at $cli" >&2; exit 1; }
-if [ ! -f "$big" ]; then
-  [ -x "$make_big" ] || { echo "toc_vs_ripgrep: no $big and no $make_big to build it" >&2; exit 1; }
-  "$make_big" "$big"
-fi
-
-home=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$home" "$work"' EXIT
-export MZREADER_HOME="$home"  # built-in defaults only
+. "$(dirname "${BASH_SOURCE[0]}")/big_file_setup.sh"
+bench_setup toc_vs_ripgrep "$cli" "$big" hyperfine rg jq /usr/bin/time
 
 toc="$cli toc $big --mode 支持分卷"
 rg_cmd="rg --encoding gbk -c '第[0-9零○一二三四五六七八九十百千两]{1,10}章' $big"

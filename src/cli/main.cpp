@@ -25,6 +25,8 @@ constexpr std::string_view kUsage =
     "                          reads TEXT aloud (or writes it to a WAV file); lists the voices\n"
     "  find FILE TEXT --item N [--up] [--match-case] [OPTIONS]\n"
     "                          the whole-novel find from contents item N: HIT<TAB>ITEM<TAB>TEXT\n"
+    "  detect FILE [--volumes] the headings found, best first: COUNT<TAB>TEXT<TAB>KIND per line,\n"
+    "                          KIND expression (--page-expr) or pattern (--page-pattern)\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
     "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
       {"contents", mz::cli::RunContents}, {"page", mz::cli::RunPage},
       {"style", mz::cli::RunStyle},       {"convert", mz::cli::RunConvert},
       {"pinyin", mz::cli::RunPinyin},     {"speak", mz::cli::RunSpeak},
-      {"find", mz::cli::RunFind},
+      {"find", mz::cli::RunFind},         {"detect", mz::cli::RunDetect},
   };
   for (const Entry& entry : kCommands) {
     if (entry.name == command) return entry.run(args);

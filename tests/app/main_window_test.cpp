@@ -36,6 +36,7 @@
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
 #include "platform/global_hotkey.h"
+#include "reader_test_support.h"
 
 namespace mz {
 namespace {
@@ -46,33 +47,6 @@ using test::MenuEntry;
 using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// One reader window with recorded prompts, a fake hot-key backend and a recorded program end.
-struct Reader {
-  RecordingUserPrompt prompt;
-  platform::FakeHotKeyBackend keys;
-  std::vector<int> ended;
-  std::unique_ptr<MainWindow> window;
-
-  explicit Reader(bool systemHotKeys = false) {
-    MainWindowOptions options;
-    options.prompt = &prompt;
-    options.endProgram = [this](int status) { ended.push_back(status); };
-    if (!systemHotKeys) options.hotKeyBackend = &keys;
-    window = std::make_unique<MainWindow>(std::move(options));
-  }
-  ReadingView* view() const { return window->readingView(); }
-  QTreeWidget* tree() const { return window->contentsTree(); }
-  // The index of the first contents item whose text starts with `prefix`, -1 when none.
-  int ItemStartingWith(const QString& prefix) const {
-    const auto& items = window->state().contents.Items();
-    for (std::size_t i = 0; i < items.size(); ++i)
-      if (QString::fromStdString(GbkToUtf8(items[i].text)).startsWith(prefix))
-        return static_cast<int>(i);
-    return -1;
-  }
-  QString Status(int part) const { return window->statusBarParts()->PartText(part); }
-};
 
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 

@@ -79,5 +79,28 @@ done
 "$cli" toc "$work/missing.txt" >/dev/null 2>&1; check "missing file" 1 $?
 MZREADER_HOME="$novel" "$cli" toc "$novel" >/dev/null 2>&1; check "home is a file" 1 $?
 
+# detect: the ways to paginate, best first; each reproduces its count through toc.
+out=$("$cli" detect "$xiyouji"); check "detect status" 0 $?
+check "detect xiyouji" $'100\t第X回 *\texpression' "$(printf '%s\n' "$out" | head -n 1)"
+frank="$corpus/frankenstein.gbk.txt"
+IFS=$'\t' read -r count pattern kind < <("$cli" detect "$frank")
+check "detect frankenstein" "24 pattern" "$count $kind"
+check "detect reproduces" $((count + 2)) "$("$cli" toc "$frank" --mode 直接分页 --page-pattern "$pattern" | wc -l)"
+check "detect first chapter" $'2\t0\t2\tChapter 1' "$("$cli" toc "$frank" --mode 直接分页 --page-pattern "$pattern" | sed -n 3p)"
+para=$(printf '天地人%.0s' $(seq 20))
+gbk "第一卷 山\\r\\n第一章 甲\\r\\n$para\\r\\n第二章 乙\\r\\n$para\\r\\n第二卷 海\\r\\n第三章 丙\\r\\n$para\\r\\n" \
+  >"$work/卷.txt"
+check "detect volumes" $'2\t第X卷 *\texpression' "$("$cli" detect "$work/卷.txt" --volumes)"
+check "detect chapters" $'3\t第X章 *\texpression\n2\t第X卷 *\texpression' "$("$cli" detect "$work/卷.txt")"
+printf 'plain text\r\n' >"$work/plain.txt"
+"$cli" detect "$work/plain.txt" >"$work/out" 2>"$work/err"; check "detect none status" 1 $?
+check "detect none message" "mzreader-cli: detect: no headings found in $work/plain.txt" "$(cat "$work/err")"
+check "detect none output" "" "$(cat "$work/out")"
+"$cli" detect "$work/plain.txt" --volumes >/dev/null 2>"$work/err"; check "detect no volumes" 1 $?
+for args in "detect" "detect $novel $novel" "detect $novel --bogus"; do
+  "$cli" $args >/dev/null 2>&1; check "usage: $args" 2 $?
+done
+"$cli" detect "$work/missing.txt" >/dev/null 2>&1; check "detect missing file" 1 $?
+
 [ $fail -eq 0 ] && echo "cli pagination: all passed"
 exit $fail

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/pagination/digit_class_dialog.h"
+#include "app/pagination/heading_preview.h"
 #include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
@@ -33,7 +34,7 @@ const char* const kErrorTitle = "错误";
 const char* const kHint = "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！";
 
 constexpr int kOuterWidth = 369;
-constexpr int kOuterHeight = 246;
+constexpr int kOuterHeight = 278;  // with the preview line below the pagination boxes
 constexpr int kFocusDelayMs = 50;
 const QColor kFocusedText(0x00, 0x00, 0xFF);    // 0xFF0000 as 0x00BBGGRR
 const QColor kUnfocusedText(0x80, 0x80, 0x80);  // 0x808080
@@ -85,8 +86,10 @@ FirstOpenDialog::FirstOpenDialog(UserPrompt& prompt, std::string novelConfigPath
 }
 
 bool FirstOpenDialog::Ask(UserPrompt& prompt, const std::string& novelConfigPath,
-                          const Gbk& novelName, const ProgramConfig& config, QWidget* parent) {
+                          const Gbk& novelName, const ProgramConfig& config, QWidget* parent,
+                          std::string_view novelText) {
   FirstOpenDialog dialog(prompt, novelConfigPath, novelName, ReadFirstOpenDefaults(config), parent);
+  if (!novelText.empty()) dialog.FindHeadingsIn(novelText);
   return dialog.Run();
 }
 
@@ -104,7 +107,7 @@ void FirstOpenDialog::BuildControls() {
   authorEdit_ = Place(new QLineEdit(QStringLiteral("小说作者"), this), "编辑框2", 240, 8, 104, 20);
   TypingLimit::Install(authorEdit_, 30, false, false);
 
-  group_ = Place(new QGroupBox(this), "分组框1", 8, 32, 344, 144);
+  group_ = Place(new QGroupBox(this), "分组框1", 8, 32, 344, 176);
   Label(group_, "标签3", "分页表达式", 24, 16, 80, 24);
   pageCombo_ = ExpressionCombo(group_, "组合框_分页", FirstOpenPagePresets(), 96, 16, 184, 20);
   pageLink_ =
@@ -128,20 +131,21 @@ void FirstOpenDialog::BuildControls() {
   sizeLabel->setFont(mono);
   sizeEdit_ = Place(new QLineEdit(group_), "编辑框_字数", 88, 112, 44, 24);
   TypingLimit::Install(sizeEdit_, 4, true, false);
+  preview_ = Place(new HeadingPreview(group_), "标签_预览", 16, 138, 320, 34);
 
   focusTimer_ = new QTimer(this);
   focusTimer_->setObjectName(QStringLiteral("时钟1"));
   focusTimer_->setSingleShot(false);
 
   // Three lines must fit the label's 40 pixels, closer than the font's own line spacing.
-  QLabel* hint = Label(this, "标签6", "", 8, 182, 160, 40);
+  QLabel* hint = Label(this, "标签6", "", 8, 214, 160, 40);
   hint->setTextFormat(Qt::RichText);
   hint->setText(QStringLiteral("<p style=\"margin: 0; line-height: 86%;\">%1</p>")
                     .arg(QString::fromUtf8(kHint).toHtmlEscaped()));
   hint->setWordWrap(true);
   hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  cancelButton_ = Place(new QPushButton(QStringLiteral("取消"), this), "按钮1", 184, 184, 72, 24);
-  okButton_ = Place(new QPushButton(QStringLiteral("确定"), this), "按钮2", 272, 184, 72, 24);
+  cancelButton_ = Place(new QPushButton(QStringLiteral("取消"), this), "按钮1", 184, 216, 72, 24);
+  okButton_ = Place(new QPushButton(QStringLiteral("确定"), this), "按钮2", 272, 216, 72, 24);
   cancelButton_->setAutoDefault(false);
   okButton_->setAutoDefault(false);
 
@@ -188,6 +192,42 @@ void FirstOpenDialog::Connect() {
   connect(pageLink_, &DialogLink::clicked, this, [this] { EditDigitClass(true); });
   connect(volumeLink_, &DialogLink::clicked, this, [this] { EditDigitClass(false); });
   connect(focusTimer_, &QTimer::timeout, this, &FirstOpenDialog::OnFocusTick);
+
+  // Found headings go into the boxes only while the user has not changed them.
+  const auto edited = [this] { paginationEdited_ = true; };
+  for (QComboBox* combo : {pageCombo_, volumeCombo_}) {
+    connect(combo->lineEdit(), &QLineEdit::textEdited, this, edited);
+    connect(combo, &QComboBox::activated, this, edited);
+    connect(combo, &QComboBox::editTextChanged, this, &FirstOpenDialog::RequestPreview);
+  }
+  for (QCheckBox* check : {volumeCheck_, advancedCheck_, sizeCheck_})
+    connect(check, &QCheckBox::clicked, this, edited);
+  for (DialogLink* link : {pageLink_, volumeLink_})
+    connect(link, &DialogLink::clicked, this, edited);
+  connect(preview_, &HeadingPreview::suggestionsFound, this, &FirstOpenDialog::ApplyFoundHeadings);
+}
+
+void FirstOpenDialog::FindHeadingsIn(std::string_view novelText) {
+  preview_->SetNovelText(novelText, true);
+}
+
+void FirstOpenDialog::ApplyFoundHeadings() {
+  if (!paginationEdited_ && !preview_->suggestions().empty()) {
+    form_.ApplySuggestion(preview_->suggestions().front());
+    ShowForm();
+  }
+  RequestPreview();
+}
+
+void FirstOpenDialog::RequestPreview() {
+  // Requests made while the headings are being found wait for them on the worker.
+  if (preview_ == nullptr || !preview_->hasNovel()) return;
+  const FirstOpenChoice choice = form_.Accept();
+  PaginationSettings settings;
+  settings.mode = choice.mode;
+  settings.volumePattern = choice.volumePattern;
+  settings.pagePattern = choice.pagePattern;
+  preview_->Request(settings);
 }
 
 void FirstOpenDialog::ShowForm() {
@@ -214,6 +254,7 @@ void FirstOpenDialog::ShowControls() {
   sizeCheck_->setEnabled(c.sizeCheckEnabled);
   sizeCheck_->setChecked(c.sizeChecked);
   sizeEdit_->setEnabled(c.sizeEditEnabled);
+  RequestPreview();
 }
 
 void FirstOpenDialog::AcceptFirstOpenDialog() {
@@ -250,6 +291,7 @@ void FirstOpenDialog::EditDigitClass(bool page) {
   } else {
     form_.SetVolumeDigits(*edited);
   }
+  RequestPreview();
 }
 
 bool FirstOpenDialog::eventFilter(QObject* watched, QEvent* event) {

@@ -8,6 +8,10 @@
 //
 //   FirstOpenDialog dialog(prompt, novelConfigFsPath, novelName, ReadFirstOpenDefaults(config),
 //   this); if (!dialog.Run()) { /* not accepted: the open stops */ }
+//
+// Given the novel's text (FindHeadingsIn), it looks for the novel's headings without holding up
+// the window, puts the best way found into the boxes unless the user has changed them already, and
+// shows under the boxes what their values find (HeadingPreview) while they are edited.
 
 #include <QDialog>
 #include <functional>
@@ -27,6 +31,7 @@ class QTimer;
 
 namespace mz {
 
+class HeadingPreview;
 class UserPrompt;
 class ProgramConfig;
 
@@ -51,9 +56,15 @@ class FirstOpenDialog : public QDialog {
   // Shows the dialog modally. True exactly when OK wrote the NovelConfig; a confirmed cancel (the
   // cancel button, Esc or the close box) gives false.
   bool Run();
-  // The same for a one-line call, with the defaults read from `config`.
+  // The same for a one-line call, with the defaults read from `config`, finding the headings of
+  // `novelText` when it is not empty.
   static bool Ask(UserPrompt& prompt, const std::string& novelConfigPath, const Gbk& novelName,
-                  const ProgramConfig& config, QWidget* parent);
+                  const ProgramConfig& config, QWidget* parent, std::string_view novelText = {});
+
+  // Finds the headings of `novelText` (GBK; it must outlive the dialog, unchanged) and previews the
+  // boxes' values on it from now on. Once only.
+  void FindHeadingsIn(std::string_view novelText);
+  [[nodiscard]] HeadingPreview* preview() const noexcept { return preview_; }
 
   [[nodiscard]] bool accepted() const noexcept { return accepted_; }
   [[nodiscard]] const FirstOpenForm& form() const noexcept { return form_; }
@@ -76,6 +87,8 @@ class FirstOpenDialog : public QDialog {
   void CancelFirstOpenDialog();
   void EditDigitClass(bool page);
   void OnFocusTick();
+  void ApplyFoundHeadings();  // the best way found, unless the user changed the boxes already
+  void RequestPreview();      // the preview of the boxes' values now
 
   UserPrompt& prompt_;
   std::string novelConfigPath_;
@@ -100,6 +113,8 @@ class FirstOpenDialog : public QDialog {
   QTimer* focusTimer_ = nullptr;                    // 时钟1
   QPushButton* cancelButton_ = nullptr;             // 按钮1
   QPushButton* okButton_ = nullptr;                 // 按钮2
+  HeadingPreview* preview_ = nullptr;               // 标签_预览
+  bool paginationEdited_ = false;                   // the user changed a pagination control
 };
 
 }  // namespace mz

@@ -76,6 +76,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   SetUpOnlineServices();
   InitPinyinAndSpeech();
   ConnectBookmarksAndFind();
+  InstallFileDrop();
   resize(800, 600);
 }
 

@@ -43,6 +43,7 @@ class SpeechEngine;
 }  // namespace platform
 
 enum class LookupService;
+enum class PaginationOutcome;
 class UpdateCheck;
 class PinyinPopup;
 class ReadingView;
@@ -90,6 +91,8 @@ class MainWindow : public QMainWindow {
   void AddToRecentFiles(const Gbk& path);
   void ClearRecentFiles();
   void ReturnToLastPosition();
+  // Opens `path` as the open dialog does: a ".txt" file (any case); anything else is ignored.
+  void OpenChosenFile(const Gbk& path);
 
   // --- page display and navigation
   void ShowSelectedPage();
@@ -258,6 +261,14 @@ class MainWindow : public QMainWindow {
   void UpdateRecentMenu(int n, const Gbk& caption, bool visible);
   void ApplyTreeColors();
   void SyncContextMarks();
+
+  // A novel arriving (novel_arrival.cpp): files dropped on the window, the first view of a novel
+  // never read (its contents page, the tree's sections open). Pagination that found no heading
+  // (pagination/pagination_prompts.cpp): the question, true when a suggestion found in the novel
+  // was stored and the novel is to be paginated again.
+  void InstallFileDrop();
+  void ShowFirstView();
+  bool AnswerFailedPagination(PaginationOutcome outcome);
 
   // The windows of other subsystems, opened from here (other_windows.cpp).
   bool RunFirstOpenDialog();  // true when the dialog was accepted (NovelConfig written)

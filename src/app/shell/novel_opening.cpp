@@ -83,38 +83,41 @@ void MainWindow::OpenNovel(const Gbk& path) {
   RebuildBookmarkMenu();
   AddToRecentFiles(path);
 
-  const qint64 paginateStart = MonotonicMs();
-  const PaginationSettings settings = ResolvePaginationSettings(novelConfig, config_);
-  PaginationResult result = PaginateNovel(state_.novelText, settings);
-  TraceMilestone("paginate-ms", MonotonicMs() - paginateStart);
-  if (result.outcome == PaginationOutcome::InvalidMode) {
+  // A pagination that finds no heading may be answered with the headings found in the novel;
+  // the novel is then paginated again with them, once.
+  PaginationResult result;
+  for (bool again = false;; again = true) {
+    if (again && state_.novelText.size() > kLoadingWindowBytes) ShowLoadingWindow();
+    const qint64 paginateStart = MonotonicMs();
+    const PaginationSettings settings = ResolvePaginationSettings(novelConfig, config_);
+    result = PaginateNovel(state_.novelText, settings);
+    TraceMilestone("paginate-ms", MonotonicMs() - paginateStart);
+    if (result.outcome == PaginationOutcome::InvalidMode) {
+      CloseLoadingWindow();
+      prompt_->Ask(FromGbk(InvalidModeMessage()), U(shell_texts::kTitleError), prompt::kError);
+      (void)RepairInvalidMode(settings, novelConfig, config_);
+      shutDown_ = true;
+      EndProgramAtOnce(1);
+      return;
+    }
+    state_.contents = std::move(result.table);
+    state_.pageStore = std::move(result.store);
+    state_.novel.contentsHtml = std::move(result.contentsHtml);
+    state_.novel.subPage = 0;
+    state_.novel.subPageCount = 0;
+    state_.paginationMode = result.mode;
+    FillContentsTree();
+    if (result.outcome == PaginationOutcome::Ok) break;
     CloseLoadingWindow();
-    prompt_->Ask(FromGbk(InvalidModeMessage()), U(shell_texts::kTitleError), prompt::kError);
-    (void)RepairInvalidMode(settings, novelConfig, config_);
-    shutDown_ = true;
-    EndProgramAtOnce(1);
-    return;
+    if (again || !AnswerFailedPagination(result.outcome)) break;
   }
-  state_.contents = std::move(result.table);
-  state_.pageStore = std::move(result.store);
-  state_.novel.contentsHtml = std::move(result.contentsHtml);
-  state_.novel.subPage = 0;
-  state_.novel.subPageCount = 0;
-  state_.paginationMode = result.mode;
-  FillContentsTree();
-
-  if (result.outcome != PaginationOutcome::Ok) {
-    CloseLoadingWindow();
-    const int answer = prompt_->Ask(FromGbk(OutcomeMessage(result.outcome)),
-                                    U(shell_texts::kTitleError), prompt::kInfoYesNo);
-    if (answer == prompt::kAnswerYes) OpenSettingsWindow(1);
-    if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
-  }
+  if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
 
   CloseLoadingWindow();
   menus_.bookmarks->menuAction()->setEnabled(true);
   menus_.bookmarkManagement->setEnabled(true);
   menus_.find->setEnabled(true);
+  ShowFirstView();
 }
 
 void MainWindow::FillContentsTree() {
@@ -154,8 +157,7 @@ void MainWindow::OnOpenMenu() {
   }
   dialog->selectFile(QString());
   if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-  const Gbk path = GbkPath(dialog->selectedFiles().front().toStdString());
-  if (EndsWithNoCase(path, ".txt")) OpenNovel(path);
+  OpenChosenFile(GbkPath(dialog->selectedFiles().front().toStdString()));
 }
 
 void MainWindow::OnRecentItemClicked(int n) {
@@ -234,16 +236,13 @@ int MainWindow::selectedIndex() const {
 void MainWindow::SetCaption(const Gbk& caption) { setWindowTitle(FromGbk(caption)); }
 
 bool MainWindow::onViewBeforeNavigate(const QUrl& url) {
-  // A text file reaching the reading view (dropped on it, or a link) is opened as a novel; the
-  // view then shows the template's skeleton. Only files on this computer are opened.
+  // A text file reaching the reading view (a link to one) is opened as a novel, and the view
+  // stays where it was, as after the open dialog. Only files on this computer are opened.
   if (!url.isLocalFile()) return true;
   const Gbk path = GbkPath(url.toLocalFile().toStdString());
   if (!EndsWithNoCase(path, ".txt")) return true;
   // Opening asks questions (modal windows): never inside the web engine's callback.
-  QTimer::singleShot(0, this, [this, path] {
-    OpenNovel(path);
-    if (!shutDown_) view_->Navigate(SkeletonUrl());
-  });
+  QTimer::singleShot(0, this, [this, path] { OpenChosenFile(path); });
   return false;
 }
 

@@ -13,8 +13,9 @@
 namespace mz {
 
 bool MainWindow::RunFirstOpenDialog() {
-  state_.novel.firstOpenAccepted = FirstOpenDialog::Ask(*prompt_, FsPath(state_.novelConfigPath),
-                                                        state_.novel.novelName, config_, this);
+  state_.novel.firstOpenAccepted =
+      FirstOpenDialog::Ask(*prompt_, FsPath(state_.novelConfigPath), state_.novel.novelName,
+                           config_, this, state_.novelText);
   return state_.novel.firstOpenAccepted;
 }
 

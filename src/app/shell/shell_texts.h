@@ -28,6 +28,7 @@ inline constexpr char kOpenDialogName[] = "通用对话框_打开";
 inline constexpr char kOpenDialogTitle[] = "打开";
 inline constexpr char kNovelInfo[] = "小说信息";
 inline constexpr char kBackToNovel[] = "返回小说";
+inline constexpr char kNovelConfigWriteFailed[] = "小说配置文件写入失败：";
 
 // Status bar at start-up and after opening a novel (ASCII colons).
 inline constexpr char kStatusName[] = "小说名:";

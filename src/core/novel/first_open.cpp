@@ -4,6 +4,7 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
 #include "core/text/encoding.h"
 
@@ -137,6 +138,31 @@ void FirstOpenForm::ChoosePagePreset(std::string_view preset) {
 void FirstOpenForm::ChooseVolumePreset(std::string_view preset) {
   volumeText_ = Gbk(preset);
   UpdateAdvancedMode(false);
+}
+
+void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
+  FirstOpenControls& c = controls_;
+  const bool patterns =
+      suggestion.page.isPattern || (suggestion.volume && suggestion.volume->isPattern);
+  pageDigits_ = DefaultDigitClass();
+  if (suggestion.volume) {
+    volumeDigits_ = DefaultDigitClass();
+    volumeText_ = suggestion.volume->text;
+  }
+  if (patterns) {
+    pageText_ = suggestion.page.Pattern();
+    volumeText_ = suggestion.volume ? suggestion.volume->Pattern()
+                                    : ExpressionToPattern(volumeText_, volumeDigits_);
+  } else {
+    pageText_ = suggestion.page.text;
+  }
+  c.advancedChecked = patterns;
+  if (c.sizeChecked) {
+    c.volumeChecked = suggestion.volume.has_value();
+    return;
+  }
+  c.pageLinkEnabled = !patterns;
+  ToggleVolumes(suggestion.volume.has_value());
 }
 
 FirstOpenChoice FirstOpenForm::Accept() const {

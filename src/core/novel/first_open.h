@@ -16,6 +16,7 @@
 namespace mz {
 
 class ProgramConfig;
+struct HeadingSuggestion;
 
 // The presets of the two combo boxes: page "第X章 *", "第X节 *", "第X篇 *"; volume "第X卷 *",
 // "第X部 *", "第X集 *".
@@ -104,6 +105,13 @@ class FirstOpenForm {
   // branch above runs for both boxes. "第X节 *" shows as "第X节[ |　]*".
   void ChoosePagePreset(std::string_view preset);
   void ChooseVolumePreset(std::string_view preset);
+
+  // The way to paginate found in the novel (DetectHeadings), put into the boxes: the page
+  // expression, and the volume expression with "这部小说支持分卷" checked when it has volumes, else
+  // "这部小说支持分卷" unchecked; a pattern (of either) goes in with "高级模式" checked, and then
+  // both boxes hold patterns. The digit classes become DefaultDigitClass(). With "按字数分" checked
+  // the boxes take the texts and the check marks, and stay disabled until it is unchecked.
+  void ApplySuggestion(const HeadingSuggestion& suggestion);
 
   // OK: the values to write. The mode is "按字数分" when the size box is checked, else "支持分卷"
   // when volumes are checked, else "直接分页"; unless "高级模式" is checked the two texts are

@@ -28,6 +28,13 @@ PageLocation LocatePageText(std::string_view novelText, const PageTable& table,
   const int parent = table.Parent(c);
   const int end = static_cast<int>(novelText.size()) + 1;  // the position after the text
 
+  // Where item i's page begins: the position of its own heading match when pagination recorded
+  // one, else where its text first occurs at or after `from`.
+  const auto headingAt = [&](int i, int from) {
+    const int own = table.HeadingPosition(i);
+    return own > 0 ? own : Find(novelText, table.Text(i), from);
+  };
+
   // Searches start at the section's title, so that equal titles in other sections stay apart.
   const int section = parent == -1 ? c : parent;
   int start = table.FirstPosition(section);
@@ -47,7 +54,7 @@ PageLocation LocatePageText(std::string_view novelText, const PageTable& table,
     if (n <= 2) {
       page.slice = {0, novelText.size()};
     } else {
-      const int p = Find(novelText, table.Text(c + 1));
+      const int p = headingAt(c + 1, 1);
       if (p != kNone) {
         page.slice = Range(novelText, 1, p);
         page.position = p;
@@ -56,22 +63,25 @@ PageLocation LocatePageText(std::string_view novelText, const PageTable& table,
   } else {
     page.title = Gbk(table.Text(c));
     if (c != n - 1 && c == 1) {
-      const int p = Find(novelText, table.Text(2), start);
+      const int p = headingAt(2, start);
       if (p != kNone) {
         page.slice = Range(novelText, 1, p);
         page.position = p;
       }
     } else if (c != n - 1) {
-      const int p1 = Find(novelText, page.title, start);
+      const int p1 = headingAt(c, start);
       // The next heading is looked for after this one's first character: a next item with the
-      // same title must not end this page where it begins.
-      const int p2 = p1 == kNone ? kNone : Find(novelText, table.Text(c + 1), p1 + 1);
+      // same title must not end this page where it begins. A next heading recorded before this one
+      // (a volume placed at an earlier occurrence of its title) is looked for by its text instead.
+      int p2 = p1 == kNone ? kNone : table.HeadingPosition(c + 1);
+      if (p1 != kNone && p2 <= p1) p2 = Find(novelText, table.Text(c + 1), p1 + 1);
       if (p2 != kNone) {
         page.slice = Range(novelText, p1, p2);
         page.position = p1;
       }
     } else {
-      const int p1 = FindLast(novelText, page.title);
+      const int own = table.HeadingPosition(c);
+      const int p1 = own > 0 ? own : FindLast(novelText, page.title);
       if (p1 != kNone) {
         page.slice = Range(novelText, p1, end);
         page.position = p1;

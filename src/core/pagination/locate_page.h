@@ -1,19 +1,23 @@
 #pragma once
 // Finding the text of a contents item: the page the reader shows when the item is selected.
 //
-// Apart from the pages kept in the page store, an item's page is found again in the novel text by
-// searching for the item's title (character-aligned, case-sensitive, first occurrence):
+// Apart from the pages kept in the page store, an item's page runs between heading positions in
+// the novel text. An item's heading position is where its own heading match stands, when pagination
+// recorded one (every chapter and volume item); for an item without one it is where the item's
+// title is found (character-aligned, case-sensitive, first occurrence). So a contents list at the
+// top of a novel, which repeats the chapter titles, never catches the chapters' pages.
 //   - a page of a size split (mode "按字数分", or a child of a first item "序"): record `index` of
 //     the page store; position 0;
-//   - "序" under "正文" (mode "直接分页"): the text before the next item's title (the whole
-//     novel when the contents hold only "正文" and "序"); position: where the next item's title
-//     starts;
-//   - item 1 (not the last): the text before item 2's title; position: where that title starts;
-//   - any other item but the last: from its own title up to the next item's title; position: where
-//     its own title starts;
-//   - the last item: from the last occurrence of its title to the end; position as above.
-// Searches for a page start from the position of its section's title (the item's own text for a
-// top-level item, its parent's text otherwise), so that equal chapter titles in different volumes
+//   - "序" under "正文" (mode "直接分页"): the text before the next item's heading (the whole
+//     novel when the contents hold only "正文" and "序"); position: where that heading starts;
+//   - item 1 (not the last): the text before item 2's heading; position: where that heading starts;
+//   - any other item but the last: from its own heading up to the next item's heading; position:
+//     where its own heading starts. A next item recorded before this one (a volume placed at an
+//     earlier occurrence of its title) is found by its title after this heading instead;
+//   - the last item: from its own heading to the end (for an item without a recorded position,
+//     from the last occurrence of its title); position as above.
+// Title searches for a page start from the position of its section's title (the item's own text for
+// a top-level item, its parent's text otherwise), so that equal chapter titles in different volumes
 // stay apart; in mode "直接分页" they start at the beginning of the novel.
 //
 // A title that is not found gives an empty page (the reader shows "无内容！" for it) with position

@@ -1,6 +1,7 @@
 #include "core/pagination/paginate.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -93,9 +94,9 @@ bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& p
   return true;
 }
 
-void PaginateVolumes(std::string_view text, const PaginationSettings& settings, int size,
+void PaginateVolumes(const SearchText& searchText, const PaginationSettings& settings, int size,
                      PaginationResult& result) {
-  const SearchText searchText(text);
+  const std::string_view text = searchText.gbk();
   const Regex volumePattern(settings.volumePattern);
   const RegexSearch volumes = volumePattern.FindAll(searchText);
   if (volumes.status != RegexStatus::Ok || volumes.matches.empty()) {
@@ -104,33 +105,14 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
     return;
   }
   const std::size_t n = volumes.matches.size();
-  // Volume i is placed at the first occurrence of its title in the novel, and ends where the
-  // text of heading i + 1 (trimmed first, then without line ends, so spaces before its line end
-  // stay) first occurs. Needles 0 … n-1 are the titles, n … 2n-2 the next texts.
-  std::vector<Gbk> titles(n);
-  std::vector<std::string> needles(2 * n - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::string_view match = volumes.matches[i].Text(text);
-    titles[i] = Trim(RemoveAll(match, "\r\n"));
-    needles[i] = GbkToUtf8(titles[i]);
-    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
-  }
-  const std::vector<std::size_t> found = FindFirstOccurrences(searchText.utf8(), needles);
-  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
-  std::vector<int> positions(found.size(), kNone);
-  std::vector<std::size_t> order(found.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
-  for (const std::size_t i : order) {
-    if (found[i] == std::string_view::npos) break;
-    positions[i] = static_cast<int>(searchText.GbkOffset(found[i])) + 1;
-  }
+  std::vector<std::string_view> headings;
+  for (const RegexMatch& match : volumes.matches) headings.push_back(match.Text(text));
+  const VolumePlacement placed = PlaceVolumes(searchText, headings);
 
   const Regex pagePattern(settings.pagePattern);
   Gbk contents;
   for (std::size_t i = 0; i < n; ++i) {
-    const int pos = positions[i];
+    const int pos = placed.starts[i];
     if (i == 0 && pos > 1) {
       const int s = result.table.Add(-1, texts::Preface(), kIconSection);
       const Gbk rows =
@@ -138,7 +120,7 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
       contents += SectionRow(s, texts::Preface());
       contents += rows;
     }
-    const int v = result.table.Add(-1, titles[i], kIconSection);
+    const int v = result.table.Add(-1, placed.titles[i], kIconSection);
     result.table.SetFirstPosition(v, pos);
     result.table.SetHeadingPosition(v, volumes.matches[i].Position());
     // The volume's text; empty when its title or the next heading's text is not found where it
@@ -148,8 +130,8 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
       const auto begin = static_cast<std::size_t>(pos - 1);
       if (i + 1 == n) {
         part = {begin, text.size() - begin};
-      } else if (positions[n + i] > pos) {
-        part = {begin, static_cast<std::size_t>(positions[n + i] - pos)};
+      } else if (placed.ends[i] > pos) {
+        part = {begin, static_cast<std::size_t>(placed.ends[i] - pos)};
       }
     }
     Gbk rows;
@@ -157,7 +139,7 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
       result.outcome = PaginationOutcome::NoPageHeading;
       break;
     }
-    contents += SectionRow(v, EscapeHtmlText(titles[i]));
+    contents += SectionRow(v, EscapeHtmlText(placed.titles[i]));
     contents += rows;
   }
   result.contentsHtml = Gbk(kTableOpen) + contents + Gbk(kTableClose);
@@ -165,7 +147,11 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
 
 }  // namespace
 
-PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
+namespace {
+
+// Paginates `text`; `searchText` gives its UTF-8 form when a mode needs it.
+PaginationResult Paginate(std::string_view text, const SearchText* searchText,
+                          const PaginationSettings& settings) {
   PaginationResult result;
   result.mode = settings.mode;
   result.modeSource = settings.modeSource;
@@ -179,20 +165,64 @@ PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& 
     const Gbk rows = PaginateBySize(text, {0, text.size()}, size, u, result);
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
                           texts::MainRowBySize() + rows + Gbk(kTableClose);
-  } else if (settings.mode == ModeDirect()) {
+    return result;
+  }
+  std::optional<SearchText> own;
+  if (searchText == nullptr) searchText = &own.emplace(text);
+  if (settings.mode == ModeDirect()) {
     const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
-    const SearchText searchText(text);
     const Regex pagePattern(settings.pagePattern);
     Gbk rows;
-    if (!PaginateByExpression(searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
+    if (!PaginateByExpression(*searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
     }
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
                           texts::MainRowDirect() + rows + Gbk(kTableClose);
   } else {
-    PaginateVolumes(text, settings, size, result);
+    PaginateVolumes(*searchText, settings, size, result);
   }
   return result;
+}
+
+}  // namespace
+
+PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
+  return Paginate(text, nullptr, settings);
+}
+
+PaginationResult PaginateNovel(const SearchText& text, const PaginationSettings& settings) {
+  return Paginate(text.gbk(), &text, settings);
+}
+
+VolumePlacement PlaceVolumes(const SearchText& text,
+                             const std::vector<std::string_view>& headings) {
+  VolumePlacement placed;
+  const std::size_t n = headings.size();
+  if (n == 0) return placed;
+  // Needles 0 … n-1 are the titles, n … 2n-2 the next headings' texts (trimmed first, then without
+  // line ends, so spaces before a line end stay).
+  placed.titles.resize(n);
+  std::vector<std::string> needles(2 * n - 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    placed.titles[i] = Trim(RemoveAll(headings[i], "\r\n"));
+    needles[i] = GbkToUtf8(placed.titles[i]);
+    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(headings[i]), "\r\n"));
+  }
+  const std::vector<std::size_t> found = FindFirstOccurrences(text.utf8(), needles);
+  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
+  std::vector<int> positions(found.size(), kNone);
+  std::vector<std::size_t> order(found.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
+  for (const std::size_t i : order) {
+    if (found[i] == std::string_view::npos) break;
+    positions[i] = static_cast<int>(text.GbkOffset(found[i])) + 1;
+  }
+  placed.starts.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(n));
+  placed.ends.assign(positions.begin() + static_cast<std::ptrdiff_t>(n), positions.end());
+  placed.ends.push_back(static_cast<int>(text.gbk().size()) + 1);
+  return placed;
 }
 
 Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }

@@ -19,6 +19,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/config/novel_config.h"
 #include "core/pagination/page_store.h"
@@ -26,6 +27,8 @@
 #include "core/text/gbk.h"
 
 namespace mz {
+
+class SearchText;
 
 enum class PaginationOutcome {
   Ok,
@@ -51,6 +54,23 @@ struct PaginationResult {
 // the settings (RepairInvalidMode) and ends the program.
 [[nodiscard]] PaginationResult PaginateNovel(std::string_view text,
                                              const PaginationSettings& settings);
+// The same on a text already prepared for searching (its UTF-8 form is not made again); the page
+// store's slices refer to text.gbk().
+[[nodiscard]] PaginationResult PaginateNovel(const SearchText& text,
+                                             const PaginationSettings& settings);
+
+// Where pagination places volumes whose heading matches have the texts `headings` (in order):
+// volume i begins at the first occurrence of its title in the text (the match without "\r\n",
+// trimmed of half- and full-width spaces) and its part runs up to the first occurrence of the next
+// heading's text (trimmed, then without "\r\n"); the last one to the end. Positions are 1-based,
+// -1 for a text that does not occur; ends[n-1] is the position after the text.
+struct VolumePlacement {
+  std::vector<Gbk> titles;
+  std::vector<int> starts;
+  std::vector<int> ends;
+};
+[[nodiscard]] VolumePlacement PlaceVolumes(const SearchText& text,
+                                           const std::vector<std::string_view>& headings);
 
 // The contents item text of a chapter heading match: trailing spaces trimmed, then every "\r\n"
 // removed ("第一章 山\r\n" -> "第一章 山").

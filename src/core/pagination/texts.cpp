@@ -18,5 +18,11 @@ MZ_GBK_TEXT(NoPagePrompt,
             "分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？")
 MZ_GBK_TEXT(NoVolumePrompt,
             "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？")
+MZ_GBK_TEXT(Preview, "找到 %1 章：")
+MZ_GBK_TEXT(PreviewVolumes, "找到 %1 卷 %2 章：")
+MZ_GBK_TEXT(PreviewJoin, " / ")
+MZ_GBK_TEXT(Ellipsis, "…")
+MZ_GBK_TEXT(Suggestion, "是否改用“%1”（找到 %2 章）？")
+MZ_GBK_TEXT(SuggestionWithVolumes, "是否改用“%1”和“%2”（找到 %3 卷 %4 章）？")
 
 }  // namespace mz::pagination_texts

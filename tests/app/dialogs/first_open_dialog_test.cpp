@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "app/pagination/digit_class_dialog.h"
+#include "app/pagination/heading_preview.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
@@ -32,6 +33,20 @@ using test::Child;
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A small novel, GBK: `count` headings "第一<unit> 题一" … with a paragraph each, under the
+// volumes "第一部 …" (one per three chapters) when `volumes`.
+Gbk Novel(const char* unit, int count, bool volumes = false) {
+  static const char* const numbers[] = {"一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  std::string text = "书名\r\n";
+  for (int i = 0; i < count; ++i) {
+    if (volumes && i % 3 == 0) text += std::string("第") + numbers[i / 3] + "部 部名\r\n";
+    text += std::string("第") + numbers[i] + unit + " 题" + numbers[i] + "\r\n";
+    for (int k = 0; k < 3; ++k)
+      text += "　　他走了很远的路，终于到了山下的小村子里，天色已经晚了。\r\n";
+  }
+  return Utf8ToGbk(text);
+}
 
 Gbk Stored(const std::string& path, const char* key) {
   return IniRead(path, "设定"_gbk, Utf8ToGbk(key), "<none>");
@@ -66,7 +81,7 @@ class FirstOpenDialogTest : public QObject {
     row("编辑框1", "山海", 64, 8, 120, 20);
     row("标签2", "作者：", 200, 8, 80, 24);
     row("编辑框2", "小说作者", 240, 8, 104, 20);
-    row("分组框1", "", 8, 32, 344, 144);
+    row("分组框1", "", 8, 32, 344, 176);
     row("标签3", "分页表达式", 24, 16, 80, 24);
     row("组合框_分页", "第X章[ |　]*", 96, 16, 184, 20);
     row("超级链接框_分页", "X定义", 280, 16, 40, 20);
@@ -78,9 +93,10 @@ class FirstOpenDialogTest : public QObject {
     row("选择框_字数", "我这个小说按上面方法分不了！？", 16, 88, 208, 24);
     row("标签5", "按每        字符为一页自动分页", 64, 112, 232, 24);
     row("编辑框_字数", "10000", 88, 112, 44, 24);
-    row("标签6", "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！", 8, 182, 160, 40);
-    row("按钮1", "取消", 184, 184, 72, 24);
-    row("按钮2", "确定", 272, 184, 72, 24);
+    row("标签_预览", "", 16, 138, 320, 34);  // empty without a novel
+    row("标签6", "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！", 8, 214, 160, 40);
+    row("按钮1", "取消", 184, 216, 72, 24);
+    row("按钮2", "确定", 272, 216, 72, 24);
   }
   void controlsHaveTheirNamesCaptionsAndPlaces() {
     QFETCH(QString, name);
@@ -340,6 +356,110 @@ class FirstOpenDialogTest : public QObject {
     QCOMPARE(prompt_.shown.size(), std::size_t{1});
     QVERIFY(prompt_.shown[0].text.endsWith(U("\r\n设定值中含有换行符")));
     QVERIFY(!FileExists(novelConfig_));
+  }
+
+  // The best way found goes into the boxes; the preview shows what the boxes find.
+  void foundHeadingsArePreselectedAndPreviewed_data() {
+    QTest::addColumn<QByteArray>("novel");  // GBK
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("volume");
+    QTest::addColumn<QString>("checked");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("chapters") << QByteArray::fromStdString(Novel("回", 5)) << U("第X回 *")
+                              << U("第X卷[ |　]*") << U("")
+                              << U("找到 5 章：第一回 题一 / 第二回 题二 / 第三回 题三");
+    QTest::newRow("volumes") << QByteArray::fromStdString(Novel("章", 6, true)) << U("第X章 *")
+                             << U("第X部 *") << U("选择框_分卷")
+                             << U("找到 2 卷 6 章：第一章 题一 / 第二章 题二 / 第三章 题三");
+    std::string english;
+    for (const char* n : {"I", "II", "III"}) {
+      english += std::string("CHAPTER ") + n + "\r\n\r\n";
+      for (int k = 0; k < 3; ++k)
+        english += "It was a dark night and the wind blew over the moor.\r\n";
+    }
+    QTest::newRow("pattern") << QByteArray::fromStdString(english)
+                             << U("(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(?![A-Z0-9])(.*?)\\n")
+                             << U("第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n")
+                             << U("选择框_高级")
+                             << U("找到 3 章：CHAPTER I / CHAPTER II / CHAPTER III");
+  }
+  void foundHeadingsArePreselectedAndPreviewed() {
+    QFETCH(QByteArray, novel);
+    QFETCH(QString, page);
+    QFETCH(QString, volume);
+    QFETCH(QString, checked);
+    QFETCH(QString, preview);
+    const Gbk text = novel.toStdString();
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    QSignalSpy shown(dialog.preview(), &HeadingPreview::previewShown);
+    dialog.FindHeadingsIn(text);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty() && dialog.preview()->upToDate(), 20000);
+    QCOMPARE(Child<QComboBox>(&dialog, "组合框_分页")->currentText(), page);
+    QCOMPARE(Child<QComboBox>(&dialog, "组合框_分卷")->currentText(), volume);
+    QCOMPARE(CheckedBoxes(dialog), checked);
+    QCOMPARE(Child<QLabel>(&dialog, "标签_预览")->text(), preview);
+    QCOMPARE(Child<QLabel>(&dialog, "标签_预览")->parentWidget(),
+             Child<QWidget>(&dialog, "分组框1"));
+
+    // OK stores what the boxes show.
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    const Gbk storedPage = Stored(novelConfig_, "页表达式");
+    QCOMPARE(storedPage, checked.contains(U("选择框_高级"))
+                             ? ToGbk(page)
+                             : ExpressionToPattern(ToGbk(page), DefaultDigitClass()));
+    QCOMPARE(Stored(novelConfig_, "分页方式"),
+             checked.contains(U("选择框_分卷")) ? "支持分卷"_gbk : "直接分页"_gbk);
+  }
+
+  void thePreviewFollowsTheBoxes() {
+    const Gbk text = Novel("回", 5, true);
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    auto* label = Child<QLabel>(&dialog, "标签_预览");
+    QSignalSpy shown(dialog.preview(), &HeadingPreview::previewShown);
+    dialog.FindHeadingsIn(text);
+    // Typed before the headings are found: the found ones do not replace it.
+    page->lineEdit()->selectAll();
+    test::TypeText(page->lineEdit(), U("第X章 *"));
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.preview()->suggestions().empty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.preview()->upToDate() && !shown.isEmpty(), 20000);
+    QCOMPARE(page->currentText(), U("第X章 *"));
+    QCOMPARE(label->text(), U("找到 0 章："));
+
+    // Each change of the boxes shows its own count.
+    page->lineEdit()->selectAll();
+    test::TypeText(page->lineEdit(), U("第X回 *"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(),
+                              U("找到 5 章：第一回 题一 / 第二回 题二 / 第三回 题三"), 20000);
+    Child<QCheckBox>(&dialog, "选择框_分卷")->click();
+    auto* volume = Child<QComboBox>(&dialog, "组合框_分卷");
+    volume->lineEdit()->selectAll();
+    test::TypeText(volume->lineEdit(), U("第X部 *"));
+    QTRY_COMPARE_WITH_TIMEOUT(label->text(),
+                              U("找到 2 卷 5 章：第一回 题一 / 第二回 题二 / 第三回 题三"), 20000);
+    // Size mode needs no headings.
+    Child<QCheckBox>(&dialog, "选择框_字数")->click();
+    QCOMPARE(label->text(), QString());
+  }
+
+  void aLongNovelIsSearchedWithoutHoldingUpTheDialog() {
+    // About 30 MB: the search runs on the worker, so the call returns before it is done and the
+    // dialog keeps handling events meanwhile.
+    Gbk text;
+    const Gbk chapters = Novel("章", 9);
+    while (text.size() < 30'000'000) text += chapters;
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    dialog.FindHeadingsIn(text);
+    QCOMPARE(Child<QLabel>(&dialog, "标签_预览")->text(), U("正在查找章节标题…"));
+    QVERIFY(dialog.preview()->suggestions().empty());
+    auto* name = Child<QLineEdit>(&dialog, "编辑框1");
+    name->setText(U("长篇"));
+    QCOMPARE(dialog.form().novelName(), "长篇"_gbk);
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog.preview()->suggestions().empty(), 60000);
+    QCOMPARE(Child<QComboBox>(&dialog, "组合框_分页")->currentText(), U("第X章 *"));
+    // Closing while a preview pass may still run waits for it and leaves nothing behind.
   }
 
   void focusedNameAndAuthorBoxesAreHighlightedAndSelected() {

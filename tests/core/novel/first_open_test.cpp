@@ -5,6 +5,7 @@
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
 #include "core/files/file_io.h"
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
@@ -219,6 +220,54 @@ TEST(FirstOpenForm, TypedValuesReachTheChoice) {
   EXPECT_EQ(choice.novelName, "新名"_gbk);
   EXPECT_EQ(choice.pageSize, "5000");
   EXPECT_EQ(choice.mode, ModeBySize());
+}
+
+TEST(FirstOpenForm, AFoundSuggestionGoesIntoTheBoxes) {
+  HeadingSuggestion chapters;
+  chapters.page = {"第X回 *"_gbk, false, 100};
+  HeadingSuggestion withVolumes = chapters;
+  withVolumes.volume = HeadingForm{"第X部 *"_gbk, false, 3};
+  HeadingSuggestion pattern;
+  pattern.page = {"(?m)^Chapter ([0-9]{1,4})(.*?)\\n"_gbk, true, 24};
+  const Gbk volumePattern = ExpressionToPattern("第X卷[ |　]*"_gbk, DefaultDigitClass());
+  struct Case {
+    const char* name;
+    const char* programMode;
+    const HeadingSuggestion* suggestion;
+    Gbk page, volume;
+    bool volumes, advanced;
+    const char* mode;  // what OK writes
+  } cases[] = {
+      {"expression", "直接分页", &chapters, "第X回 *"_gbk, "第X卷[ |　]*"_gbk, false, false,
+       "直接分页"},
+      // A program default of volumes does not stay when the novel has none.
+      {"no volumes found", "支持分卷", &chapters, "第X回 *"_gbk, "第X卷[ |　]*"_gbk, false, false,
+       "直接分页"},
+      {"volumes", "直接分页", &withVolumes, "第X回 *"_gbk, "第X部 *"_gbk, true, false, "支持分卷"},
+      {"pattern", "直接分页", &pattern, pattern.page.text, volumePattern, false, true, "直接分页"},
+      // Size mode stays as the program has it; the boxes are ready for when it is unchecked.
+      {"size mode", "按字数分", &withVolumes, "第X回 *"_gbk, "第X部 *"_gbk, true, false,
+       "按字数分"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstOpenForm form("书"_gbk, BuiltInDefaults(Utf8ToGbk(c.programMode)));
+    form.ApplySuggestion(*c.suggestion);
+    EXPECT_EQ(form.pageText(), c.page);
+    EXPECT_EQ(form.volumeText(), c.volume);
+    EXPECT_EQ(form.controls().volumeChecked, c.volumes);
+    EXPECT_EQ(form.controls().advancedChecked, c.advanced);
+    const bool bySize = std::string_view(c.programMode) == "按字数分";
+    EXPECT_EQ(form.controls().volumeComboEnabled, c.volumes && !bySize);
+    EXPECT_EQ(form.controls().pageLinkEnabled, !c.advanced && !bySize);
+    EXPECT_EQ(form.controls().volumeLinkEnabled, c.volumes && !c.advanced && !bySize);
+    const FirstOpenChoice choice = form.Accept();
+    EXPECT_EQ(GbkToUtf8(choice.mode), c.mode);
+    EXPECT_EQ(choice.pagePattern, c.suggestion->page.Pattern());
+    if (c.suggestion->volume) {
+      EXPECT_EQ(choice.volumePattern, c.suggestion->volume->Pattern());
+    }
+  }
 }
 
 TEST(FirstOpenDefaults, ComeFromTheProgramSectionWithBuiltInDefaults) {

@@ -20,12 +20,14 @@ struct Expected {
   int position;
 };
 
-// Paginates `text` in `mode` and checks the page of each listed item.
-void ExpectPages(const Gbk& text, const Gbk& mode, int size, const std::vector<Expected>& pages) {
+// Paginates `text` in `mode` (with `pagePattern`, the default one when empty) and checks the page
+// of each listed item.
+void ExpectPages(const Gbk& text, const Gbk& mode, int size, const std::vector<Expected>& pages,
+                 const Gbk& pagePattern = {}) {
   PaginationSettings settings;
   settings.mode = mode;
   settings.volumePattern = DefaultVolumeExpr();
-  settings.pagePattern = DefaultPageExpr();
+  settings.pagePattern = pagePattern.empty() ? DefaultPageExpr() : pagePattern;
   settings.pageSize = size;
   const PaginationResult r = PaginateNovel(text, settings);
   ASSERT_EQ(r.outcome, PaginationOutcome::Ok);
@@ -84,6 +86,35 @@ TEST(LocatePageText, VolumesSearchWithinTheirVolume) {
                {5, "第二卷 海", "第二卷 海\r\n", 42},
                {6, "第一章 a", "第一章 a\r\n乙\r\n", 53},
                {7, "第二章 b", "第二章 b\r\n丙", 67}});
+}
+
+TEST(LocatePageText, AContentsListAtTheTopCatchesNoPage) {
+  // The list repeats the chapter titles before the text. Each item's page is that of its own
+  // heading: the list's items hold the list, the chapters their text.
+  const Gbk text =
+      "目录\r\n第一章 甲\r\n第二章 乙\r\n\r\n第一章 甲\r\n文一\r\n第二章 乙\r\n文二"_gbk;
+  ExpectPages(text, ModeDirect(), 10000,
+              {{1, "序", "目录\r\n", 7},
+               {2, "第一章 甲", "第一章 甲\r\n", 7},
+               {3, "第二章 乙", "第二章 乙\r\n\r\n", 18},
+               {4, "第一章 甲", "第一章 甲\r\n文一\r\n", 31},
+               {5, "第二章 乙", "第二章 乙\r\n文二", 48}});
+  // A pattern that skips the list (a heading followed by another): the chapters' pages no longer
+  // start at their titles' first occurrence in the list, and the preface holds the list.
+  const Gbk skipping = "(?m)^第([一二]{1,2})章 (.*?)\\n(?![\\s　]*第[一二]{1,2}章)"_gbk;
+  ExpectPages(text, ModeDirect(), 10000,
+              {{1, "序", "目录\r\n第一章 甲\r\n第二章 乙\r\n\r\n", 31},
+               {2, "第一章 甲", "第一章 甲\r\n文一\r\n", 31},
+               {3, "第二章 乙", "第二章 乙\r\n文二", 48}},
+              skipping);
+  // With volumes the chapters are looked for from their volume's heading, after the list.
+  const Gbk volumes =
+      "目录\r\n第一章 甲\r\n第二章 乙\r\n第一卷 山\r\n第一章 甲\r\n文一\r\n第二章 乙\r\n文二"_gbk;
+  ExpectPages(volumes, ModeVolumes(), 10000,
+              {{1, "第1节", "目录\r\n第一章 甲\r\n第二章 乙\r\n", 0},
+               {2, "第一卷 山", "第一卷 山\r\n", 29},
+               {3, "第一章 甲", "第一章 甲\r\n文一\r\n", 40},
+               {4, "第二章 乙", "第二章 乙\r\n文二", 57}});
 }
 
 TEST(LocatePageText, HandBuiltContents) {
