@@ -28,14 +28,6 @@ const Keys& NovelKeys() {
   return keys;
 }
 
-// A text without a digit group leaves the class in force; an empty class never stays, since
-// an "X" would then vanish from the pattern.
-Gbk ClassAfterLeavingPatterns(const ExpressionParts& parts, const Gbk& inForce) {
-  if (!parts.digitClass.empty()) return parts.digitClass;
-  if (!inForce.empty()) return inForce;
-  return DefaultDigitClass();
-}
-
 }  // namespace
 
 const std::array<Gbk, 3>& FirstOpenPagePresets() {
@@ -71,9 +63,9 @@ FirstOpenForm::FirstOpenForm(std::string_view novelName, const FirstOpenDefaults
 
   ExpressionParts volume = PatternToExpression(defaults.volumePattern);
   ExpressionParts page = PatternToExpression(defaults.pagePattern);
-  volumeDigits_ = ClassAfterLeavingPatterns(volume, {});
+  volumeDigits_ = DigitClassAfter(volume, {});
   volumeText_ = std::move(volume.expression);
-  pageDigits_ = ClassAfterLeavingPatterns(page, {});
+  pageDigits_ = DigitClassAfter(page, {});
   pageText_ = std::move(page.expression);
 }
 
@@ -122,10 +114,10 @@ void FirstOpenForm::UpdateAdvancedMode(bool checked) {
 
 void FirstOpenForm::TakeExpressions() {
   ExpressionParts page = PatternToExpression(pageText_);
-  pageDigits_ = ClassAfterLeavingPatterns(page, pageDigits_);
+  pageDigits_ = DigitClassAfter(page, pageDigits_);
   pageText_ = std::move(page.expression);
   ExpressionParts volume = PatternToExpression(volumeText_);
-  volumeDigits_ = ClassAfterLeavingPatterns(volume, volumeDigits_);
+  volumeDigits_ = DigitClassAfter(volume, volumeDigits_);
   volumeText_ = std::move(volume.expression);
 }
 
