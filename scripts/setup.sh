@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool fonts-wqy-microhei imagemagick
+  xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick
   ripgrep hyperfine jq time
 )
 

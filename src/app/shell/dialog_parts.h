@@ -63,4 +63,24 @@ class DialogLink : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
+// A label whose caption holds a gap of spaces for an edit box ("以          字符为分页标准": the
+// box sits over the ten spaces). The words are drawn on both sides of a gap of `gapWidth` pixels,
+// whatever the width of a space in the font; text() stays the caption as it is.
+class GapLabel : public QLabel {
+ public:
+  GapLabel(const QString& caption, int gapWidth, QWidget* parent);
+  // Puts `box`, a sibling of the label, over the gap (vertically centred, `boxHeight` high) and
+  // above the label.
+  void PlaceInGap(QWidget* box, int boxHeight) const;
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString before_;  // the caption up to the first run of two or more spaces
+  QString after_;   // the caption after that run
+  int gapWidth_;
+};
+
 }  // namespace mz::dialog_parts

@@ -71,6 +71,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   BuildControls();
   BuildMenus();
   BuildToolbar();
+  ConnectSettingsOpeners();
   resize(800, 600);
 }
 

@@ -195,10 +195,19 @@ class MainWindow : public QMainWindow {
   void ShowLoadingWindow();
   void CloseLoadingWindow();
   void RebuildBookmarkMenu();
-  void OpenSettingsWindow(int tab);
   void OpenPinyinPopup();
-  void OnColorMenu(bool background);
   void OpenDebugWindow(const QString& caption);
+
+  // The settings window and the colour picker (settings/settings_wiring.cpp).
+  // SettingsWindow on `tab` (NovelInfo.settingsTab := tab): modal, or shown without waiting for it
+  // when `wait` is false (after pagination trouble, while a novel is being opened).
+  void OpenSettingsWindow(int tab, bool wait = true);
+  // "字体颜色" (false) and "背景颜色" (true) of the View menu and the tool bar: MiniColorPicker
+  // for the style's colour, then BuildStyleSheet.
+  void OnColorMenu(bool background);
+  void ConnectSettingsOpeners();  // the menu entries that open SettingsWindow
+  void ShowTemplateSkeleton();    // the reading view to the current template's skeleton
+  friend class MainWindowSettingsHost;
   // Page display helpers.
   [[nodiscard]] QUrl SkeletonUrl() const;
   [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
@@ -244,6 +253,7 @@ class MainWindow : public QMainWindow {
   QLineEdit* addressBox_ = nullptr;       // 编辑框1
   TrayHider* tray_ = nullptr;
   QPointer<QWidget> loadingWindow_;
+  QPointer<QWidget> settingsWindow_;  // the settings window while it is shown
   int treeWidth_ = 200;
   int panelHeight_ = 0;
   Menus menus_;

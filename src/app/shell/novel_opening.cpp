@@ -99,7 +99,7 @@ void MainWindow::OpenNovel(const Gbk& path) {
     CloseLoadingWindow();
     const int answer = prompt_->Ask(FromGbk(OutcomeMessage(result.outcome)),
                                     U(shell_texts::kTitleError), prompt::kInfoYesNo);
-    if (answer == prompt::kAnswerYes) OpenSettingsWindow(1);
+    if (answer == prompt::kAnswerYes) OpenSettingsWindow(1, false);
     if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
   }
 

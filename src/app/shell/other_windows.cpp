@@ -53,19 +53,8 @@ void MainWindow::RebuildBookmarkMenu() {
   // The bookmark menu is filled by the bookmarks subsystem; until then it stays as built.
 }
 
-void MainWindow::OpenSettingsWindow(int tab) {
-  // SettingsWindow opens on this tab once it exists.
-  state_.novel.settingsTab = tab;
-}
-
 void MainWindow::OpenPinyinPopup() {
   // PinyinPopup shows state_.novel.pinyinText once it exists.
-}
-
-void MainWindow::OnColorMenu(bool background) {
-  // MiniColorPicker chooses the colour once it exists; the style then goes through
-  // BuildStyleSheet.
-  (void)background;
 }
 
 }  // namespace mz

@@ -1,0 +1,213 @@
+// The main window's side of the settings window and the colour picker: every menu entry and
+// button that opens the settings window goes to its page, the pagination trouble question shows it
+// without waiting and its OK paginates the novel again, and the colour menus go through the picker
+// into the style sheet.
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "app/settings/mini_color_picker.h"
+#include "app/settings/settings_window.h"
+#include "app/shell/main_window.h"
+#include "core/config/ini.h"
+#include "core/config/novel_config.h"
+#include "core/text/encoding.h"
+#include "gui_test_support.h"
+#include "platform/global_hotkey.h"
+
+namespace mz {
+namespace {
+
+QString U(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A reader window with recorded prompts and a fake hot-key backend.
+struct Reader {
+  RecordingUserPrompt prompt;
+  platform::FakeHotKeyBackend keys;
+  std::unique_ptr<MainWindow> window;
+
+  Reader() {
+    MainWindowOptions options;
+    options.prompt = &prompt;
+    options.endProgram = [](int) {};
+    options.hotKeyBackend = &keys;
+    window = std::make_unique<MainWindow>(std::move(options));
+  }
+};
+
+// Runs `act` on the next modal window of type D once it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
+}
+
+// The entry at the end of `path` below the menu bar.
+QAction* MenuEntry(MainWindow& window, std::initializer_list<const char*> path) {
+  QList<QAction*> actions = window.menuBar()->actions();
+  QAction* found = nullptr;
+  for (const char* caption : path) {
+    found = nullptr;
+    for (QAction* action : actions)
+      if (action->text() == U(caption)) found = action;
+    if (found == nullptr) return nullptr;
+    if (found->menu() != nullptr) actions = found->menu()->actions();
+  }
+  return found;
+}
+
+// Runs `open` and gives the page the settings window opened on (-1 when none opened), closing it.
+int PageOpenedBy(const std::function<void()>& open) {
+  int page = -1;
+  WhenModal<SettingsWindow>([&page](SettingsWindow* window) {
+    page = window->currentPage();
+    window->reject();
+  });
+  open();
+  return page;
+}
+
+std::string HomeFile(const test::TempHome& home, const char* name) {
+  return (home.path() + QLatin1Char('/') + U(name)).toStdString();
+}
+
+}  // namespace
+
+class SettingsOpenersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyOpenerGoesToItsPage() {
+    test::TempHome home;
+    Reader reader;
+    QVERIFY(reader.window->Start({}));
+    MainWindow& window = *reader.window;
+    const struct {
+      std::initializer_list<const char*> path;
+      int page;
+    } openers[] = {
+        {{"查看(&V)", "显示选项(&O)"}, 0}, {{"查看(&V)", "过滤器...", "设置过滤器"}, 3},
+        {{"书签(&M)", "管理书签"}, 2},     {{"帮助(&H)", "关于本程序"}, 5},
+        {{"程序设置", "显示设置"}, 0},     {{"程序设置", "分页设置"}, 1},
+        {{"程序设置", "书签管理"}, 2},     {{"程序设置", "过滤器项目管理"}, 3},
+        {{"程序设置", "语音库设置"}, 4},
+    };
+    for (const auto& opener : openers) {
+      QAction* entry = MenuEntry(window, opener.path);
+      QVERIFY(entry != nullptr);
+      entry->setEnabled(true);  // "书签管理" waits for a novel
+      QCOMPARE(PageOpenedBy([entry] { entry->trigger(); }), opener.page);
+      QCOMPARE(window.state().novel.settingsTab, opener.page);
+    }
+    QCOMPARE(PageOpenedBy([&window] { window.RunToolbarCommand(7); }), 1);  // "分页配置"
+    // The debug menu's "配置窗口" opens on the page last set.
+    window.state().novel.settingsTab = 4;
+    QCOMPARE(PageOpenedBy([&window] {
+               MenuEntry(window, {"调试菜单", "配置窗口"})->trigger();
+             }),
+             4);
+  }
+
+  void paginationTroubleShowsTheWindowAndItsOkPaginatesAgain() {
+    test::TempHome home;
+    const QString novel = home.path() + QStringLiteral("/novels/yulihun.txt");
+    QDir().mkpath(QFileInfo(novel).path());
+    QVERIFY(QFile::copy(test::CorpusFile(QStringLiteral("yulihun.gbk.txt")), novel));
+    const NovelConfig config((home.path() + QStringLiteral("/novels/yulihun.mzcfg")).toStdString());
+    QVERIFY(config.SetPaginationMode(Utf8ToGbk("直接分页")).ok);
+    QVERIFY(config.SetPagePattern(Utf8ToGbk("第([0-9]{1,3})节[ |　](.*?)\\n")).ok);
+    Reader reader;
+    // Yes to "分页失败…": the settings window is shown, and the opening does not wait for it.
+    QVERIFY(reader.window->Start({novel}));
+    QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+    QCOMPARE(reader.prompt.shown[0].text,
+             U("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？"));
+    auto* settings = reader.window->findChild<SettingsWindow*>();
+    QVERIFY(settings != nullptr);
+    QVERIFY(settings->isVisible());
+    QVERIFY(settings->isModal());
+    QCOMPARE(settings->currentPage(), 1);
+    QCOMPARE(reader.window->state().contents.Count(), 1);  // only "正文"
+
+    // By size, OK: both settings files get the mode and the novel is paginated again.
+    settings->findChild<QRadioButton*>(U("单选框_分页_按字数"))->click();
+    auto* size = settings->findChild<QLineEdit*>(U("编辑框_分页_字数"));
+    size->setText(QStringLiteral("20000"));
+    settings->findChild<QPushButton*>(U("按钮2"))->click();
+    QCOMPARE(config.PaginationMode(), Utf8ToGbk("按字数分"));
+    QCOMPARE(IniRead(HomeFile(home, "Config.ini"), Utf8ToGbk("程序"), Utf8ToGbk("分页方式")),
+             Utf8ToGbk("按字数分"));
+    QCOMPARE(reader.window->state().paginationMode, Utf8ToGbk("按字数分"));
+    // 215,713 bytes in pages of 20,000: "正文" and eleven pages.
+    QCOMPARE(reader.window->state().contents.Count(), 12);
+    QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
+  }
+
+  void colourMenusGoThroughThePickerIntoTheStyleSheet() {
+    test::TempHome home;
+    Reader reader;
+    QVERIFY(reader.window->Start({}));
+    MainWindow& window = *reader.window;
+    QString thirdSquare;
+    WhenModal<MiniColorPicker>([&thirdSquare](MiniColorPicker* picker) {
+      thirdSquare = picker->findChild<QWidget*>(U("颜色直选3"))->styleSheet();
+      QTest::mouseClick(picker->findChild<QWidget*>(U("颜色直选1")), Qt::LeftButton);
+      QTest::mouseClick(picker->findChild<QWidget*>(U("确定按钮")), Qt::LeftButton);
+    });
+    MenuEntry(window, {"查看(&V)", "背景颜色"})->trigger();
+    QVERIFY(thirdSquare.contains(U("#e1eefd")));
+    QCOMPARE(window.state().style.backColor, 255);
+    QFile css(home.path() + U("/模板/css.css"));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    QVERIFY(css.readAll().contains("background-color: #FF0000;"));
+    QCOMPARE(IniRead(HomeFile(home, "Config.ini"), Utf8ToGbk("显示区"), Utf8ToGbk("背景颜色")),
+             Gbk("255"));
+
+    // The tool bar's "字体颜色", cancelled: the colour stays.
+    WhenModal<MiniColorPicker>([](MiniColorPicker* picker) {
+      QTest::mouseClick(picker->findChild<QWidget*>(U("颜色直选2")), Qt::LeftButton);
+      QTest::keyClick(picker, Qt::Key_Escape);
+    });
+    window.RunToolbarCommand(4);
+    QCOMPARE(window.state().style.fontColor, 0);
+  }
+
+  void displayPageOkRestylesThePage() {
+    test::TempHome home;
+    Reader reader;
+    QVERIFY(reader.window->Start({}));
+    WhenModal<SettingsWindow>([](SettingsWindow* settings) {
+      settings->findChild<QLineEdit*>(U("编辑框_常规_行间距"))->setText(QStringLiteral("2.25"));
+      settings->findChild<QPushButton*>(U("按钮2"))->click();
+    });
+    MenuEntry(*reader.window, {"查看(&V)", "显示选项(&O)"})->trigger();
+    QFile css(home.path() + U("/模板/css.css"));
+    QVERIFY(css.open(QIODevice::ReadOnly));
+    QVERIFY(css.readAll().contains("line-height: 2.25;"));
+    QCOMPARE(IniRead(HomeFile(home, "Config.ini"), Utf8ToGbk("程序"), Utf8ToGbk("显示模板")),
+             Utf8ToGbk("默认"));
+  }
+};
+
+}  // namespace mz
+
+MZ_GUI_TEST_MAIN(mz::SettingsOpenersTest)
+#include "settings_openers_test.moc"
