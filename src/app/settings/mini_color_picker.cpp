@@ -21,19 +21,13 @@
 
 namespace mz {
 
+using dialog_parts::PlaceControl;
 using dialog_parts::TypingLimit;
 
 namespace {
 
-template <typename W>
-W* Place(W* widget, const QString& name, int x, int y, int width, int height) {
-  widget->setObjectName(name);
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
-
 QLabel* Label(QWidget* parent, const QString& name, const char* text, int x, int y, int w, int h) {
-  return Place(new QLabel(U(text), parent), name, x, y, w, h);
+  return PlaceControl(new QLabel(U(text), parent), name, x, y, w, h);
 }
 
 void ShowColor(QWidget* box, std::int32_t color) {
@@ -86,7 +80,7 @@ std::int32_t MiniColorPicker::Run() {
 }
 
 void MiniColorPicker::BuildControls() {
-  auto* frame = Place(new QFrame(this), QStringLiteral("外形框1"), 0, 0, kWidth, kHeight);
+  auto* frame = PlaceControl(new QFrame(this), QStringLiteral("外形框1"), 0, 0, kWidth, kHeight);
   frame->setFrameShape(QFrame::Box);
   frame->setStyleSheet(QStringLiteral("border: 1px solid #7A8A99;"));
 
@@ -97,11 +91,12 @@ void MiniColorPicker::BuildControls() {
     const int y = 10 + i * 26;
     const auto n = static_cast<std::size_t>(i);
     Label(this, QStringLiteral("标签%1").arg(i + 1), labels[n], 10, y, 16, 20);
-    auto* slider = Place(new QSlider(Qt::Horizontal, this), QStringLiteral("滑块条_") + U(names[n]),
-                         28, y, 92, 20);
+    auto* slider = PlaceControl(new QSlider(Qt::Horizontal, this),
+                                QStringLiteral("滑块条_") + U(names[n]), 28, y, 92, 20);
     slider->setRange(0, 255);
     sliders_[n] = slider;
-    auto* box = Place(new QLineEdit(this), QStringLiteral("编辑框_") + U(names[n]), 124, y, 36, 20);
+    auto* box =
+        PlaceControl(new QLineEdit(this), QStringLiteral("编辑框_") + U(names[n]), 124, y, 36, 20);
     TypingLimit::Install(box, 3, true, false);
     box->installEventFilter(this);
     channels_[n] = box;
@@ -115,23 +110,23 @@ void MiniColorPicker::BuildControls() {
     });
   }
   Label(this, QStringLiteral("标签4"), settings_texts::kColorNumber, 10, 90, 40, 20);
-  number_ = Place(new QLineEdit(this), QStringLiteral("编辑框_颜色数"), 68, 90, 92, 20);
+  number_ = PlaceControl(new QLineEdit(this), QStringLiteral("编辑框_颜色数"), 68, 90, 92, 20);
   TypingLimit::Install(number_, 10, true, false);
   number_->installEventFilter(this);
   Label(this, QStringLiteral("标签5"), settings_texts::kWebColor, 10, 116, 58, 20);
-  web_ = Place(new QLineEdit(U(settings_texts::kWebColorDesign), this),
-               QStringLiteral("编辑框_网页颜色"), 68, 116, 92, 20);
+  web_ = PlaceControl(new QLineEdit(U(settings_texts::kWebColorDesign), this),
+                      QStringLiteral("编辑框_网页颜色"), 68, 116, 92, 20);
   TypingLimit::Install(web_, 7, false, false);
   web_->installEventFilter(this);
 
   // The five squares in a row at the top right, each in its frame, over the preview.
   for (int i = 0; i < 5; ++i) {
     const auto n = static_cast<std::size_t>(i);
-    auto* square_frame = Place(new QFrame(this), QStringLiteral("外形框_直选%1").arg(i + 1),
-                               kWidth - 10 - (5 - i) * 18, 10, 16, 16);
+    auto* square_frame = PlaceControl(new QFrame(this), QStringLiteral("外形框_直选%1").arg(i + 1),
+                                      kWidth - 10 - (5 - i) * 18, 10, 16, 16);
     square_frame->setStyleSheet(QStringLiteral("border: 1px solid #7A8A99;"));
-    auto* square = Place(new QWidget(this), QStringLiteral("颜色直选%1").arg(i + 1),
-                         square_frame->x() + 1, 11, 14, 14);
+    auto* square = PlaceControl(new QWidget(this), QStringLiteral("颜色直选%1").arg(i + 1),
+                                square_frame->x() + 1, 11, 14, 14);
     square->setCursor(Qt::PointingHandCursor);
     square->setToolTip(FromGbk(DecimalText(presets_[n])));
     ShowColor(square, presets_[n]);
@@ -139,25 +134,25 @@ void MiniColorPicker::BuildControls() {
     squares_[n] = square;
   }
   auto* previewFrame =
-      Place(new QFrame(this), QStringLiteral("外形框_预览"), kWidth - 10 - 111, 34, 111, 88);
+      PlaceControl(new QFrame(this), QStringLiteral("外形框_预览"), kWidth - 10 - 111, 34, 111, 88);
   previewFrame->setStyleSheet(QStringLiteral("border: 1px solid #7A8A99;"));
-  previewBox_ =
-      Place(new QWidget(this), QStringLiteral("颜色预览框"), previewFrame->x() + 1, 35, 109, 86);
+  previewBox_ = PlaceControl(new QWidget(this), QStringLiteral("颜色预览框"), previewFrame->x() + 1,
+                             35, 109, 86);
   previewBox_->setAttribute(Qt::WA_StyledBackground);
   previewBox_->setFocusPolicy(Qt::StrongFocus);
   previewBox_->setCursor(Qt::PointingHandCursor);
   previewBox_->installEventFilter(this);
 
   // The bottom bar: the title and the two clickable captions.
-  auto* bar =
-      Place(new QFrame(this), QStringLiteral("外形框_底栏"), 1, kHeight - 29, kWidth - 2, 28);
+  auto* bar = PlaceControl(new QFrame(this), QStringLiteral("外形框_底栏"), 1, kHeight - 29,
+                           kWidth - 2, 28);
   bar->setStyleSheet(QStringLiteral("background-color: #DDE6EE;"));
   Label(this, QStringLiteral("标签6"), settings_texts::kPickerCaption, 10, kHeight - 25, 120, 20)
       ->setStyleSheet(QStringLiteral("color: #44546A;"));
-  okLabel_ = Place(new LinkLabel(U(settings_texts::kPickerOk), this), QStringLiteral("确定按钮"),
-                   kWidth - 96, kHeight - 25, 40, 20);
-  cancelLabel_ = Place(new LinkLabel(U(settings_texts::kPickerCancel), this),
-                       QStringLiteral("取消按钮"), kWidth - 52, kHeight - 25, 40, 20);
+  okLabel_ = PlaceControl(new LinkLabel(U(settings_texts::kPickerOk), this),
+                          QStringLiteral("确定按钮"), kWidth - 96, kHeight - 25, 40, 20);
+  cancelLabel_ = PlaceControl(new LinkLabel(U(settings_texts::kPickerCancel), this),
+                              QStringLiteral("取消按钮"), kWidth - 52, kHeight - 25, 40, 20);
   for (QLabel* label : {static_cast<QLabel*>(okLabel_), static_cast<QLabel*>(cancelLabel_)})
     label->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
   connect(okLabel_, &LinkLabel::activated, this, [this] {

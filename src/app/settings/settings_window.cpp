@@ -40,6 +40,7 @@ namespace mz {
 using namespace mz::literals;
 using dialog_parts::DialogLink;
 using dialog_parts::GapLabel;
+using dialog_parts::PlaceControl;
 using dialog_parts::TypingLimit;
 namespace texts = settings_texts;
 
@@ -49,13 +50,6 @@ constexpr int kOuterWidth = 381;
 constexpr int kOuterHeight = 300;
 constexpr int kGroupWidth = 344;
 constexpr int kGroupHeight = 192;
-
-template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(U(name));
-  widget->setGeometry(x, y, width, height);
-  return widget;
-}
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
   auto* label = new QLabel(U(text), parent);
@@ -123,13 +117,13 @@ QGroupBox* SettingsWindow::AddPage(int index) {
   page->setObjectName(QStringLiteral("page%1").arg(index));
   tabs_->addTab(page, U(texts::kPageCaptions[index]));
   auto* group =
-      Place(new QGroupBox(page), texts::kPageGroups[index], 6, 4, kGroupWidth, kGroupHeight);
+      PlaceControl(new QGroupBox(page), texts::kPageGroups[index], 6, 4, kGroupWidth, kGroupHeight);
   groups_[static_cast<std::size_t>(index)] = group;
   return group;
 }
 
 void SettingsWindow::BuildControls() {
-  tabs_ = Place(new QTabWidget(this), "选择夹1", 6, 6, 363, 230);
+  tabs_ = PlaceControl(new QTabWidget(this), "选择夹1", 6, 6, 363, 230);
   BuildDisplayPage(AddPage(kDisplay));
   BuildPaginationPage(AddPage(kPagination));
   BuildBookmarkPage(AddPage(kBookmarks));
@@ -137,9 +131,9 @@ void SettingsWindow::BuildControls() {
   BuildVoicePage(AddPage(kVoice));
   BuildAboutPage(AddPage(kAbout));
 
-  versionLabel_ = Place(new QLabel(this), "标签17", 10, 246, 140, 22);
-  cancelButton_ = Place(new QPushButton(U(texts::kCancel), this), "按钮1", 214, 244, 72, 26);
-  okButton_ = Place(new QPushButton(U(texts::kOk), this), "按钮2", 294, 244, 72, 26);
+  versionLabel_ = PlaceControl(new QLabel(this), "标签17", 10, 246, 140, 22);
+  cancelButton_ = PlaceControl(new QPushButton(U(texts::kCancel), this), "按钮1", 214, 244, 72, 26);
+  okButton_ = PlaceControl(new QPushButton(U(texts::kOk), this), "按钮2", 294, 244, 72, 26);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &SettingsWindow::ApplySettings);
@@ -148,34 +142,35 @@ void SettingsWindow::BuildControls() {
 
 void SettingsWindow::BuildDisplayPage(QGroupBox* group) {
   Label(group, texts::kBackColor, 12, 14, 52, 22);
-  backColor_ = Place(new ColorButton(group), "颜色选择器_常规_背景色", 64, 14, 76, 22);
+  backColor_ = PlaceControl(new ColorButton(group), "颜色选择器_常规_背景色", 64, 14, 76, 22);
   Label(group, texts::kFontColor, 12, 38, 52, 22);
-  fontColor_ = Place(new ColorButton(group), "颜色选择器_常规_文本颜色", 64, 38, 76, 22);
-  preview_ = Place(new LinkLabel(U(texts::kFontPreview), group), "字体预览标签", 150, 14, 182, 46);
+  fontColor_ = PlaceControl(new ColorButton(group), "颜色选择器_常规_文本颜色", 64, 38, 76, 22);
+  preview_ =
+      PlaceControl(new LinkLabel(U(texts::kFontPreview), group), "字体预览标签", 150, 14, 182, 46);
   preview_->setToolTip(U(texts::kFontPreview));
 
   Label(group, texts::kLineSpacing, 12, 66, 52, 20);
-  lineSpacing_ = Place(new QLineEdit(U(texts::kLineSpacingDesign), group), "编辑框_常规_行间距", 64,
-                       66, 44, 20);
+  lineSpacing_ = PlaceControl(new QLineEdit(U(texts::kLineSpacingDesign), group),
+                              "编辑框_常规_行间距", 64, 66, 44, 20);
   Label(group, texts::kBackRepeat, 118, 66, 52, 20);
-  backRepeat_ = Place(new QComboBox(group), "组合框_常规_背景重复", 170, 66, 88, 20);
+  backRepeat_ = PlaceControl(new QComboBox(group), "组合框_常规_背景重复", 170, 66, 88, 20);
   for (const char* item : texts::kRepeatItems) backRepeat_->addItem(U(item));
-  backFixed_ =
-      Place(new QCheckBox(U(texts::kBackFixed), group), "选择框_常规_背景固定", 264, 66, 72, 20);
+  backFixed_ = PlaceControl(new QCheckBox(U(texts::kBackFixed), group), "选择框_常规_背景固定", 264,
+                            66, 72, 20);
 
   Label(group, texts::kBackImage, 12, 90, 52, 20);
-  backImage_ = Place(new QLineEdit(group), "编辑框_常规_背景图片", 64, 90, 236, 20);
-  browseButton_ =
-      Place(new QPushButton(U(texts::kBrowse), group), "按钮_常规_浏览背图", 304, 89, 28, 22);
+  backImage_ = PlaceControl(new QLineEdit(group), "编辑框_常规_背景图片", 64, 90, 236, 20);
+  browseButton_ = PlaceControl(new QPushButton(U(texts::kBrowse), group), "按钮_常规_浏览背图", 304,
+                               89, 28, 22);
 
   Label(group, texts::kTemplate, 12, 114, 52, 20);
-  templates_ = Place(new QComboBox(group), "组合框_常规_模板", 64, 114, 140, 20);
+  templates_ = PlaceControl(new QComboBox(group), "组合框_常规_模板", 64, 114, 140, 20);
   templates_->addItem(U(texts::kDefaultTemplate));
 
   Label(group, texts::kNovelName, 12, 138, 52, 20);
-  novelName_ = Place(new QLineEdit(group), "编辑框_常规_小说名称", 64, 138, 188, 20);
+  novelName_ = PlaceControl(new QLineEdit(group), "编辑框_常规_小说名称", 64, 138, 188, 20);
   lookUpButton_ =
-      Place(new QPushButton(U(texts::kLookUp), group), "按钮_常规_查询", 258, 137, 74, 22);
+      PlaceControl(new QPushButton(U(texts::kLookUp), group), "按钮_常规_查询", 258, 137, 74, 22);
 
   auto* scroll = new GapLabel(U(texts::kScrollSpeed), 40, group);
   scroll->setGeometry(8, 164, kGroupWidth - 12, 20);
@@ -186,7 +181,8 @@ void SettingsWindow::BuildDisplayPage(QGroupBox* group) {
 }
 
 void SettingsWindow::BuildPaginationPage(QGroupBox* group) {
-  bySize_ = Place(new QRadioButton(U(texts::kBySize), group), "单选框_分页_按字数", 12, 10, 66, 20);
+  bySize_ = PlaceControl(new QRadioButton(U(texts::kBySize), group), "单选框_分页_按字数", 12, 10,
+                         66, 20);
   auto* sizeLabel = new GapLabel(U(texts::kSizeLabel), 52, group);
   sizeLabel->setGeometry(80, 10, 256, 20);
   pageSize_ = new QLineEdit(U(texts::kSizeDesign), group);
@@ -194,10 +190,10 @@ void SettingsWindow::BuildPaginationPage(QGroupBox* group) {
   TypingLimit::Install(pageSize_, 5, true, false);
   sizeLabel->PlaceInGap(pageSize_, 20);
 
-  byExpression_ =
-      Place(new QRadioButton(U(texts::kByExpression), group), "单选框_分页_表达式", 12, 32, 66, 20);
-  advanced_ =
-      Place(new QCheckBox(U(texts::kAdvanced), group), "选择框_分页_高级模式", 80, 32, 256, 20);
+  byExpression_ = PlaceControl(new QRadioButton(U(texts::kByExpression), group),
+                               "单选框_分页_表达式", 12, 32, 66, 20);
+  advanced_ = PlaceControl(new QCheckBox(U(texts::kAdvanced), group), "选择框_分页_高级模式", 80,
+                           32, 256, 20);
 
   // Each expression box takes the whole row below its caption, so that a pattern can be read.
   Label(group, texts::kPageExpression, 30, 56, 80, 20);
@@ -209,8 +205,8 @@ void SettingsWindow::BuildPaginationPage(QGroupBox* group) {
   pageCombo_ = ExpressionCombo(group, "组合框_分页_页表达式", PaginationPagePresets());
   pageCombo_->setGeometry(30, 76, kGroupWidth - 40, 22);
 
-  volumes_ =
-      Place(new QCheckBox(U(texts::kVolumes), group), "选择框_分页_支持分卷", 12, 102, 160, 20);
+  volumes_ = PlaceControl(new QCheckBox(U(texts::kVolumes), group), "选择框_分页_支持分卷", 12, 102,
+                          160, 20);
   volumeLink_ = new DialogLink(U(texts::kDigitLink), group);
   volumeLink_->setObjectName(QStringLiteral("超级链接框_分页_X卷"));
   auto* volumeLineEnd = new QCheckBox(U(texts::kLineEnd), group);
@@ -240,23 +236,23 @@ void SettingsWindow::BuildPaginationPage(QGroupBox* group) {
 
 void SettingsWindow::BuildBookmarkPage(QGroupBox* group) {
   Label(group, texts::kBookmarksLabel, 12, 12, 196, 20);
-  bookmarkList_ = Place(new QListWidget(group), "列表框_书签_查看", 12, 34, 196, 148);
+  bookmarkList_ = PlaceControl(new QListWidget(group), "列表框_书签_查看", 12, 34, 196, 148);
   Label(group, texts::kVolumeName, 218, 34, 114, 20);
-  bookmarkVolume_ = Place(new QLineEdit(group), "编辑框_书签_卷名", 218, 56, 114, 20);
+  bookmarkVolume_ = PlaceControl(new QLineEdit(group), "编辑框_书签_卷名", 218, 56, 114, 20);
   Label(group, texts::kSectionName, 218, 82, 114, 20);
-  bookmarkSection_ = Place(new QLineEdit(group), "编辑框_书签_节名", 218, 104, 114, 20);
-  deleteBookmark_ = Place(new QPushButton(U(texts::kDeleteBookmark), group), "按钮_书签_删除书签",
-                          218, 132, 114, 24);
-  clearBookmarks_ =
-      Place(new QPushButton(U(texts::kClearBookmarks), group), "按钮_书签_清空", 218, 158, 114, 24);
+  bookmarkSection_ = PlaceControl(new QLineEdit(group), "编辑框_书签_节名", 218, 104, 114, 20);
+  deleteBookmark_ = PlaceControl(new QPushButton(U(texts::kDeleteBookmark), group),
+                                 "按钮_书签_删除书签", 218, 132, 114, 24);
+  clearBookmarks_ = PlaceControl(new QPushButton(U(texts::kClearBookmarks), group),
+                                 "按钮_书签_清空", 218, 158, 114, 24);
 }
 
 void SettingsWindow::BuildFilterPage(QGroupBox* group) {
   Label(group, texts::kFilterLabel, 12, 12, 200, 20);
-  filterCount_ =
-      Place(new QLabel(U(texts::kFilterCountDesign), group), "标签_过滤器_显示", 212, 12, 120, 20);
+  filterCount_ = PlaceControl(new QLabel(U(texts::kFilterCountDesign), group), "标签_过滤器_显示",
+                              212, 12, 120, 20);
   filterCount_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  filter_ = Place(new QPlainTextEdit(group), "编辑框_过滤器", 12, 34, 320, 148);
+  filter_ = PlaceControl(new QPlainTextEdit(group), "编辑框_过滤器", 12, 34, 320, 148);
   filter_->setPlainText(
       U(texts::kFilterDesign).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   filter_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -265,23 +261,23 @@ void SettingsWindow::BuildFilterPage(QGroupBox* group) {
 
 void SettingsWindow::BuildVoicePage(QGroupBox* group) {
   Label(group, texts::kVoiceLabel, 10, 8, 328, 20);
-  voiceList_ = Place(new QListWidget(group), "列表框_语音库", 12, 30, 140, 106);
-  voiceText_ = Place(new QPlainTextEdit(U(texts::kVoiceTestDesign), group), "编辑框_语音库", 158,
-                     30, 174, 106);
+  voiceList_ = PlaceControl(new QListWidget(group), "列表框_语音库", 12, 30, 140, 106);
+  voiceText_ = PlaceControl(new QPlainTextEdit(U(texts::kVoiceTestDesign), group), "编辑框_语音库",
+                            158, 30, 174, 106);
   voiceDownload_ = new DialogLink(U(texts::kVoiceDownload), group);
   voiceDownload_->setObjectName(QStringLiteral("超级链接框_语音库"));
   voiceDownload_->setGeometry(12, 140, 320, 20);
-  voiceTest_ =
-      Place(new QPushButton(U(texts::kVoiceTest), group), "按钮_语音库_阅读测试", 12, 162, 84, 24);
+  voiceTest_ = PlaceControl(new QPushButton(U(texts::kVoiceTest), group), "按钮_语音库_阅读测试",
+                            12, 162, 84, 24);
 }
 
 void SettingsWindow::BuildAboutPage(QGroupBox* group) {
-  auto* picture = Place(new QLabel(group), "图片框1", 16, 18, 48, 48);
+  auto* picture = PlaceControl(new QLabel(group), "图片框1", 16, 18, 48, 48);
   picture->setPixmap(icons::ProgramIcon().pixmap(48, 48));
-  auto* about =
-      Place(new QPlainTextEdit(
-                U(texts::kAboutText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")), group),
-            "编辑框4", 76, 14, 256, 148);
+  auto* about = PlaceControl(
+      new QPlainTextEdit(U(texts::kAboutText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                         group),
+      "编辑框4", 76, 14, 256, 148);
   about->setReadOnly(true);
   auto* site = new DialogLink(U(texts::kVisitSite), group);
   site->setObjectName(QStringLiteral("超级链接框_说明_官网"));

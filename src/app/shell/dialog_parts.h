@@ -24,6 +24,18 @@ inline constexpr int kFrameHeight = 22;
 // Fixes the dialog's client size for an outer design size and gives it the design font.
 void SetDesignSize(QWidget* dialog, int outerWidth, int outerHeight);
 
+// Gives a control its window-definition name (UTF-8) as object name and its design geometry.
+template <typename W>
+W* PlaceControl(W* widget, const QString& name, int x, int y, int width, int height) {
+  widget->setObjectName(name);
+  widget->setGeometry(x, y, width, height);
+  return widget;
+}
+template <typename W>
+W* PlaceControl(W* widget, const char* name, int x, int y, int width, int height) {
+  return PlaceControl(widget, QString::fromUtf8(name), x, y, width, height);
+}
+
 // What the user may type into an edit box: at most `maxLength` characters (or GBK bytes, when
 // `countBytes`), digits only when `digitsOnly`. Text set by the program is not limited, so a preset
 // longer than the limit is shown whole (as the reader's edit boxes always did); typing into it is

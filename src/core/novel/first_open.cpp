@@ -4,7 +4,6 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
-#include "core/pagination/expression.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -60,13 +59,7 @@ FirstOpenForm::FirstOpenForm(std::string_view novelName, const FirstOpenDefaults
     c.sizeEditEnabled = true;
   }
   pageSize_ = DecimalText(ToInt(defaults.pageSize));
-
-  ExpressionParts volume = PatternToExpression(defaults.volumePattern);
-  ExpressionParts page = PatternToExpression(defaults.pagePattern);
-  volumeDigits_ = DigitClassAfter(volume, {});
-  volumeText_ = std::move(volume.expression);
-  pageDigits_ = DigitClassAfter(page, {});
-  pageText_ = std::move(page.expression);
+  boxes_.ShowPatterns(defaults.pagePattern, defaults.volumePattern);
 }
 
 void FirstOpenForm::ToggleSizeMode(bool checked) {
@@ -103,31 +96,21 @@ void FirstOpenForm::UpdateAdvancedMode(bool checked) {
   if (checked) {
     c.pageLinkEnabled = false;
     c.volumeLinkEnabled = false;
-    pageText_ = ExpressionToPattern(pageText_, pageDigits_);
-    volumeText_ = ExpressionToPattern(volumeText_, volumeDigits_);
+    boxes_.ToPatterns();
     return;
   }
   c.pageLinkEnabled = true;
   if (c.volumeChecked) c.volumeLinkEnabled = true;
-  TakeExpressions();
-}
-
-void FirstOpenForm::TakeExpressions() {
-  ExpressionParts page = PatternToExpression(pageText_);
-  pageDigits_ = DigitClassAfter(page, pageDigits_);
-  pageText_ = std::move(page.expression);
-  ExpressionParts volume = PatternToExpression(volumeText_);
-  volumeDigits_ = DigitClassAfter(volume, volumeDigits_);
-  volumeText_ = std::move(volume.expression);
+  boxes_.ToExpressions();
 }
 
 void FirstOpenForm::ChoosePagePreset(std::string_view preset) {
-  pageText_ = Gbk(preset);
+  boxes_.SetPageText(preset);
   UpdateAdvancedMode(false);
 }
 
 void FirstOpenForm::ChooseVolumePreset(std::string_view preset) {
-  volumeText_ = Gbk(preset);
+  boxes_.SetVolumeText(preset);
   UpdateAdvancedMode(false);
 }
 
@@ -141,13 +124,8 @@ FirstOpenChoice FirstOpenForm::Accept() const {
   } else {
     choice.mode = ModeDirect();
   }
-  if (controls_.advancedChecked) {
-    choice.volumePattern = volumeText_;
-    choice.pagePattern = pageText_;
-  } else {
-    choice.volumePattern = ExpressionToPattern(volumeText_, volumeDigits_);
-    choice.pagePattern = ExpressionToPattern(pageText_, pageDigits_);
-  }
+  choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
+  choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
   return choice;
 }

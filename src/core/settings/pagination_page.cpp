@@ -2,7 +2,6 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
-#include "core/pagination/expression.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -58,17 +57,12 @@ void PaginationPageForm::Load(const PaginationValues& program,
   }
 
   const PaginationValues& shown = novel ? *novel : program;
-  pageText_ = shown.pagePattern;
-  volumeText_ = shown.volumePattern;
   pageSize_ = DecimalText(ToInt(shown.pageSize));
   if (c.advancedChecked) {
-    pageDigits_ = DefaultDigitClass();
-    volumeDigits_ = DefaultDigitClass();
-    return;
+    boxes_.KeepPatterns(shown.pagePattern, shown.volumePattern);
+  } else {
+    boxes_.ShowPatterns(shown.pagePattern, shown.volumePattern);
   }
-  pageDigits_.clear();
-  volumeDigits_.clear();
-  TakeExpressions();
 }
 
 void PaginationPageForm::ChooseBySize() {
@@ -109,31 +103,21 @@ void PaginationPageForm::ToggleAdvanced(bool checked) {
   if (checked) {
     c.pageLinkEnabled = false;
     c.volumeLinkEnabled = false;
-    pageText_ = ExpressionToPattern(pageText_, pageDigits_);
-    volumeText_ = ExpressionToPattern(volumeText_, volumeDigits_);
+    boxes_.ToPatterns();
     return;
   }
   c.pageLinkEnabled = true;
   if (c.volumesChecked) c.volumeLinkEnabled = true;
-  TakeExpressions();
-}
-
-void PaginationPageForm::TakeExpressions() {
-  ExpressionParts page = PatternToExpression(pageText_);
-  pageDigits_ = DigitClassAfter(page, pageDigits_);
-  pageText_ = std::move(page.expression);
-  ExpressionParts volume = PatternToExpression(volumeText_);
-  volumeDigits_ = DigitClassAfter(volume, volumeDigits_);
-  volumeText_ = std::move(volume.expression);
+  boxes_.ToExpressions();
 }
 
 void PaginationPageForm::ChoosePagePreset(std::string_view preset) {
-  pageText_ = Gbk(preset);
+  boxes_.SetPageText(preset);
   ToggleAdvanced(false);
 }
 
 void PaginationPageForm::ChooseVolumePreset(std::string_view preset) {
-  volumeText_ = Gbk(preset);
+  boxes_.SetVolumeText(preset);
   ToggleAdvanced(false);
 }
 
@@ -146,13 +130,8 @@ PaginationChoice PaginationPageForm::Accept() const {
   } else {
     choice.mode = ModeDirect();
   }
-  if (controls_.advancedChecked) {
-    choice.pagePattern = pageText_;
-    choice.volumePattern = volumeText_;
-  } else {
-    choice.pagePattern = ExpressionToPattern(pageText_, pageDigits_);
-    choice.volumePattern = ExpressionToPattern(volumeText_, volumeDigits_);
-  }
+  choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
+  choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
   return choice;
 }

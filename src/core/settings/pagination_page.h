@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "core/files/file_io.h"
+#include "core/pagination/heading_expressions.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -65,13 +66,12 @@ struct PaginationChoice {
 class PaginationPageForm {
  public:
   [[nodiscard]] const PaginationPageControls& controls() const noexcept { return controls_; }
-  [[nodiscard]] const Gbk& pageText() const noexcept { return pageText_; }  // 组合框_分页_页表达式
-  [[nodiscard]] const Gbk& volumeText() const noexcept {
-    return volumeText_;
-  }  // 组合框_分页_卷表达式
+  // 组合框_分页_页表达式 and 组合框_分页_卷表达式 with their digit classes.
+  [[nodiscard]] const Gbk& pageText() const noexcept { return boxes_.pageText(); }
+  [[nodiscard]] const Gbk& volumeText() const noexcept { return boxes_.volumeText(); }
+  [[nodiscard]] const Gbk& pageDigits() const noexcept { return boxes_.pageDigits(); }
+  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return boxes_.volumeDigits(); }
   [[nodiscard]] const Gbk& pageSizeText() const noexcept { return pageSize_; }  // 编辑框_分页_字数
-  [[nodiscard]] const Gbk& pageDigits() const noexcept { return pageDigits_; }
-  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return volumeDigits_; }
 
   // The page becoming current. The controls follow the program-wide mode `program.mode`:
   //   "按字数分": the size radio and box; the advanced mode, "支持分卷", both boxes and both links
@@ -88,12 +88,12 @@ class PaginationPageForm {
   // digit classes (DefaultDigitClass() for a pattern without a digit group).
   void Load(const PaginationValues& program, const std::optional<PaginationValues>& novel);
 
-  void SetPageText(std::string_view text) { pageText_ = Gbk(text); }
-  void SetVolumeText(std::string_view text) { volumeText_ = Gbk(text); }
+  void SetPageText(std::string_view text) { boxes_.SetPageText(text); }
+  void SetVolumeText(std::string_view text) { boxes_.SetVolumeText(text); }
   void SetPageSizeText(std::string_view text) { pageSize_ = Gbk(text); }
   // The class chosen with an "X定义" link (DigitClassDialog's result).
-  void SetPageDigits(std::string_view digitClass) { pageDigits_ = Gbk(digitClass); }
-  void SetVolumeDigits(std::string_view digitClass) { volumeDigits_ = Gbk(digitClass); }
+  void SetPageDigits(std::string_view digitClass) { boxes_.SetPageDigits(digitClass); }
+  void SetVolumeDigits(std::string_view digitClass) { boxes_.SetVolumeDigits(digitClass); }
 
   // 单选框_分页_按字数 clicked: only the size box stays usable of the pagination controls.
   void ChooseBySize();
@@ -119,14 +119,9 @@ class PaginationPageForm {
   [[nodiscard]] PaginationChoice Accept() const;
 
  private:
-  void TakeExpressions();
-
   PaginationPageControls controls_;
-  Gbk pageText_;
-  Gbk volumeText_;
+  HeadingExpressions boxes_;
   Gbk pageSize_;
-  Gbk pageDigits_;
-  Gbk volumeDigits_;
 };
 
 // Writes the four keys "分页方式", "页表达式", "卷表达式", "分页字数" into `section` of the INI

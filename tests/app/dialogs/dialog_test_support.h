@@ -2,13 +2,16 @@
 // Shared pieces of the dialog tests: a temporary home folder per test and child lookup by the
 // controls' object names.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <functional>
 
 namespace mz::test {
 
@@ -55,6 +58,21 @@ inline void TypeText(QWidget* widget, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
     QCoreApplication::sendEvent(widget, &release);
   }
+}
+
+// Runs `act` on the next modal window of type D as soon as it is shown.
+template <typename D>
+void WhenModal(std::function<void(D*)> act) {
+  auto* timer = new QTimer(qApp);
+  timer->setInterval(20);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(dialog);
+    }
+  });
+  timer->start();
 }
 
 // Without a display the dialogs run on the offscreen platform; the hot-key tests need X11 and

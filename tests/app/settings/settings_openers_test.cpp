@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -22,11 +21,14 @@
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/text/encoding.h"
+#include "dialog_test_support.h"
 #include "gui_test_support.h"
 #include "platform/global_hotkey.h"
 
 namespace mz {
 namespace {
+
+using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -45,33 +47,9 @@ struct Reader {
   }
 };
 
-// Runs `act` on the next modal window of type D once it is shown.
-template <typename D>
-void WhenModal(std::function<void(D*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(dialog);
-    }
-  });
-  timer->start();
-}
-
-// The entry at the end of `path` below the menu bar.
-QAction* MenuEntry(MainWindow& window, std::initializer_list<const char*> path) {
-  QList<QAction*> actions = window.menuBar()->actions();
-  QAction* found = nullptr;
-  for (const char* caption : path) {
-    found = nullptr;
-    for (QAction* action : actions)
-      if (action->text() == U(caption)) found = action;
-    if (found == nullptr) return nullptr;
-    if (found->menu() != nullptr) actions = found->menu()->actions();
-  }
-  return found;
+// The menu entry with this caption (every entry here is the only one with its caption).
+QAction* MenuEntry(MainWindow& window, const char* caption) {
+  return window.findChild<QAction*>(U(caption));
 }
 
 // Runs `open` and gives the page the settings window opened on (-1 when none opened), closing it.
@@ -100,18 +78,17 @@ class SettingsOpenersTest : public QObject {
     Reader reader;
     QVERIFY(reader.window->Start({}));
     MainWindow& window = *reader.window;
+    // The View, bookmark and help menus, then the tool bar's pop-up "程序设置".
     const struct {
-      std::initializer_list<const char*> path;
+      const char* caption;
       int page;
     } openers[] = {
-        {{"查看(&V)", "显示选项(&O)"}, 0}, {{"查看(&V)", "过滤器...", "设置过滤器"}, 3},
-        {{"书签(&M)", "管理书签"}, 2},     {{"帮助(&H)", "关于本程序"}, 5},
-        {{"程序设置", "显示设置"}, 0},     {{"程序设置", "分页设置"}, 1},
-        {{"程序设置", "书签管理"}, 2},     {{"程序设置", "过滤器项目管理"}, 3},
-        {{"程序设置", "语音库设置"}, 4},
+        {"显示选项(&O)", 0}, {"设置过滤器", 3},     {"管理书签", 2},
+        {"关于本程序", 5},   {"显示设置", 0},       {"分页设置", 1},
+        {"书签管理", 2},     {"过滤器项目管理", 3}, {"语音库设置", 4},
     };
     for (const auto& opener : openers) {
-      QAction* entry = MenuEntry(window, opener.path);
+      QAction* entry = MenuEntry(window, opener.caption);
       QVERIFY(entry != nullptr);
       entry->setEnabled(true);  // "书签管理" waits for a novel
       QCOMPARE(PageOpenedBy([entry] { entry->trigger(); }), opener.page);
@@ -120,10 +97,7 @@ class SettingsOpenersTest : public QObject {
     QCOMPARE(PageOpenedBy([&window] { window.RunToolbarCommand(7); }), 1);  // "分页配置"
     // The debug menu's "配置窗口" opens on the page last set.
     window.state().novel.settingsTab = 4;
-    QCOMPARE(PageOpenedBy([&window] {
-               MenuEntry(window, {"调试菜单", "配置窗口"})->trigger();
-             }),
-             4);
+    QCOMPARE(PageOpenedBy([&window] { MenuEntry(window, "配置窗口")->trigger(); }), 4);
   }
 
   void paginationTroubleShowsTheWindowAndItsOkPaginatesAgain() {
@@ -172,7 +146,7 @@ class SettingsOpenersTest : public QObject {
       QTest::mouseClick(picker->findChild<QWidget*>(U("颜色直选1")), Qt::LeftButton);
       QTest::mouseClick(picker->findChild<QWidget*>(U("确定按钮")), Qt::LeftButton);
     });
-    MenuEntry(window, {"查看(&V)", "背景颜色"})->trigger();
+    MenuEntry(window, "背景颜色")->trigger();
     QVERIFY(thirdSquare.contains(U("#e1eefd")));
     QCOMPARE(window.state().style.backColor, 255);
     QFile css(home.path() + U("/模板/css.css"));
@@ -198,7 +172,7 @@ class SettingsOpenersTest : public QObject {
       settings->findChild<QLineEdit*>(U("编辑框_常规_行间距"))->setText(QStringLiteral("2.25"));
       settings->findChild<QPushButton*>(U("按钮2"))->click();
     });
-    MenuEntry(*reader.window, {"查看(&V)", "显示选项(&O)"})->trigger();
+    MenuEntry(*reader.window, "显示选项(&O)")->trigger();
     QFile css(home.path() + U("/模板/css.css"));
     QVERIFY(css.open(QIODevice::ReadOnly));
     QVERIFY(css.readAll().contains("line-height: 2.25;"));

@@ -38,6 +38,7 @@ namespace mz {
 
 using namespace mz::literals;
 using test::Child;
+using test::WhenModal;
 
 namespace {
 
@@ -53,21 +54,6 @@ std::map<QString, QByteArray> Snapshot(const QString& folder) {
     if (file.open(QIODevice::ReadOnly)) files[path] = file.readAll();
   }
   return files;
-}
-
-// Runs `act` on the next modal dialog of type D once it is shown.
-template <typename D>
-void WhenModal(std::function<void(D*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(dialog);
-    }
-  });
-  timer->start();
 }
 
 }  // namespace
