@@ -67,9 +67,12 @@ QComboBox* ExpressionCombo(QWidget* parent, const char* name, const std::array<G
   return combo;
 }
 
+// A text the program puts into an expression box is shown from its start.
 void SetComboText(QComboBox* combo, const Gbk& text) {
   const QString shown = FromGbk(text);
-  if (combo->currentText() != shown) combo->setEditText(shown);
+  if (combo->currentText() == shown) return;
+  combo->setEditText(shown);
+  combo->lineEdit()->setCursorPosition(0);
 }
 
 // The "X定义" link and the "换行符结尾(\n)" box at the right end of the row above an expression
@@ -108,6 +111,12 @@ SettingsWindow::SettingsWindow(SettingsHost& host, QWidget* parent) : QDialog(pa
   ConnectDisplayPage();
   ConnectPaginationPage();
   OpenSettings();
+}
+
+SettingsWindow::~SettingsWindow() {
+  // The controls outlive this object's members; the tab control's last page changes while it is
+  // taken apart must not reach them.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
 }
 
 int SettingsWindow::currentPage() const { return tabs_->currentIndex(); }

@@ -68,6 +68,7 @@ class SettingsWindow : public QDialog {
   // The window for `host`, which must outlive it, on page host.state().novel.settingsTab with that
   // page loaded.
   explicit SettingsWindow(SettingsHost& host, QWidget* parent = nullptr);
+  ~SettingsWindow() override;
 
   [[nodiscard]] int currentPage() const;
   [[nodiscard]] const PaginationPageForm& paginationForm() const noexcept { return pagination_; }
