@@ -9,8 +9,8 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool fonts-wqy-microhei imagemagick
-  qt6-translations-l10n openbox
+  xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick
+  qt6-translations-l10n
   ripgrep hyperfine jq time
   desktop-file-utils
   clang libclang-rt-14-dev

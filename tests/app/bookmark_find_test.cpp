@@ -156,12 +156,8 @@ void BookmarkFindTest::BookmarkMenuFlow() {
   QCOMPARE(reader.config().Bookmark(3), G("00002 ※ 第九章"));
 
   // "管理书签" and "书签管理" open the settings on the tab "书签".
-  window.state().novel.settingsTab = 0;
-  reader.Entry("书签(&M)", "管理书签")->trigger();
-  QCOMPARE(window.state().novel.settingsTab, 2);
-  window.state().novel.settingsTab = 0;
-  reader.Entry("程序设置", "书签管理")->trigger();
-  QCOMPARE(window.state().novel.settingsTab, 2);
+  QCOMPARE(test::SettingsPageOpenedBy([&] { reader.Entry("书签(&M)", "管理书签")->trigger(); }), 2);
+  QCOMPARE(test::SettingsPageOpenedBy([&] { reader.Entry("程序设置", "书签管理")->trigger(); }), 2);
 
   // The bookmark tab's OK with every entry deleted: the placeholder, and no key left.
   window.SaveBookmarkList(BookmarkList{true, {}});

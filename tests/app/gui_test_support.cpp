@@ -14,6 +14,7 @@
 #include <QWebEngineView>
 
 #include "app/display/book_scheme.h"
+#include "app/settings/settings_window.h"
 
 namespace mz::test {
 
@@ -84,6 +85,16 @@ void ClickButton(QWidget* dialog, const char* objectName) {
   auto* button = dialog->findChild<QPushButton*>(QString::fromUtf8(objectName));
   QVERIFY(button);
   button->click();
+}
+
+int SettingsPageOpenedBy(const std::function<void()>& open) {
+  int page = -1;
+  WhenModal<SettingsWindow>([&page](SettingsWindow* window) {
+    page = window->currentPage();
+    window->reject();
+  });
+  open();
+  return page;
 }
 
 }  // namespace mz::test

@@ -11,6 +11,8 @@
 #include <initializer_list>
 #include <optional>
 
+#include "when_modal.h"
+
 class QAction;
 class QMainWindow;
 class QWebEngineView;
@@ -54,20 +56,9 @@ QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path)
 // Clicks the push button named `objectName` (UTF-8) of `dialog`; a failed test when missing.
 void ClickButton(QWidget* dialog, const char* objectName);
 
-// Runs `act` on the next modal dialog of type D as soon as it is shown.
-template <typename D>
-void WhenModal(std::function<void(D*)> act) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(20);
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(dialog);
-    }
-  });
-  timer->start();
-}
+// Runs `open` and gives the page the settings window opened on (-1 when none opened modally),
+// closing it.
+int SettingsPageOpenedBy(const std::function<void()>& open);
 
 }  // namespace mz::test
 

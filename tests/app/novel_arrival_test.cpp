@@ -10,6 +10,7 @@
 
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
+#include "app/settings/settings_window.h"
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/pagination/expression.h"
@@ -164,8 +165,11 @@ class NovelArrivalTest : public QObject {
     QCOMPARE(reader.prompt.shown.size(), std::size_t{1});
     QCOMPARE(reader.prompt.shown[0].text,
              U("分页失败，可能是分页表达式错误或者本小说不含分页标识！\r\n是否重新设定分页类型？"));
-    // Yes opens the pagination tab of the settings.
+    // Yes shows the pagination tab of the settings, without waiting for it.
     QCOMPARE(reader.window->state().novel.settingsTab, 1);
+    auto* settings = reader.window->findChild<SettingsWindow*>();
+    QVERIFY(settings && settings->isVisible());
+    QCOMPARE(settings->currentPage(), 1);
   }
 
  private:

@@ -15,8 +15,6 @@ namespace mz {
 
 void MainWindow::ConnectBookmarksAndFind() {
   connect(menus_.addBookmark, &QAction::triggered, this, &MainWindow::AddCurrentPosition);
-  connect(menus_.manageBookmarks, &QAction::triggered, this, &MainWindow::OpenBookmarkManager);
-  connect(menus_.bookmarkManagement, &QAction::triggered, this, &MainWindow::OpenBookmarkManager);
   for (int slot = 0; slot < kBookmarkSlots; ++slot) {
     QAction* item =
         slot == 0 ? menus_.noBookmark : menus_.marks[static_cast<std::size_t>(slot - 1)];
@@ -77,11 +75,6 @@ void MainWindow::OpenBookmark(int slot) {
       ShowBookmarkSlots();
       return;
   }
-}
-
-void MainWindow::OpenBookmarkManager() {
-  state_.novel.settingsTab = 2;
-  OpenSettingsWindow(2);
 }
 
 void MainWindow::SaveBookmarkList(const BookmarkList& list) {

@@ -82,11 +82,7 @@ void MainWindow::RunToolbarCommand(int index) {
         state_.novelConfigPath.empty()
             ? state_.novel.novelName
             : NovelConfig(FsPath(state_.novelConfigPath)).NovelName(state_.novel.novelName);
-    // The name goes into the query as its GBK bytes, percent-encoded so that it cannot change the
-    // address's structure.
-    const QByteArray address = ProductSiteBase().toUtf8() + "/View/mztxt.asp?book=" +
-                               QByteArray::fromStdString(name).toPercentEncoding();
-    view_->Navigate(QUrl::fromEncoded(address));
+    view_->Navigate(NovelInfoUrl(name));
   } else if (text == U(shell_texts::kBackToNovel)) {
     button->setText(U(shell_texts::kNovelInfo));
     button->setToolTip(U(shell_texts::kNovelInfo));

@@ -17,7 +17,7 @@ bool MainWindow::AnswerFailedPagination(PaginationOutcome outcome) {
   if (found.empty()) {
     if (prompt_->Ask(FromGbk(prompt), U(shell_texts::kTitleError), prompt::kInfoYesNo) ==
         prompt::kAnswerYes)
-      OpenSettingsWindow(1);
+      OpenSettingsWindow(1, false);  // shown while the novel goes on opening
     return false;
   }
   const HeadingSuggestion& best = found.front();

@@ -39,8 +39,6 @@ void MainWindow::InitPinyinAndSpeech() {
     connect(input, &QAction::triggered, this, &MainWindow::OpenPinyinInputWindow);
   if (QAction* help = Entry(menus_.help, "关于表达式"))
     connect(help, &QAction::triggered, this, &MainWindow::OpenRegexHelpWindow);
-  if (QAction* voiceTab = Entry(menus_.programSettings, "语音库设置"))
-    connect(voiceTab, &QAction::triggered, this, [this] { OpenSettingsWindow(4); });
 }
 
 void MainWindow::AnnotateSelection() {
@@ -54,10 +52,7 @@ void MainWindow::AnnotateSelection() {
 }
 
 void MainWindow::OpenPinyinInputWindow() {
-  const auto voiceSettings = [this] {
-    state_.novel.settingsTab = 4;
-    OpenSettingsWindow(4);
-  };
+  const auto voiceSettings = [this] { OpenSettingsWindow(4); };
   if (std::optional<Gbk> text = PinyinInputWindow::Ask(voiceSettings, this)) {
     state_.novel.pinyinText = std::move(*text);
     OpenPinyinPopup();

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QWidget>
 
 #include "app/shell/qt_text.h"
@@ -88,6 +89,41 @@ void DialogLink::mouseReleaseEvent(QMouseEvent* event) {
       rect().contains(event->position().toPoint())) {
     emit clicked();
   }
+}
+
+GapLabel::GapLabel(const QString& caption, int gapWidth, QWidget* parent)
+    : QLabel(caption, parent), gapWidth_(gapWidth) {
+  const qsizetype start = caption.indexOf(QStringLiteral("  "));
+  if (start < 0) {
+    before_ = caption;
+    return;
+  }
+  qsizetype end = start;
+  while (end < caption.size() && caption.at(end) == QLatin1Char(' ')) ++end;
+  before_ = caption.left(start);
+  after_ = caption.mid(end);
+}
+
+void GapLabel::PlaceInGap(QWidget* box, int boxHeight) const {
+  const int left = fontMetrics().horizontalAdvance(before_) + 2;
+  box->setGeometry(x() + left, y() + (height() - boxHeight) / 2, gapWidth_ - 4, boxHeight);
+  box->raise();
+}
+
+QSize GapLabel::sizeHint() const {
+  const QFontMetrics metrics = fontMetrics();
+  return {metrics.horizontalAdvance(before_) + gapWidth_ + metrics.horizontalAdvance(after_),
+          QLabel::sizeHint().height()};
+}
+
+void GapLabel::paintEvent(QPaintEvent* /*event*/) {
+  QPainter painter(this);
+  painter.setPen(
+      palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+  const QRect area = contentsRect();
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, before_);
+  painter.drawText(area.adjusted(fontMetrics().horizontalAdvance(before_) + gapWidth_, 0, 0, 0),
+                   Qt::AlignLeft | Qt::AlignVCenter, after_);
 }
 
 }  // namespace mz::dialog_parts

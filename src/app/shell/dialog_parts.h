@@ -27,10 +27,14 @@ void SetDesignSize(QWidget* dialog, int outerWidth, int outerHeight);
 // Names a control with its window-definition name (UTF-8) and sets its design geometry (pixels,
 // in its parent's client area); returns it: Place(new QLabel(text, this), "标签1", 8, 8, 80, 24).
 template <typename W>
-W* Place(W* widget, const char* name, int x, int y, int width, int height) {
-  widget->setObjectName(QString::fromUtf8(name));
+W* Place(W* widget, const QString& name, int x, int y, int width, int height) {
+  widget->setObjectName(name);
   widget->setGeometry(x, y, width, height);
   return widget;
+}
+template <typename W>
+W* Place(W* widget, const char* name, int x, int y, int width, int height) {
+  return Place(widget, QString::fromUtf8(name), x, y, width, height);
 }
 
 // What the user may type into an edit box: at most `maxLength` characters (or GBK bytes, when
@@ -70,6 +74,26 @@ class DialogLink : public QLabel {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+// A label whose caption holds a gap of spaces for an edit box ("以          字符为分页标准": the
+// box sits over the ten spaces). The words are drawn on both sides of a gap of `gapWidth` pixels,
+// whatever the width of a space in the font; text() stays the caption as it is.
+class GapLabel : public QLabel {
+ public:
+  GapLabel(const QString& caption, int gapWidth, QWidget* parent);
+  // Puts `box`, a sibling of the label, over the gap (vertically centred, `boxHeight` high) and
+  // above the label.
+  void PlaceInGap(QWidget* box, int boxHeight) const;
+  [[nodiscard]] QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString before_;  // the caption up to the first run of two or more spaces
+  QString after_;   // the caption after that run
+  int gapWidth_;
 };
 
 }  // namespace mz::dialog_parts

@@ -77,6 +77,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   InitPinyinAndSpeech();
   ConnectBookmarksAndFind();
   InstallFileDrop();
+  ConnectSettingsOpeners();
   resize(800, 600);
 }
 
@@ -240,7 +241,7 @@ void MainWindow::BuildMenus() {
   menus_.bookmarks = AddMenu(this, bar, "书签(&M)");
   menus_.bookmarks->menuAction()->setEnabled(false);
   menus_.addBookmark = AddEntry(menus_.bookmarks, "添加(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
-  menus_.manageBookmarks = AddEntry(menus_.bookmarks, "管理书签");
+  AddEntry(menus_.bookmarks, "管理书签");
   menus_.bookmarks->addSeparator();
   menus_.noBookmark = AddEntry(menus_.bookmarks, "还没有书签");
   menus_.noBookmark->setEnabled(false);

@@ -123,8 +123,6 @@ class MainWindow : public QMainWindow {
   // A click of bookmark slot 0..9: shows the bookmarked item's page, or says the bookmark is stale
   // and hides the slot.
   void OpenBookmark(int slot);
-  // "管理书签" and "书签管理": the settings window on its tab "书签".
-  void OpenBookmarkManager();
   // The bookmark tab's OK: `list` becomes the bookmarks (slots and file).
   void SaveBookmarkList(const BookmarkList& list);
   // The menu "书签(&M)" is enabled (a novel is open); the bookmark tab asks it.
@@ -215,7 +213,6 @@ class MainWindow : public QMainWindow {
     QAction* filterOn = nullptr;
     QMenu* bookmarks = nullptr;
     QAction* addBookmark = nullptr;
-    QAction* manageBookmarks = nullptr;
     QAction* noBookmark = nullptr;
     std::array<QAction*, 9> marks{};  // mark1..mark9
     QAction* returnToLast = nullptr;
@@ -275,10 +272,8 @@ class MainWindow : public QMainWindow {
   void ShowLoadingWindow();
   void CloseLoadingWindow();
   void RebuildBookmarkMenu();
-  void OpenSettingsWindow(int tab);
   void OpenPinyinPopup();  // PinyinPopup with state_.novel.pinyinText (pinyin_commands.cpp)
   void InitPinyinAndSpeech();
-  void OnColorMenu(bool background);
   void OpenDebugWindow(const QString& caption);
   // The online services and the desktop integration (online/).
   void SetUpOnlineServices();
@@ -290,6 +285,17 @@ class MainWindow : public QMainWindow {
   void ShowBookmarkSlots();
   void RunNovelFind(bool next);
   void StepPageMarks();
+
+  // The settings window and the colour picker (settings/settings_wiring.cpp).
+  // SettingsWindow on `tab` (NovelInfo.settingsTab := tab): modal, or shown without waiting for it
+  // when `wait` is false (after pagination trouble, while a novel is being opened).
+  void OpenSettingsWindow(int tab, bool wait = true);
+  // "字体颜色" (false) and "背景颜色" (true) of the View menu and the tool bar: MiniColorPicker
+  // for the style's colour, then BuildStyleSheet.
+  void OnColorMenu(bool background);
+  void ConnectSettingsOpeners();  // the menu entries that open SettingsWindow
+  void ShowTemplateSkeleton();    // the reading view to the current template's skeleton
+  friend class MainWindowSettingsHost;
   // Page display helpers.
   [[nodiscard]] QUrl SkeletonUrl() const;
   [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
@@ -342,6 +348,7 @@ class MainWindow : public QMainWindow {
   TrayHider* tray_ = nullptr;
   QPointer<QWidget> loadingWindow_;
   QMetaObject::Connection pendingMarks_;  // the marks waiting for the page display of a find
+  QPointer<QWidget> settingsWindow_;      // the settings window while it is shown
   int treeWidth_ = 200;
   int panelHeight_ = 0;
   Menus menus_;

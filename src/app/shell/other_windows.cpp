@@ -50,15 +50,4 @@ void MainWindow::OpenDebugWindow(const QString& caption) {
   }
 }
 
-void MainWindow::OpenSettingsWindow(int tab) {
-  // SettingsWindow opens on this tab once it exists.
-  state_.novel.settingsTab = tab;
-}
-
-void MainWindow::OnColorMenu(bool background) {
-  // MiniColorPicker chooses the colour once it exists; the style then goes through
-  // BuildStyleSheet.
-  (void)background;
-}
-
 }  // namespace mz

@@ -29,14 +29,6 @@ const Keys& NovelKeys() {
   return keys;
 }
 
-// A text without a digit group leaves the class in force; an empty class never stays, since
-// an "X" would then vanish from the pattern.
-Gbk ClassAfterLeavingPatterns(const ExpressionParts& parts, const Gbk& inForce) {
-  if (!parts.digitClass.empty()) return parts.digitClass;
-  if (!inForce.empty()) return inForce;
-  return DefaultDigitClass();
-}
-
 }  // namespace
 
 const std::array<Gbk, 3>& FirstOpenPagePresets() {
@@ -69,13 +61,7 @@ FirstOpenForm::FirstOpenForm(std::string_view novelName, const FirstOpenDefaults
     c.sizeEditEnabled = true;
   }
   pageSize_ = DecimalText(ToInt(defaults.pageSize));
-
-  ExpressionParts volume = PatternToExpression(defaults.volumePattern);
-  ExpressionParts page = PatternToExpression(defaults.pagePattern);
-  volumeDigits_ = ClassAfterLeavingPatterns(volume, {});
-  volumeText_ = std::move(volume.expression);
-  pageDigits_ = ClassAfterLeavingPatterns(page, {});
-  pageText_ = std::move(page.expression);
+  boxes_.ShowPatterns(defaults.pagePattern, defaults.volumePattern);
 }
 
 void FirstOpenForm::ToggleSizeMode(bool checked) {
@@ -112,31 +98,21 @@ void FirstOpenForm::UpdateAdvancedMode(bool checked) {
   if (checked) {
     c.pageLinkEnabled = false;
     c.volumeLinkEnabled = false;
-    pageText_ = ExpressionToPattern(pageText_, pageDigits_);
-    volumeText_ = ExpressionToPattern(volumeText_, volumeDigits_);
+    boxes_.ToPatterns();
     return;
   }
   c.pageLinkEnabled = true;
   if (c.volumeChecked) c.volumeLinkEnabled = true;
-  TakeExpressions();
-}
-
-void FirstOpenForm::TakeExpressions() {
-  ExpressionParts page = PatternToExpression(pageText_);
-  pageDigits_ = ClassAfterLeavingPatterns(page, pageDigits_);
-  pageText_ = std::move(page.expression);
-  ExpressionParts volume = PatternToExpression(volumeText_);
-  volumeDigits_ = ClassAfterLeavingPatterns(volume, volumeDigits_);
-  volumeText_ = std::move(volume.expression);
+  boxes_.ToExpressions();
 }
 
 void FirstOpenForm::ChoosePagePreset(std::string_view preset) {
-  pageText_ = Gbk(preset);
+  boxes_.SetPageText(preset);
   UpdateAdvancedMode(false);
 }
 
 void FirstOpenForm::ChooseVolumePreset(std::string_view preset) {
-  volumeText_ = Gbk(preset);
+  boxes_.SetVolumeText(preset);
   UpdateAdvancedMode(false);
 }
 
@@ -144,17 +120,18 @@ void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
   FirstOpenControls& c = controls_;
   const bool patterns =
       suggestion.page.isPattern || (suggestion.volume && suggestion.volume->isPattern);
-  pageDigits_ = DefaultDigitClass();
+  boxes_.SetPageDigits(DefaultDigitClass());
   if (suggestion.volume) {
-    volumeDigits_ = DefaultDigitClass();
-    volumeText_ = suggestion.volume->text;
+    boxes_.SetVolumeDigits(DefaultDigitClass());
+    boxes_.SetVolumeText(suggestion.volume->text);
   }
   if (patterns) {
-    pageText_ = suggestion.page.Pattern();
-    volumeText_ = suggestion.volume ? suggestion.volume->Pattern()
-                                    : ExpressionToPattern(volumeText_, volumeDigits_);
+    boxes_.SetPageText(suggestion.page.Pattern());
+    boxes_.SetVolumeText(suggestion.volume
+                             ? suggestion.volume->Pattern()
+                             : ExpressionToPattern(boxes_.volumeText(), boxes_.volumeDigits()));
   } else {
-    pageText_ = suggestion.page.text;
+    boxes_.SetPageText(suggestion.page.text);
   }
   c.advancedChecked = patterns;
   if (c.sizeChecked) {
@@ -175,13 +152,8 @@ FirstOpenChoice FirstOpenForm::Accept() const {
   } else {
     choice.mode = ModeDirect();
   }
-  if (controls_.advancedChecked) {
-    choice.volumePattern = volumeText_;
-    choice.pagePattern = pageText_;
-  } else {
-    choice.volumePattern = ExpressionToPattern(volumeText_, volumeDigits_);
-    choice.pagePattern = ExpressionToPattern(pageText_, pageDigits_);
-  }
+  choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
+  choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
   return choice;
 }

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "core/files/file_io.h"
+#include "core/pagination/heading_expressions.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -74,20 +75,22 @@ class FirstOpenForm {
   FirstOpenForm(std::string_view novelName, const FirstOpenDefaults& defaults);
 
   [[nodiscard]] const FirstOpenControls& controls() const noexcept { return controls_; }
-  [[nodiscard]] const Gbk& novelName() const noexcept { return novelName_; }    // 编辑框1
-  [[nodiscard]] const Gbk& pageText() const noexcept { return pageText_; }      // 组合框_分页
-  [[nodiscard]] const Gbk& volumeText() const noexcept { return volumeText_; }  // 组合框_分卷
+  [[nodiscard]] const Gbk& novelName() const noexcept { return novelName_; }        // 编辑框1
+  [[nodiscard]] const Gbk& pageText() const noexcept { return boxes_.pageText(); }  // 组合框_分页
+  [[nodiscard]] const Gbk& volumeText() const noexcept {
+    return boxes_.volumeText();  // 组合框_分卷
+  }
   [[nodiscard]] const Gbk& pageSizeText() const noexcept { return pageSize_; }  // 编辑框_字数
-  [[nodiscard]] const Gbk& pageDigits() const noexcept { return pageDigits_; }
-  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return volumeDigits_; }
+  [[nodiscard]] const Gbk& pageDigits() const noexcept { return boxes_.pageDigits(); }
+  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return boxes_.volumeDigits(); }
 
   void SetNovelName(std::string_view text) { novelName_ = Gbk(text); }
-  void SetPageText(std::string_view text) { pageText_ = Gbk(text); }
-  void SetVolumeText(std::string_view text) { volumeText_ = Gbk(text); }
+  void SetPageText(std::string_view text) { boxes_.SetPageText(text); }
+  void SetVolumeText(std::string_view text) { boxes_.SetVolumeText(text); }
   void SetPageSizeText(std::string_view text) { pageSize_ = Gbk(text); }
   // The class chosen with an "X定义" link (DigitClassDialog's result).
-  void SetPageDigits(std::string_view digitClass) { pageDigits_ = Gbk(digitClass); }
-  void SetVolumeDigits(std::string_view digitClass) { volumeDigits_ = Gbk(digitClass); }
+  void SetPageDigits(std::string_view digitClass) { boxes_.SetPageDigits(digitClass); }
+  void SetVolumeDigits(std::string_view digitClass) { boxes_.SetVolumeDigits(digitClass); }
 
   // 选择框_字数 clicked, `checked` its new state. Checked: only the size box (and the check box
   // itself) stay usable. Unchecked: the page box, "高级模式" and "这部小说支持分卷" come back, the
@@ -120,15 +123,10 @@ class FirstOpenForm {
   [[nodiscard]] FirstOpenChoice Accept() const;
 
  private:
-  void TakeExpressions();
-
   FirstOpenControls controls_;
   Gbk novelName_;
-  Gbk pageText_;
-  Gbk volumeText_;
+  HeadingExpressions boxes_;
   Gbk pageSize_;
-  Gbk pageDigits_;
-  Gbk volumeDigits_;
 };
 
 // Writes the choice into NovelConfig section "设定" (keys "小说名称", "分页方式", "卷表达式",

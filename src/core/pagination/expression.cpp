@@ -50,4 +50,10 @@ ExpressionParts PatternToExpression(std::string_view pattern) {
   return parts;
 }
 
+Gbk DigitClassAfter(const ExpressionParts& parts, std::string_view inForce) {
+  if (!parts.digitClass.empty()) return parts.digitClass;
+  if (!inForce.empty()) return Gbk(inForce);
+  return DefaultDigitClass();
+}
+
 }  // namespace mz

@@ -31,4 +31,9 @@ struct ExpressionParts {
 // Default page pattern -> {"第X章[ |　]*", DefaultDigitClass()}.
 [[nodiscard]] ExpressionParts PatternToExpression(std::string_view pattern);
 
+// The digit class an expression goes on with after PatternToExpression gave `parts`: the
+// pattern's own group when it has one, else `inForce` (the class used so far), else
+// DefaultDigitClass() (an empty class would make the "X" vanish from the pattern).
+[[nodiscard]] Gbk DigitClassAfter(const ExpressionParts& parts, std::string_view inForce);
+
 }  // namespace mz

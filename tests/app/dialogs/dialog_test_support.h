@@ -2,13 +2,18 @@
 // Shared pieces of the dialog tests: a temporary home folder per test and child lookup by the
 // controls' object names.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <functional>
+
+#include "../when_modal.h"
 
 namespace mz::test {
 

@@ -238,8 +238,8 @@ void PinyinWindowsTest::InputWindowFromTheViewMenu() {
     test::ClickButton(window, "按钮1");  // 清空
     QCOMPARE(edit->text(), QString());
     QTest::keyClicks(edit, QStringLiteral("Ab"));
-    test::ClickButton(window, "按钮3");  // 语音设置
-    QCOMPARE(reader.window->state().novel.settingsTab, 4);
+    QCOMPARE(test::SettingsPageOpenedBy([window] { test::ClickButton(window, "按钮3"); }),
+             4);                         // 语音设置
     test::ClickButton(window, "按钮2");  // 确定
   });
   test::MenuEntry(*reader.window, {"查看(&V)", "汉字拼音标注及发声"})->trigger();
@@ -255,9 +255,10 @@ void PinyinWindowsTest::InputWindowFromTheViewMenu() {
   QVERIFY(reader.settingsVoice.calls.empty());
 
   // "语音库设置" of "程序设置" opens the voice tab too.
-  reader.window->state().novel.settingsTab = 0;
-  test::MenuEntry(*reader.window, {"程序设置", "语音库设置"})->trigger();
-  QCOMPARE(reader.window->state().novel.settingsTab, 4);
+  QCOMPARE(test::SettingsPageOpenedBy([&reader] {
+             test::MenuEntry(*reader.window, {"程序设置", "语音库设置"})->trigger();
+           }),
+           4);
 }
 
 void PinyinWindowsTest::SelectionFromTheContextMenuAndTheToolbar() {

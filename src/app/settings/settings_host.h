@@ -1,0 +1,43 @@
+#pragma once
+// What the settings window needs of the program around it: the global state, the program
+// configuration, the message port, and the main window's operations that its pages end in. The
+// main window provides it (settings_wiring.cpp); window tests give a recording one.
+
+#include <QUrl>
+
+#include "core/text/gbk.h"
+
+class QWidget;
+
+namespace mz {
+
+struct AppState;
+class ProgramConfig;
+class UserPrompt;
+
+class SettingsHost {
+ public:
+  virtual ~SettingsHost() = default;
+
+  [[nodiscard]] virtual AppState& state() = 0;
+  [[nodiscard]] virtual const ProgramConfig& config() const = 0;
+  [[nodiscard]] virtual UserPrompt& prompt() = 0;
+
+  // The View.ini of the template state().novel.templateName into the style's two colours, the
+  // contents tree and the control panel; nothing is regenerated or shown again.
+  virtual void ApplyTemplateSettings() = 0;
+  // The reading view to the skeleton of the template state().novel.templateName.
+  virtual void ShowTemplateSkeleton() = 0;
+  // The style sheet and script from state().style, the page shown again, the style and the window
+  // layout saved.
+  virtual void BuildStyleSheet() = 0;
+  // Opens the novel at `path` (GBK path text) anew, so that it is paginated with its stored
+  // settings.
+  virtual void OpenNovel(const Gbk& path) = 0;
+  // The expression help window, modal over `parent`.
+  virtual void ShowRegexHelp(QWidget* parent) = 0;
+  // An http, https or mailto address in the user's web browser or mail program.
+  virtual void OpenAddress(const QUrl& address) = 0;
+};
+
+}  // namespace mz

@@ -1,0 +1,160 @@
+#include "core/settings/pagination_page.h"
+
+#include "core/config/ini.h"
+#include "core/config/program_config.h"
+#include "core/text/encoding.h"
+
+namespace mz {
+
+using namespace mz::literals;
+
+const std::array<Gbk, 3>& PaginationPagePresets() {
+  static const std::array<Gbk, 3> presets{"第X章 *"_gbk, "第X节 *"_gbk, "第X篇 *"_gbk};
+  return presets;
+}
+
+const std::array<Gbk, 3>& PaginationVolumePresets() {
+  static const std::array<Gbk, 3> presets{"第X卷 *"_gbk, "第X集 *"_gbk, "第X部 *"_gbk};
+  return presets;
+}
+
+void PaginationPageForm::Load(const PaginationValues& program,
+                              const std::optional<PaginationValues>& novel) {
+  PaginationPageControls& c = controls_;
+  if (program.mode == ModeBySize()) {
+    c.bySizeChecked = true;
+    c.byExpressionChecked = false;
+    c.sizeEditEnabled = true;
+    c.advancedEnabled = false;
+    c.volumesEnabled = false;
+    c.pageComboEnabled = false;
+    c.volumeComboEnabled = false;
+    c.pageLinkEnabled = false;
+    c.volumeLinkEnabled = false;
+  } else if (program.mode == ModeDirect()) {
+    c.bySizeChecked = false;
+    c.byExpressionChecked = true;
+    c.sizeEditEnabled = false;
+    c.volumeComboEnabled = false;
+    c.volumeLinkEnabled = false;
+    c.advancedEnabled = true;
+    c.volumesEnabled = true;
+    c.volumesChecked = false;
+    c.pageComboEnabled = true;
+    c.pageLinkEnabled = !c.advancedChecked;
+  } else {
+    c.bySizeChecked = false;
+    c.byExpressionChecked = true;
+    c.sizeEditEnabled = false;
+    c.advancedChecked = false;
+    c.advancedEnabled = true;
+    c.volumesEnabled = true;
+    c.volumesChecked = true;
+    c.pageComboEnabled = true;
+    c.volumeComboEnabled = true;
+    c.pageLinkEnabled = true;
+    c.volumeLinkEnabled = true;
+  }
+
+  const PaginationValues& shown = novel ? *novel : program;
+  pageSize_ = DecimalText(ToInt(shown.pageSize));
+  if (c.advancedChecked) {
+    boxes_.KeepPatterns(shown.pagePattern, shown.volumePattern);
+  } else {
+    boxes_.ShowPatterns(shown.pagePattern, shown.volumePattern);
+  }
+}
+
+void PaginationPageForm::ChooseBySize() {
+  PaginationPageControls& c = controls_;
+  c.bySizeChecked = true;
+  c.byExpressionChecked = false;
+  c.volumesEnabled = false;
+  c.advancedEnabled = false;
+  c.pageComboEnabled = false;
+  c.volumeComboEnabled = false;
+  c.pageLinkEnabled = false;
+  c.volumeLinkEnabled = false;
+  c.sizeEditEnabled = true;
+}
+
+void PaginationPageForm::ChooseByExpression() {
+  PaginationPageControls& c = controls_;
+  c.bySizeChecked = false;
+  c.byExpressionChecked = true;
+  c.volumesEnabled = true;
+  c.advancedEnabled = true;
+  c.pageComboEnabled = true;
+  c.pageLinkEnabled = !c.advancedChecked;
+  ToggleVolumes(c.volumesChecked);
+  c.sizeEditEnabled = false;
+}
+
+void PaginationPageForm::ToggleVolumes(bool checked) {
+  PaginationPageControls& c = controls_;
+  c.volumesChecked = checked;
+  c.volumeComboEnabled = checked;
+  c.volumeLinkEnabled = checked && !c.advancedChecked;
+}
+
+void PaginationPageForm::ToggleAdvanced(bool checked) {
+  PaginationPageControls& c = controls_;
+  c.advancedChecked = checked;
+  if (checked) {
+    c.pageLinkEnabled = false;
+    c.volumeLinkEnabled = false;
+    boxes_.ToPatterns();
+    return;
+  }
+  c.pageLinkEnabled = true;
+  if (c.volumesChecked) c.volumeLinkEnabled = true;
+  boxes_.ToExpressions();
+}
+
+void PaginationPageForm::ChoosePagePreset(std::string_view preset) {
+  boxes_.SetPageText(preset);
+  ToggleAdvanced(false);
+}
+
+void PaginationPageForm::ChooseVolumePreset(std::string_view preset) {
+  boxes_.SetVolumeText(preset);
+  ToggleAdvanced(false);
+}
+
+PaginationChoice PaginationPageForm::Accept() const {
+  PaginationChoice choice;
+  if (controls_.bySizeChecked) {
+    choice.mode = ModeBySize();
+  } else if (controls_.volumesChecked) {
+    choice.mode = ModeVolumes();
+  } else {
+    choice.mode = ModeDirect();
+  }
+  choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
+  choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
+  choice.pageSize = pageSize_;
+  return choice;
+}
+
+FileResult WritePaginationChoice(const std::string& path, std::string_view section,
+                                 const PaginationChoice& choice) {
+  for (const Gbk* value :
+       {&choice.mode, &choice.pagePattern, &choice.volumePattern, &choice.pageSize}) {
+    if (value->find_first_of("\r\n") != Gbk::npos)
+      return {false, "a pagination setting may not hold a line break"};
+  }
+  Gbk content;
+  if (FileExists(path)) {
+    std::string error;
+    std::optional<std::string> bytes = ReadFileBytes(path, &error);
+    if (!bytes) return {false, error};
+    content = std::move(*bytes);
+  }
+  content = IniUpdate(content, section, config_keys::Mode(), choice.mode);
+  content = IniUpdate(content, section, config_keys::PageExpr(), choice.pagePattern);
+  content = IniUpdate(content, section, config_keys::VolumeExpr(), choice.volumePattern);
+  content = IniUpdate(content, section, config_keys::PageSize(), choice.pageSize);
+  return WriteFileAtomic(path, content);
+}
+
+}  // namespace mz
