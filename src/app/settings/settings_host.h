@@ -12,6 +12,7 @@ class QWidget;
 namespace mz {
 
 struct AppState;
+struct BookmarkList;
 class ProgramConfig;
 class UserPrompt;
 
@@ -34,6 +35,10 @@ class SettingsHost {
   // Opens the novel at `path` (GBK path text) anew, so that it is paginated with its stored
   // settings.
   virtual void OpenNovel(const Gbk& path) = 0;
+  // True while the menu "书签(&M)" is enabled (a novel is open): the bookmark page can be edited.
+  [[nodiscard]] virtual bool BookmarkMenuEnabled() const = 0;
+  // The bookmark page's list becomes the novel's bookmarks: its NovelConfig and the bookmark menu.
+  virtual void SaveBookmarkList(const BookmarkList& list) = 0;
   // The expression help window, modal over `parent`.
   virtual void ShowRegexHelp(QWidget* parent) = 0;
   // An http, https or mailto address in the user's web browser or mail program.

@@ -63,14 +63,7 @@ inline constexpr char kFilterCountDesign[] = "条目：0";
 // Three sample entries; always replaced by the filter file's text when the page is shown.
 inline constexpr char kFilterDesign[] = "会员手打\r\n本书来自\r\n更多精彩";
 
-// Page 4 "语音库".
-inline constexpr char kVoiceLabel[] = "请指定一个可以使用的中文语音库（默认为微软中文语音库）";
-inline constexpr char kVoiceTestDesign[] =
-    "朗读汉字需要电脑上装有可用的中文语音库和语音引擎。本程序使用 eSpeak NG 语音引擎"
-    "（Debian 软件包 libespeak-ng1 与 espeak-ng-data），其普通话语音即可朗读中文；"
-    "在上面的列表中选择一个语音库，再按“阅读测试”试听这段文字。";
-inline constexpr char kVoiceTest[] = "阅读测试";
-inline constexpr char kVoiceDownload[] = "点击这里下载 Microsoft Simplified Chinese";
+// Page 4 "语音库": the texts of the speech subsystem (core/pinyin/pinyin_texts.h).
 
 // Page 5 "说明".
 inline constexpr char kAboutText[] =

@@ -16,6 +16,7 @@
 #include <QTabWidget>
 
 #include "app/pagination/digit_class_dialog.h"
+#include "app/pagination/heading_preview.h"
 #include "app/settings/color_button.h"
 #include "app/settings/mini_color_picker.h"
 #include "app/settings/settings_host.h"
@@ -33,7 +34,9 @@
 #include "core/display/text_filter.h"
 #include "core/files/file_io.h"
 #include "core/files/paths.h"
+#include "core/pinyin/pinyin_texts.h"
 #include "core/text/encoding.h"
+#include "platform/speech/voice_choice.h"
 
 namespace mz {
 
@@ -46,10 +49,13 @@ namespace texts = settings_texts;
 
 namespace {
 
+// The design size with room for two more lines (kPreviewHeight) on every page, which the pagination
+// page needs for what its boxes find.
+constexpr int kPreviewHeight = 30;
 constexpr int kOuterWidth = 381;
-constexpr int kOuterHeight = 300;
+constexpr int kOuterHeight = 300 + kPreviewHeight;
 constexpr int kGroupWidth = 344;
-constexpr int kGroupHeight = 192;
+constexpr int kGroupHeight = 192 + kPreviewHeight;
 
 QLabel* Label(QWidget* parent, const char* text, int x, int y, int w, int h) {
   auto* label = new QLabel(U(text), parent);
@@ -110,6 +116,8 @@ SettingsWindow::SettingsWindow(SettingsHost& host, QWidget* parent) : QDialog(pa
   BuildControls();
   ConnectDisplayPage();
   ConnectPaginationPage();
+  ConnectBookmarkPage();
+  ConnectVoicePage();
   OpenSettings();
 }
 
@@ -132,7 +140,7 @@ QGroupBox* SettingsWindow::AddPage(int index) {
 }
 
 void SettingsWindow::BuildControls() {
-  tabs_ = Place(new QTabWidget(this), "选择夹1", 6, 6, 363, 230);
+  tabs_ = Place(new QTabWidget(this), "选择夹1", 6, 6, 363, 230 + kPreviewHeight);
   BuildDisplayPage(AddPage(kDisplay));
   BuildPaginationPage(AddPage(kPagination));
   BuildBookmarkPage(AddPage(kBookmarks));
@@ -140,9 +148,11 @@ void SettingsWindow::BuildControls() {
   BuildVoicePage(AddPage(kVoice));
   BuildAboutPage(AddPage(kAbout));
 
-  versionLabel_ = Place(new QLabel(this), "标签17", 10, 246, 140, 22);
-  cancelButton_ = Place(new QPushButton(U(texts::kCancel), this), "按钮1", 214, 244, 72, 26);
-  okButton_ = Place(new QPushButton(U(texts::kOk), this), "按钮2", 294, 244, 72, 26);
+  versionLabel_ = Place(new QLabel(this), "标签17", 10, 246 + kPreviewHeight, 140, 22);
+  cancelButton_ =
+      Place(new QPushButton(U(texts::kCancel), this), "按钮1", 214, 244 + kPreviewHeight, 72, 26);
+  okButton_ =
+      Place(new QPushButton(U(texts::kOk), this), "按钮2", 294, 244 + kPreviewHeight, 72, 26);
   for (QPushButton* button : findChildren<QPushButton*>()) button->setAutoDefault(false);
   okButton_->setDefault(true);
   connect(okButton_, &QPushButton::clicked, this, &SettingsWindow::ApplySettings);
@@ -239,11 +249,18 @@ void SettingsWindow::BuildPaginationPage(QGroupBox* group) {
   expressionHelp_->setObjectName(QStringLiteral("超级链接框6"));
   const int helpWidth = expressionHelp_->sizeHint().width() + 4;
   expressionHelp_->setGeometry(howTo_->x() - 12 - helpWidth, 160, helpWidth, 18);
+
+  headingPreview_ = Place(new HeadingPreview(group), "标签_预览", 12, 188, 320, kPreviewHeight);
+  // Only the open novel can be previewed; the text stays while this modal window is open.
+  const AppState& state = host_.state();
+  if (!state.novelPath.empty() && !state.novelText.empty())
+    headingPreview_->SetNovelText(state.novelText, false);
 }
 
 void SettingsWindow::BuildBookmarkPage(QGroupBox* group) {
   Label(group, texts::kBookmarksLabel, 12, 12, 196, 20);
-  bookmarkList_ = Place(new QListWidget(group), "列表框_书签_查看", 12, 34, 196, 148);
+  bookmarkList_ =
+      Place(new QListWidget(group), "列表框_书签_查看", 12, 34, 196, 148 + kPreviewHeight);
   Label(group, texts::kVolumeName, 218, 34, 114, 20);
   bookmarkVolume_ = Place(new QLineEdit(group), "编辑框_书签_卷名", 218, 56, 114, 20);
   Label(group, texts::kSectionName, 218, 82, 114, 20);
@@ -267,15 +284,18 @@ void SettingsWindow::BuildFilterPage(QGroupBox* group) {
 }
 
 void SettingsWindow::BuildVoicePage(QGroupBox* group) {
-  Label(group, texts::kVoiceLabel, 10, 8, 328, 20);
-  voiceList_ = Place(new QListWidget(group), "列表框_语音库", 12, 30, 140, 106);
-  voiceText_ = Place(new QPlainTextEdit(U(texts::kVoiceTestDesign), group), "编辑框_语音库", 158,
-                     30, 174, 106);
-  voiceDownload_ = new DialogLink(U(texts::kVoiceDownload), group);
+  // The label may take two lines: it names the engine.
+  QLabel* label = Label(group, pinyin_texts::kVoiceTabLabel, 10, 6, 328, 34);
+  label->setWordWrap(true);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  voiceList_ = Place(new QListWidget(group), "列表框_语音库", 12, 42, 140, 116);
+  voiceText_ = Place(new QPlainTextEdit(U(pinyin_texts::kVoiceTabTestText), group), "编辑框_语音库",
+                     158, 42, 174, 116);
+  voiceDownload_ = new DialogLink(U(pinyin_texts::kVoiceLinkStart) + U(kDefaultVoiceName), group);
   voiceDownload_->setObjectName(QStringLiteral("超级链接框_语音库"));
-  voiceDownload_->setGeometry(12, 140, 320, 20);
-  voiceTest_ =
-      Place(new QPushButton(U(texts::kVoiceTest), group), "按钮_语音库_阅读测试", 12, 162, 84, 24);
+  voiceDownload_->setGeometry(12, 162, 320, 20);
+  voiceTest_ = Place(new QPushButton(U(pinyin_texts::kTestReading), group), "按钮_语音库_阅读测试",
+                     12, 186, 84, 24);
 }
 
 void SettingsWindow::BuildAboutPage(QGroupBox* group) {
@@ -343,7 +363,7 @@ void SettingsWindow::ApplySettings() {
       if (!ApplyFilterPage()) return;
       break;
     case kVoice:
-      ApplyVoicePage();
+      if (!ApplyVoicePage()) return;
       break;
     default:
       break;
@@ -520,10 +540,14 @@ void SettingsWindow::ConnectPaginationPage() {
     pagination_.ChooseVolumePreset(ToGbk(volumeCombo_->itemText(index)));
     ShowPaginationForm();
   });
-  connect(pageCombo_, &QComboBox::editTextChanged, this,
-          [this](const QString& text) { pagination_.SetPageText(ToGbk(text)); });
-  connect(volumeCombo_, &QComboBox::editTextChanged, this,
-          [this](const QString& text) { pagination_.SetVolumeText(ToGbk(text)); });
+  connect(pageCombo_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    pagination_.SetPageText(ToGbk(text));
+    RequestHeadingPreview();
+  });
+  connect(volumeCombo_, &QComboBox::editTextChanged, this, [this](const QString& text) {
+    pagination_.SetVolumeText(ToGbk(text));
+    RequestHeadingPreview();
+  });
   connect(pageSize_, &QLineEdit::textChanged, this,
           [this](const QString& text) { pagination_.SetPageSizeText(ToGbk(text)); });
   connect(pageLink_, &DialogLink::clicked, this, [this] { EditDigitClass(true); });
@@ -570,6 +594,17 @@ void SettingsWindow::ShowPaginationControls() {
   volumeCombo_->setEnabled(c.volumeComboEnabled);
   pageLink_->SetActive(c.pageLinkEnabled);
   volumeLink_->SetActive(c.volumeLinkEnabled);
+  RequestHeadingPreview();
+}
+
+void SettingsWindow::RequestHeadingPreview() {
+  if (headingPreview_ == nullptr) return;
+  const PaginationChoice choice = pagination_.Accept();
+  PaginationSettings settings;
+  settings.mode = choice.mode;
+  settings.pagePattern = choice.pagePattern;
+  settings.volumePattern = choice.volumePattern;
+  headingPreview_->Request(settings);
 }
 
 void SettingsWindow::EditDigitClass(bool page) {
@@ -582,6 +617,15 @@ void SettingsWindow::EditDigitClass(bool page) {
   } else {
     pagination_.SetVolumeDigits(state.novel.digitClassEdit);
   }
+  RequestHeadingPreview();
+}
+
+void SettingsWindow::done(int result) {
+  // The preview's worker reads the novel text, which the main window replaces when OK reopens the
+  // novel: it stops before the window goes.
+  delete headingPreview_;
+  headingPreview_ = nullptr;
+  QDialog::done(result);
 }
 
 bool SettingsWindow::ApplyPaginationPage() {
@@ -607,13 +651,48 @@ bool SettingsWindow::ApplyPaginationPage() {
 
 // --- page 2 "书签"
 
+void SettingsWindow::ConnectBookmarkPage() {
+  connect(bookmarkList_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (row < 0 || row >= static_cast<int>(bookmarks_.items.size())) return;
+    const BookmarkDetails details = ShowBookmarkDetails(
+        bookmarks_.items[static_cast<std::size_t>(row)], host_.state().contents);
+    if (!details.ok) {
+      host_.prompt().Ask(FromGbk(details.message), U(texts::kTitleError), prompt::kError);
+      return;
+    }
+    bookmarkVolume_->setText(FromGbk(details.volumeName));
+    bookmarkSection_->setText(FromGbk(details.sectionName));
+  });
+  connect(deleteBookmark_, &QPushButton::clicked, this, [this] {
+    DeleteSelectedBookmark(bookmarks_, bookmarkList_->currentRow());
+    ShowBookmarkList();
+  });
+  connect(clearBookmarks_, &QPushButton::clicked, this, [this] {
+    ClearBookmarkList(bookmarks_);
+    ShowBookmarkList();
+  });
+}
+
 void SettingsWindow::LoadBookmarkPage() {
-  // The bookmark list is filled here (FillBookmarkList) once the bookmarks subsystem provides it.
+  bookmarks_ = FillBookmarkList(host_.state().bookmarkSlots, host_.BookmarkMenuEnabled());
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           bookmarkList_, bookmarkVolume_, bookmarkSection_, deleteBookmark_, clearBookmarks_})
+    control->setEnabled(bookmarks_.enabled);
+  ShowBookmarkList();
+}
+
+void SettingsWindow::ShowBookmarkList() {
+  const QSignalBlocker blocker(bookmarkList_);
+  bookmarkList_->clear();
+  for (const Gbk& item : bookmarks_.items) bookmarkList_->addItem(FromGbk(item));
+  bookmarkList_->setCurrentRow(-1);
+  bookmarkVolume_->clear();
+  bookmarkSection_->clear();
 }
 
 void SettingsWindow::ApplyBookmarkPage() {
-  // The list is saved here (SaveBookmarkList) once the bookmarks subsystem provides it; until then
-  // OK on this page writes nothing.
+  // Without a novel there is nothing to store the list in.
+  if (bookmarks_.enabled) host_.SaveBookmarkList(bookmarks_);
 }
 
 // --- page 3 "过滤器"
@@ -641,13 +720,50 @@ bool SettingsWindow::ApplyFilterPage() {
 
 // --- page 4 "语音库"
 
-void SettingsWindow::LoadVoicePage() {
-  // The voice list is filled here (FillVoiceTab) once the speech subsystem provides it.
+void SettingsWindow::ConnectVoicePage() {
+  connect(voiceList_, &QListWidget::currentTextChanged, this, [this](const QString& item) {
+    platform::SpeechEngine* voice = host_.state().settingsVoice;
+    if (voice != nullptr && !item.isEmpty() && voiceList_->isEnabled())
+      platform::SelectTabVoice(*voice, item.toStdString());
+  });
+  connect(voiceTest_, &QPushButton::clicked, this, [this] {
+    platform::SpeechEngine* voice = host_.state().settingsVoice;
+    if (voice == nullptr) return;
+    voiceTest_->setText(QString::fromStdString(platform::TestReading(
+        *voice, voiceTest_->text().toStdString(), voiceText_->toPlainText().toStdString())));
+  });
+  connect(voiceDownload_, &DialogLink::clicked, this,
+          [this] { host_.OpenAddress(QUrl(QString::fromStdString(voiceAddress_))); });
 }
 
-void SettingsWindow::ApplyVoicePage() {
-  // The chosen voice is saved here (SaveVoiceChoice) once the speech subsystem provides it; until
-  // then OK on this page writes nothing.
+void SettingsWindow::LoadVoicePage() {
+  AppState& state = host_.state();
+  const QSignalBlocker blocker(voiceList_);
+  voiceList_->clear();
+  if (state.settingsVoice == nullptr) return;  // no engine at all: an empty list, no message
+  const platform::VoiceTab tab =
+      platform::FillVoiceTab(*state.settingsVoice, ProductSiteBase().toStdString());
+  state.voiceNames = tab.voiceNames;
+  for (const std::string& item : tab.items) voiceList_->addItem(QString::fromStdString(item));
+  voiceList_->setCurrentRow(-1);
+  for (QWidget* control : std::initializer_list<QWidget*>{voiceText_, voiceList_, voiceTest_})
+    control->setEnabled(tab.controlsEnabled);
+  voiceDownload_->setText(QString::fromStdString(tab.linkCaption));
+  voiceDownload_->setVisible(tab.linkVisible);
+  voiceAddress_ = tab.linkAddress;
+}
+
+bool SettingsWindow::ApplyVoicePage() {
+  std::optional<std::string> selected;
+  if (voiceList_->isEnabled() && voiceList_->currentItem() != nullptr &&
+      voiceList_->currentItem()->isSelected())
+    selected = voiceList_->currentItem()->text().toStdString();
+  const ProgramConfig& config = host_.config();
+  if (FileResult written = platform::SaveVoiceChoice(config, selected); !written) {
+    ReportWriteFailure(config.path(), written.error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace mz

@@ -1,11 +1,13 @@
 #pragma once
 // SettingsWindow ("墨舟软件"): every user setting on the six pages of `选择夹1` — 0 "常规"
 // (display style, template, novel name), 1 "分页" (pagination), 2 "书签", 3 "过滤器", 4 "语音库",
-// 5 "说明". It opens on NovelInfo.settingsTab and loads a page's values whenever that page becomes
-// the current one, so switching away and back discards unapplied edits. `按钮2` "确认(&A)" (and
-// Return, unless a multi-line box or a list has the focus) applies the current page only and
-// closes; `按钮1` "取消(&C)" (and Escape) closes without applying anything. Choosing a template
-// on page 0 changes the style's colours at once, even when the window is then cancelled.
+// 5 "说明". The pagination page shows under its boxes what they find in the open novel, worked
+// out on a worker thread while the user types (HeadingPreview). It opens on NovelInfo.settingsTab
+// and loads a page's values whenever that page becomes the current one, so switching away and back
+// discards unapplied edits. `按钮2` "确认(&A)" (and Return, unless a multi-line box or a list has
+// the focus) applies the current page only and closes; `按钮1` "取消(&C)" (and Escape) closes
+// without applying anything. Choosing a template on page 0 changes the style's colours at once,
+// even when the window is then cancelled.
 //
 // What OK writes, by page:
 //   0  the style through BuildStyleSheet (ProgramConfig "显示区", the template's View.ini and
@@ -13,16 +15,20 @@
 //      NovelConfig "设定"/"小说名称" when that file exists.
 //   1  "分页方式", "页表达式", "卷表达式", "分页字数" into ProgramConfig "程序" and, with a novel
 //      open, into its NovelConfig "设定"; then the novel is opened anew to paginate it again.
+//   2  the bookmark list into the novel's NovelConfig "书签" and the bookmark menu.
 //   3  the filter list file, whole.
-//   2, 4, 5  nothing (the bookmark and voice pages are laid out; their behaviour is not here yet).
-// A failed write of page 1 or 3 says so ("设置写入失败："); the window then stays open with the
-// entries. The rules of pages 0 and 1 live in core/settings/display_page.h and pagination_page.h.
+//   4  the voice selected in the list as "程序"/"语音库名称" (nothing without a selection).
+//   5  nothing.
+// A failed write of page 1, 3 or 4 says so ("设置写入失败："); the window then stays open with the
+// entries. The rules of the pages live in core/settings (pages 0 and 1), core/bookmarks (page 2),
+// core/display/text_filter.h (page 3) and platform/speech/voice_choice.h (page 4).
 
 #include <QDialog>
 #include <array>
 #include <functional>
 #include <optional>
 
+#include "core/bookmarks/bookmarks.h"
 #include "core/settings/display_page.h"
 #include "core/settings/pagination_page.h"
 #include "core/text/gbk.h"
@@ -41,6 +47,7 @@ class QTabWidget;
 namespace mz {
 
 class ColorButton;
+class HeadingPreview;
 class LinkLabel;
 class SettingsHost;
 
@@ -78,6 +85,7 @@ class SettingsWindow : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
   void BuildControls();
@@ -109,17 +117,21 @@ class SettingsWindow : public QDialog {
   bool ApplyPaginationPage();  // false when nothing could be stored
   void ShowPaginationForm();
   void ShowPaginationControls();
+  void RequestHeadingPreview();  // 标签_预览: what the boxes find in the open novel
   void EditDigitClass(bool page);
-  // Page 2 "书签": the seams of the bookmark page's fill and save steps, which do nothing yet.
+  // Page 2 "书签".
+  void ConnectBookmarkPage();
   void LoadBookmarkPage();
+  void ShowBookmarkList();
   void ApplyBookmarkPage();
   // Page 3 "过滤器".
   void LoadFilterPage();
   bool ApplyFilterPage();  // false when the file could not be written
   void ShowFilterCount();
-  // Page 4 "语音库": the seams of the voice page's fill and save steps, which do nothing yet.
+  // Page 4 "语音库".
+  void ConnectVoicePage();
   void LoadVoicePage();
-  void ApplyVoicePage();
+  bool ApplyVoicePage();  // false when the choice could not be written
 
   void ReportWriteFailure(const std::string& path, const std::string& error);
 
@@ -130,6 +142,8 @@ class SettingsWindow : public QDialog {
   DisplayPageValues displayValues_;  // page 0 as shown, with the preview's font
   DisplayStyle shownStyle_;          // the style page 0 was loaded from
   PaginationPageForm pagination_;
+  BookmarkList bookmarks_;    // page 2 as shown
+  std::string voiceAddress_;  // page 4's download link
 
   QTabWidget* tabs_ = nullptr;  // 选择夹1
   std::array<QGroupBox*, kPages> groups_{};
@@ -162,6 +176,7 @@ class SettingsWindow : public QDialog {
   QComboBox* volumeCombo_ = nullptr;                    // 组合框_分页_卷表达式
   dialog_parts::DialogLink* volumeLink_ = nullptr;      // 超级链接框_分页_X卷
   dialog_parts::DialogLink* howTo_ = nullptr;           // 超级链接框1
+  HeadingPreview* headingPreview_ = nullptr;            // 标签_预览
   // Page 2.
   QListWidget* bookmarkList_ = nullptr;    // 列表框_书签_查看
   QLineEdit* bookmarkVolume_ = nullptr;    // 编辑框_书签_卷名

@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "app/display/reading_view.h"
+#include "app/pinyin/regex_help_window.h"
 #include "app/settings/mini_color_picker.h"
 #include "app/settings/settings_host.h"
 #include "app/settings/settings_window.h"
@@ -26,9 +27,9 @@ class MainWindowSettingsHost : public QObject, public SettingsHost {
   void ShowTemplateSkeleton() override { window_.ShowTemplateSkeleton(); }
   void BuildStyleSheet() override { window_.BuildStyleSheet(); }
   void OpenNovel(const Gbk& path) override { window_.OpenNovel(path); }
-  void ShowRegexHelp(QWidget* /*parent*/) override {
-    // RegexHelpWindow is shown here, modally over `parent`, once the pinyin subsystem provides it.
-  }
+  [[nodiscard]] bool BookmarkMenuEnabled() const override { return window_.bookmarkMenuEnabled(); }
+  void SaveBookmarkList(const BookmarkList& list) override { window_.SaveBookmarkList(list); }
+  void ShowRegexHelp(QWidget* parent) override { RegexHelpWindow::Show(parent); }
   void OpenAddress(const QUrl& address) override {
     if (address.scheme() == u"mailto") {
       QDesktopServices::openUrl(address);

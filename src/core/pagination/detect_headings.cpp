@@ -1079,10 +1079,14 @@ Gbk Shorten(std::string_view text, int maxChars) {
 
 }  // namespace
 
+constexpr std::string_view kFullWidthColon = "\xA3\xBA";  // "：", the end of both preview texts
+
 Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars) {
   Gbk line = count.volumes ? Fill(texts::PreviewVolumes(),
                                   {DecimalText(count.volumeCount), DecimalText(count.chapterCount)})
                            : Fill(texts::Preview(), {DecimalText(count.chapterCount)});
+  // Nothing found: no colon before a list that is not there.
+  if (count.firstHeadings.empty()) return line.substr(0, line.size() - kFullWidthColon.size());
   for (std::size_t i = 0; i < count.firstHeadings.size(); ++i) {
     if (i > 0) line += texts::PreviewJoin();
     line += Shorten(Trim(count.firstHeadings[i]), maxHeadingChars);

@@ -91,7 +91,7 @@ struct HeadingCount {
 
 // The preview line, GBK: "找到 N 章：" and the first headings joined by " / ", each cut to the
 // width of `maxHeadingChars` Chinese characters (a half-width one counts half) with "…"; with
-// volumes "找到 M 卷 N 章：…".
+// volumes "找到 M 卷 N 章：…". Without any heading the line ends before the colon: "找到 0 章".
 [[nodiscard]] Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars = 10);
 
 // The question shown when pagination found no heading and a suggestion exists: the first line of

@@ -425,7 +425,7 @@ class FirstOpenDialogTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.preview()->suggestions().empty(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(dialog.preview()->upToDate() && !shown.isEmpty(), 20000);
     QCOMPARE(page->currentText(), U("第X章 *"));
-    QCOMPARE(label->text(), U("找到 0 章："));
+    QCOMPARE(label->text(), U("找到 0 章"));
 
     // Each change of the boxes shows its own count.
     page->lineEdit()->selectAll();

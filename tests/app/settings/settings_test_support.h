@@ -42,10 +42,14 @@ class RecordingSettingsHost : public SettingsHost {
   void OpenNovel(const Gbk& path) override {
     calls << QStringLiteral("OpenNovel ") + QString::fromStdString(GbkToUtf8(path));
   }
+  [[nodiscard]] bool BookmarkMenuEnabled() const override { return bookmarkMenuEnabled; }
+  void SaveBookmarkList(const BookmarkList& list) override { savedBookmarks.push_back(list); }
   void ShowRegexHelp(QWidget* /*parent*/) override { calls << QStringLiteral("ShowRegexHelp"); }
   void OpenAddress(const QUrl& address) override { addresses.push_back(address); }
 
   RecordingUserPrompt prompt_;
+  bool bookmarkMenuEnabled = false;
+  std::vector<BookmarkList> savedBookmarks;
   QStringList calls;
   std::vector<QUrl> addresses;
 

@@ -27,11 +27,13 @@
 #include "app/pagination/digit_class_dialog.h"
 #include "app/settings/color_button.h"
 #include "app/settings/mini_color_picker.h"
+#include "app/shell/site.h"
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/files/file_io.h"
 #include "core/pagination/expression.h"
 #include "dialog_test_support.h"
+#include "platform/speech/speech_engine.h"
 #include "settings_test_support.h"
 
 namespace mz {
@@ -76,7 +78,7 @@ class SettingsWindowTest : public QObject {
     SettingsWindow window(*host_);
     QCOMPARE(window.windowTitle(), U("墨舟软件"));
     QVERIFY(window.isModal());
-    QCOMPARE(window.size(), QSize(381 - 6, 300 - 22));
+    QCOMPARE(window.size(), QSize(381 - 6, 330 - 22));  // the design size and two lines
     auto* tabs = Child<QTabWidget>(&window, "选择夹1");
     QCOMPARE(tabs->count(), 6);
     const char* captions[] = {"常规", "分页", "书签", "过滤器", "语音库", "说明"};
@@ -85,7 +87,7 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(tabs->tabText(i), U(captions[i]));
       auto* group = Child<QGroupBox>(tabs->widget(i), groups[i]);
       QVERIFY(group != nullptr);
-      QCOMPARE(group->size(), QSize(344, 192));
+      QCOMPARE(group->size(), QSize(344, 222));
       // Every control of a page lies inside its group box.
       for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(group->rect().contains(control->geometry()), qPrintable(control->objectName()));
@@ -147,7 +149,7 @@ class SettingsWindowTest : public QObject {
     row(3, "编辑框_过滤器", "");
     row(4, "列表框_语音库", "");
     row(4, "按钮_语音库_阅读测试", "阅读测试");
-    row(4, "超级链接框_语音库", "点击这里下载 Microsoft Simplified Chinese");
+    row(4, "超级链接框_语音库", "点击这里下载 Chinese (Mandarin, latin as English)");
     row(5, "超级链接框_说明_官网", "访问官网");
     row(5, "超级链接框_说明_邮件", "发送邮件");
   }
@@ -462,6 +464,24 @@ class SettingsWindowTest : public QObject {
                "超级链接框_分页_X卷"));
   }
 
+  void thePaginationPagePreviewsTheOpenNovel() {
+    OpenNovelInHost();
+    Gbk text;
+    for (const char* n : {"一", "二", "三", "四"})
+      text += "第"_gbk + Utf8ToGbk(n) + "回 题"_gbk + Utf8ToGbk(n) + "\r\n正文正文正文。\r\n"_gbk;
+    host_->state().novelText = text;
+    host_->state().novel.settingsTab = 1;
+    SettingsWindow window(*host_);
+    auto* preview = Child<QLabel>(&window, "标签_预览");
+    QCOMPARE(preview->parentWidget(), Child<QWidget>(&window, "分组框1"));
+    // The stored default finds no 第X章 heading; the boxes as the user types them are previewed.
+    QTRY_COMPARE(preview->text(), U("找到 0 章"));
+    Child<QComboBox>(&window, "组合框_分页_页表达式")->setEditText(U("第X回 *"));
+    QTRY_COMPARE(preview->text(), U("找到 4 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+    Child<QRadioButton>(&window, "单选框_分页_按字数")->click();
+    QCOMPARE(preview->text(), QString());
+  }
+
   void advancedModeRoundTripAndOkStoresPatternsAsTyped() {
     host_->state().novel.settingsTab = 1;
     SettingsWindow window(*host_);
@@ -587,8 +607,111 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(ReadFileBytes(home_->File(U("过滤.dll"))).value_or(""), "广告"_gbk);
   }
 
+  void bookmarkPageShowsDeletesAndSavesTheList() {
+    AppState& state = host_->state();
+    state.contents.Add(-1, "第一卷"_gbk, kIconSection);
+    state.contents.Add(0, "第一章"_gbk, kIconPage);
+    state.contents.Add(-1, "第二章"_gbk, kIconPage);  // a top-level item: no volume above it
+    std::array<Gbk, kBookmarkSlots> stored;
+    stored[0] = MakeBookmarkText(1, "第一章"_gbk);
+    stored[2] = "乱码"_gbk;  // a gap, then an entry that is no bookmark text
+    stored[3] = MakeBookmarkText(2, "第二章"_gbk);
+    state.bookmarkSlots = RebuildBookmarkSlots(stored);
+    host_->state().novel.settingsTab = 2;
+
+    // No novel open: the page is empty and cannot be edited; OK stores nothing.
+    {
+      SettingsWindow window(*host_);
+      auto* list = Child<QListWidget>(&window, "列表框_书签_查看");
+      QCOMPARE(list->count(), 0);
+      for (const char* name : {"列表框_书签_查看", "编辑框_书签_卷名", "编辑框_书签_节名",
+                               "按钮_书签_删除书签", "按钮_书签_清空"})
+        QVERIFY2(!Child<QWidget>(&window, name)->isEnabled(), name);
+      Child<QPushButton>(&window, "按钮2")->click();
+      QVERIFY(host_->savedBookmarks.empty());
+    }
+
+    host_->bookmarkMenuEnabled = true;
+    SettingsWindow window(*host_);
+    auto* list = Child<QListWidget>(&window, "列表框_书签_查看");
+    QCOMPARE(list->count(), 3);
+    auto* volume = Child<QLineEdit>(&window, "编辑框_书签_卷名");
+    auto* section = Child<QLineEdit>(&window, "编辑框_书签_节名");
+    list->setCurrentRow(0);
+    QCOMPARE(volume->text(), U("第一卷"));
+    QCOMPARE(section->text(), U("第一章"));
+    list->setCurrentRow(2);
+    QCOMPARE(volume->text(), U("第二章"));  // a top-level item shows its own text
+    list->setCurrentRow(1);
+    QCOMPARE(host_->prompt_.shown.size(), std::size_t{1});
+    QCOMPARE(host_->prompt_.shown[0].text, U("错误的书签内容！"));
+    QCOMPARE(host_->prompt_.shown[0].title, U("错误"));
+    QCOMPARE(host_->prompt_.shown[0].flags, prompt::kError);
+    Child<QPushButton>(&window, "按钮_书签_删除书签")->click();
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->currentRow(), -1);
+    Child<QPushButton>(&window, "按钮2")->click();
+    QCOMPARE(host_->savedBookmarks.size(), std::size_t{1});
+    QCOMPARE(host_->savedBookmarks[0].items, (std::vector<Gbk>{MakeBookmarkText(1, "第一章"_gbk),
+                                                               MakeBookmarkText(2, "第二章"_gbk)}));
+  }
+
+  void voicePageListsSelectsTriesAndStoresAVoice() {
+    platform::FakeSpeechEngine voice;
+    voice.voices = {"English", kDefaultVoiceName};
+    host_->state().settingsVoice = &voice;
+    host_->state().novel.settingsTab = 4;
+    {
+      SettingsWindow window(*host_);
+      auto* list = Child<QListWidget>(&window, "列表框_语音库");
+      QCOMPARE(list->count(), 2);
+      QCOMPARE(list->currentRow(), -1);  // not even the stored voice is selected
+      QVERIFY(!Child<QWidget>(&window, "超级链接框_语音库")->isVisibleTo(&window));
+      list->setCurrentRow(0);
+      QCOMPARE(voice.selected, std::string("English"));
+      auto* test = Child<QPushButton>(&window, "按钮_语音库_阅读测试");
+      Child<QPlainTextEdit>(&window, "编辑框_语音库")->setPlainText(U("你好"));
+      test->click();
+      QCOMPARE(test->text(), U("开始阅读"));
+      QCOMPARE(voice.calls.back(), std::string("Speak 你好"));
+      test->click();
+      QCOMPARE(test->text(), U("阅读测试"));
+      QCOMPARE(voice.calls.back(), std::string("Stop"));
+      Child<QPushButton>(&window, "按钮2")->click();
+      QCOMPARE(host_->config().VoiceName(), "English"_gbk);
+    }
+
+    // Without the built-in voice the download link shows; OK without a selection keeps the choice.
+    voice.voices = {"Deutsch"};
+    SettingsWindow window(*host_);
+    auto* link = Child<QLabel>(&window, "超级链接框_语音库");
+    QVERIFY(link->isVisibleTo(&window));
+    QCOMPARE(link->text(), U("点击这里下载 ") + QString::fromStdString(kDefaultVoiceName));
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(host_->addresses.back().toString(), ProductSiteBase() + U("//CnSpeech.msi"));
+    Child<QPushButton>(&window, "按钮2")->click();
+    QCOMPARE(host_->config().VoiceName(), "English"_gbk);
+  }
+
+  void voicePageWithoutVoicesIsDisabled() {
+    platform::FakeSpeechEngine voice;
+    host_->state().settingsVoice = &voice;
+    host_->state().novel.settingsTab = 4;
+    SettingsWindow window(*host_);
+    auto* list = Child<QListWidget>(&window, "列表框_语音库");
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), U("没有找到可用的语音库！"));
+    for (const char* name : {"列表框_语音库", "编辑框_语音库", "按钮_语音库_阅读测试"})
+      QVERIFY2(!Child<QWidget>(&window, name)->isEnabled(), name);
+    const auto before = Snapshot(home_->path());
+    Child<QPushButton>(&window, "按钮2")->click();
+    QCOMPARE(Snapshot(home_->path()), before);
+    QVERIFY(host_->prompt_.shown.empty());
+  }
+
   void returnConfirmsUnlessAListOrAMultiLineBoxHasTheFocus() {
     host_->state().novel.settingsTab = 3;
+    host_->bookmarkMenuEnabled = true;
     {
       SettingsWindow window(*host_);
       window.show();

@@ -265,7 +265,7 @@ TEST(DetectHeadings, PreviewAndQuestionTexts) {
   settings.mode = ModeVolumes();
   count = CountHeadings(search, settings);
   EXPECT_EQ(count.chapterCount, 0);
-  EXPECT_EQ(GbkToUtf8(HeadingPreviewText(count)), "找到 0 卷 0 章：");
+  EXPECT_EQ(GbkToUtf8(HeadingPreviewText(count)), "找到 0 卷 0 章");
   settings.mode = ModeBySize();
   EXPECT_EQ(CountHeadings(search, settings).chapterCount, 0);
 
