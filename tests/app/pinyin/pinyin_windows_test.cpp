@@ -239,7 +239,10 @@ void PinyinWindowsTest::InputWindowFromTheViewMenu() {
     QCOMPARE(edit->text(), QString());
     QTest::keyClicks(edit, QStringLiteral("Ab"));
     QCOMPARE(test::SettingsPageOpenedBy([window] { test::ClickButton(window, "按钮3"); }),
-             4);                         // 语音设置
+             4);  // 语音设置
+    // The voice tab lists the voices with its own speech object.
+    QCOMPARE(reader.settingsVoice.calls, (std::vector<std::string>{"Initialise", "VoiceNames"}));
+    reader.settingsVoice.calls.clear();
     test::ClickButton(window, "按钮2");  // 确定
   });
   test::MenuEntry(*reader.window, {"查看(&V)", "汉字拼音标注及发声"})->trigger();
