@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,12 +12,25 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace mz {
 namespace {
 
 std::optional<std::size_t> g_writeFault;
+
+constexpr std::size_t kReadChunk = 1 << 20;
+constexpr std::size_t kHugePage = 2 << 20;
+
+// Asks for transparent huge pages for the whole 2 MiB pages within [data, data + size), before any
+// of them is touched. Only an advice: nothing changes where the system does not take it.
+void AdviseHugePages(char* data, std::size_t size) {
+  if (size < 4 * kHugePage) return;
+  const auto from = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto to = (reinterpret_cast<std::uintptr_t>(data) + size) & ~(kHugePage - 1);
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
 
 std::string Describe(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
@@ -65,28 +79,32 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
   if (info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) >= maxBytes) {
     return fail("cannot open", fd, tooLarge);
   }
-  // One byte more than the size, so that the read that sees the end needs no growth.
-  std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
-  std::size_t done = 0;
+  // The bytes are read through a small buffer and appended, so the text's memory is written once
+  // (a string sized first would be zeroed first). A large text asks for huge pages: some 25 000
+  // page faults fewer for every 100 MB.
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
+  AdviseHugePages(bytes.data(), bytes.capacity());
+  const std::size_t chunkSize = std::min<std::size_t>(kReadChunk, bytes.capacity());
+  const std::unique_ptr<char[]> chunk(new char[chunkSize]);
   for (;;) {
-    if (done == bytes.size()) {
-      if (done >= maxBytes) return fail("cannot open", fd, tooLarge);
-      bytes.resize(std::min(bytes.size() * 2 + 4096, maxBytes + 1));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(fd, chunk.get(), chunkSize);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot read", fd, std::strerror(errno));
     }
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    if (bytes.size() + static_cast<std::size_t>(n) >= maxBytes) {
+      return fail("cannot open", fd, tooLarge);
+    }
+    bytes.append(chunk.get(), static_cast<std::size_t>(n));
   }
+  const std::size_t done = bytes.size();
   ::close(fd);
   if (done >= maxBytes) {
     if (error != nullptr) *error = "cannot open " + path + ": " + tooLarge;
     return std::nullopt;
   }
-  bytes.resize(done);
   return bytes;
 }
 

@@ -8,7 +8,6 @@
 #include "core/pagination/texts.h"
 #include "core/pagination/title_search.h"
 #include "core/regex/regex.h"
-#include "core/text/encoding.h"
 #include "core/text/html_text.h"
 
 namespace mz {
@@ -58,33 +57,32 @@ Gbk PaginateBySize(std::string_view text, TextSlice part, int size, int parent,
   return rows.Finish();
 }
 
-// The chapters of `part` (a slice of the searched text) under item `parent`. False when the
-// pattern finds no heading there; then nothing is added. With `withPreface` (mode "直接分页") text
+// The chapters that `search` found in `part` (a slice of `text`), under item `parent`. False when
+// it found no heading there; then nothing is added. With `withPreface` (mode "直接分页") text
 // before the first heading gets the item "序" first.
-bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& pattern, int parent,
-                          bool withPreface, PaginationResult& result, Gbk& rowsHtml) {
-  const RegexSearch search = pattern.FindAll(text, part.offset, part.length);
+bool AddChapters(std::string_view text, TextSlice part, const Regex& pattern,
+                 const RegexSearch& search, int parent, bool withPreface, PaginationResult& result,
+                 Gbk& rowsHtml) {
   if (search.status != RegexStatus::Ok || search.matches.empty()) {
     NoteSearchError(pattern, search, result);
     return false;
   }
-  const std::string_view whole = text.gbk();
   LinkRowWriter rows;
   const RegexMatch& first = search.matches.front();
   if (withPreface && first.Position() >= 1) {
     // The first occurrence of the first heading's text in the searched part; it cannot lie after
     // the heading itself.
-    const std::string_view firstText = first.Text(whole);
+    const std::string_view firstText = first.Text(text);
     const std::size_t end =
         static_cast<std::size_t>(first.Position() - 1) + firstText.size() - part.offset;
-    const int f = Find(part.In(whole).substr(0, end), firstText);
+    const int f = Find(part.In(text).substr(0, end), firstText);
     if (f >= 2) {
       const int s = result.table.Add(parent, texts::Preface(), kIconPage);
       rows.Add(texts::CellOpen() + DecimalText(s) + "\">" + texts::Preface() + "</a></td>");
     }
   }
   for (const RegexMatch& match : search.matches) {
-    const Gbk title = TrimEnd(match.Text(whole));
+    const Gbk title = TrimEnd(match.Text(text));
     const int item = result.table.Add(parent, RemoveAll(title, "\r\n"), kIconPage);
     result.table.SetHeadingPosition(item, match.Position());
     rows.Add(ChapterLinkCell(item, title));
@@ -112,22 +110,36 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
   for (std::size_t i = 0; i < n; ++i) {
     const std::string_view match = volumes.matches[i].Text(text);
     titles[i] = Trim(RemoveAll(match, "\r\n"));
-    needles[i] = GbkToUtf8(titles[i]);
-    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(match), "\r\n"));
+    needles[i] = titles[i];
+    if (i > 0) needles[n + i - 1] = RemoveAll(Trim(match), "\r\n");
   }
-  const std::vector<std::size_t> found = FindFirstOccurrences(searchText.utf8(), needles);
-  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
+  const std::vector<std::size_t> found = FindFirstOccurrences(text, needles);
+  // 1-based positions, -1 when absent.
   std::vector<int> positions(found.size(), kNone);
-  std::vector<std::size_t> order(found.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
-  for (const std::size_t i : order) {
-    if (found[i] == std::string_view::npos) break;
-    positions[i] = static_cast<int>(searchText.GbkOffset(found[i])) + 1;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i] != std::string_view::npos) positions[i] = static_cast<int>(found[i]) + 1;
   }
 
+  // The volumes' texts, searched for chapters all at once; empty when a volume's title or the next
+  // heading's text is not found where it could begin one (a title that no longer occurs, or a
+  // next heading found before this one).
+  std::vector<TextSlice> volumeParts(n);
+  std::vector<SearchPart> searchParts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int pos = positions[i];
+    if (pos >= 1) {
+      const auto begin = static_cast<std::size_t>(pos - 1);
+      if (i + 1 == n) {
+        volumeParts[i] = {begin, text.size() - begin};
+      } else if (positions[n + i] > pos) {
+        volumeParts[i] = {begin, static_cast<std::size_t>(positions[n + i] - pos)};
+      }
+    }
+    searchParts[i] = {volumeParts[i].offset, volumeParts[i].length};
+  }
   const Regex pagePattern(settings.pagePattern);
+  const std::vector<RegexSearch> chapters = pagePattern.FindAllInParts(searchText, searchParts);
+
   Gbk contents;
   for (std::size_t i = 0; i < n; ++i) {
     const int pos = positions[i];
@@ -141,19 +153,8 @@ void PaginateVolumes(std::string_view text, const PaginationSettings& settings, 
     const int v = result.table.Add(-1, titles[i], kIconSection);
     result.table.SetFirstPosition(v, pos);
     result.table.SetHeadingPosition(v, volumes.matches[i].Position());
-    // The volume's text; empty when its title or the next heading's text is not found where it
-    // could begin one (a title that no longer occurs, or a next heading found before this one).
-    TextSlice part;
-    if (pos >= 1) {
-      const auto begin = static_cast<std::size_t>(pos - 1);
-      if (i + 1 == n) {
-        part = {begin, text.size() - begin};
-      } else if (positions[n + i] > pos) {
-        part = {begin, static_cast<std::size_t>(positions[n + i] - pos)};
-      }
-    }
     Gbk rows;
-    if (!PaginateByExpression(searchText, part, pagePattern, v, false, result, rows)) {
+    if (!AddChapters(text, volumeParts[i], pagePattern, chapters[i], v, false, result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
       break;
     }
@@ -181,10 +182,10 @@ PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& 
                           texts::MainRowBySize() + rows + Gbk(kTableClose);
   } else if (settings.mode == ModeDirect()) {
     const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
-    const SearchText searchText(text);
     const Regex pagePattern(settings.pagePattern);
     Gbk rows;
-    if (!PaginateByExpression(searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
+    if (!AddChapters(text, {0, text.size()}, pagePattern, pagePattern.FindAll(text), u, true,
+                     result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
     }
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
