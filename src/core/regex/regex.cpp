@@ -230,7 +230,7 @@ struct Regex::Impl {
   int groupCount = 0;
   // Characters before a match attempt that the pattern may look at (its longest lookbehind; \b
   // and \B look at one).
-  std::size_t lookbehind = 1;
+  std::size_t lookbehind = 0;
   bool lineLocal = false;  // see IsLineLocal
   Gbk literal;             // see LeadingLiteral
 
@@ -623,11 +623,12 @@ class PartSearch {
   }
 
   // Where a window for an attempt at `at` starts: at the part's start, or on a lone byte (which
-  // starts a character) far enough back for what the pattern may look at before a position: one
-  // character for a line-local pattern (\b), else its longest lookbehind and one more, at four
-  // bytes a character at most.
+  // starts a character) far enough back for what the pattern may look at before a position: for a
+  // line-local pattern the one character that \b and \B look at, if it has them; else its longest
+  // lookbehind and one more; at four bytes a character at most.
   [[nodiscard]] std::size_t ContextStart(std::size_t at) const noexcept {
-    const std::size_t characters = lineLocal_ ? 1 : lookbehind_ + 1;
+    const std::size_t characters = lineLocal_ ? lookbehind_ : lookbehind_ + 1;
+    if (characters == 0) return at;
     std::size_t from = at;
     while (from > begin_) {
       --from;
@@ -769,7 +770,7 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
   impl_->groupCount = static_cast<int>(captures);
   uint32_t lookbehind = 0;
   pcre2_pattern_info(impl_->code, PCRE2_INFO_MAXLOOKBEHIND, &lookbehind);
-  impl_->lookbehind = std::max<std::size_t>(lookbehind, 1);
+  impl_->lookbehind = lookbehind;
   impl_->lineLocal = IsLineLocal(pattern);
   impl_->literal = LeadingLiteral(pattern);
 }

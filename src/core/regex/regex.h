@@ -1,6 +1,8 @@
 #pragma once
-// Regular expressions over GBK texts: PCRE2 in UTF-8 mode (with JIT) on a UTF-8 copy of the text,
-// positions mapped back to the GBK text.
+// Regular expressions over GBK texts: PCRE2 in UTF-8 mode (with JIT) on the UTF-8 form of the
+// text, converted window by window as a search goes (no copy of a whole novel), positions mapped
+// back to the GBK text. Large texts are searched in pieces on several threads (std::thread; each
+// search joins its threads before it returns), with the results of one search over the whole.
 //
 // A pattern is a GBK text in PCRE2 syntax, for example the default page pattern
 //   第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n

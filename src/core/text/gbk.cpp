@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace mz {
@@ -124,8 +124,45 @@ void BoundaryCursor::Resync(std::size_t offset) noexcept {
   }
 }
 
+namespace {
+
+// The pairs from `i` on, one byte at a time.
+std::size_t FindBytePairByByte(const unsigned char* p, std::size_t n, std::size_t i,
+                               unsigned char a, unsigned char b) noexcept {
+  for (; i + 1 < n; ++i) {
+    if (p[i] == a && p[i + 1] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if defined(__x86_64__)
+// Thirty-two bytes at a time, where the processor has AVX2.
+[[gnu::target("avx2")]] std::size_t FindBytePairAvx2(std::string_view text, std::size_t i,
+                                                     unsigned char a, unsigned char b) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  for (; i + 33 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const auto mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return FindBytePairByByte(p, n, i, a, b);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
 std::size_t FindBytePair(std::string_view text, std::size_t from, unsigned char a,
                          unsigned char b) noexcept {
+#if defined(__x86_64__)
+  if (kHasAvx2) return FindBytePairAvx2(text, from, a, b);
+#endif
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t i = from;
@@ -140,10 +177,7 @@ std::size_t FindBytePair(std::string_view text, std::size_t from, unsigned char 
     if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
   }
 #endif
-  for (; i + 1 < n; ++i) {
-    if (p[i] == a && p[i + 1] == b) return i;
-  }
-  return std::string_view::npos;
+  return FindBytePairByByte(p, n, i, a, b);
 }
 
 int CharSize(std::string_view text, std::size_t i) noexcept {
