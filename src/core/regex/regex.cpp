@@ -23,6 +23,9 @@ constexpr std::size_t kJitStackMax = 1024 * 1024;
 
 // Parts below this size are searched on the calling thread, in one piece.
 constexpr std::size_t kMinPieceBytes = 1 << 20;
+// Threads a search uses at most by itself: a whole novel is searched in some tens of milliseconds
+// of processor time, and more threads cost more to start and to end than they save.
+constexpr unsigned kMaxThreads = 8;
 // Pieces per thread, so that a thread that finishes early finds work left.
 constexpr std::size_t kPiecesPerThread = 4;
 constexpr std::size_t kDefaultWindowBytes = 128 * 1024;
@@ -807,7 +810,8 @@ std::vector<RegexSearch> Regex::FindAllInParts(const SearchText& text,
     return results;
   }
   const std::string_view gbk = text.gbk();
-  const unsigned threads = plan.threads != 0 ? plan.threads : UsableThreadCount();
+  const unsigned threads =
+      plan.threads != 0 ? plan.threads : std::min(UsableThreadCount(), kMaxThreads);
   const std::size_t windowBytes = plan.windowBytes != 0 ? plan.windowBytes : kDefaultWindowBytes;
 
   std::vector<PartSearch> searches;

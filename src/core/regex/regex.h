@@ -97,8 +97,8 @@ struct SearchPart {
 };
 
 // How a search cuts its text (the results never depend on it). Zeros choose: the threads this
-// process may use, and pieces large enough to keep them busy. Texts below about a megabyte are
-// searched on the calling thread.
+// process may use (8 at most), and pieces large enough to keep them busy. Texts below about a
+// megabyte are searched on the calling thread.
 struct SearchPlan {
   unsigned threads = 0;
   std::size_t pieceBytes = 0;   // GBK bytes of the text that one thread searches at a time

@@ -1,13 +1,16 @@
 // Table-driven GBK <-> UTF-8 conversion and the encoding detection of novel files.
 #include "core/text/encoding.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/files/file_io.h"
+#include "core/threads/parallel_for.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -480,18 +483,34 @@ GbkScan ScanGbk(std::string_view text) {
 // character, so the lone ones are counted without walking the characters; and a four-byte form
 // needs a lead byte, a digit, a lead byte and a digit in a row, which a text without four-byte
 // forms hardly ever holds (a trail byte is never followed by a digit and then a lone lead byte).
-// Only a text that holds that sequence somewhere gets the walk.
-GbkScan ScanGbkQuick(std::string_view text) {
+// Only a text that holds that sequence somewhere gets the walk. Large texts are scanned in pieces
+// on several threads.
+struct QuickScan {
+  std::size_t loneLineEnds = 0;
+  bool maybeFourByte = false;
+};
+
+// The line ends in [from, to) and the possible four-byte forms with a digit there. Every part of
+// the range (a block of sixteen bytes, or a byte or two at its ends) that holds a digit looks at
+// the forms that start up to three bytes before it.
+QuickScan ScanGbkRange(std::string_view text, std::size_t from, std::size_t to) {
   const unsigned char* const begin = Bytes(text);
   const unsigned char* const e = begin + text.size();
   const std::size_t n = text.size();
-  std::size_t lone = 0;
+  QuickScan scan;
   auto fourAt = [&](std::size_t at) {
     return at + 4 <= n && IsLead(begin[at]) && IsDigit(begin[at + 1]) && IsLead(begin[at + 2]) &&
            IsDigit(begin[at + 3]);
   };
-  // The blocks cover the starts 1 … i-1; the first byte and the tail go one by one.
-  std::size_t i = 1;
+  auto oneByOne = [&](std::size_t x, std::size_t y) {
+    for (std::size_t at = x < 3 ? 0 : x - 3; at < y; ++at) {
+      if (fourAt(at)) scan.maybeFourByte = true;
+    }
+    for (std::size_t at = x; at < y; ++at)
+      scan.loneLineEnds += CountLoneLineEnd(begin + at, begin, e);
+  };
+  std::size_t i = std::min(std::max<std::size_t>(from, 3), to);
+  oneByOne(from, i);
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
@@ -508,7 +527,7 @@ GbkScan ScanGbkQuick(std::string_view text) {
   auto isDigit = [&](__m128i x) {
     return _mm_and_si128(_mm_cmpgt_epi8(x, beforeDigit), _mm_cmpgt_epi8(afterDigit, x));
   };
-  for (; i + 19 <= n; i += 16) {
+  for (; i + 16 <= to && i + 19 <= n; i += 16) {
     // Most blocks of a Chinese text hold neither a line end nor a digit.
     const __m128i x = load(i);
     const __m128i isCr = _mm_cmpeq_epi8(x, cr);
@@ -518,34 +537,38 @@ GbkScan ScanGbkQuick(std::string_view text) {
     if (_mm_movemask_epi8(_mm_or_si128(isCr, isLf)) != 0) {
       const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(load(i + 1), lf), isCr);
       const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(load(i - 1), cr), isLf);
-      lone += static_cast<std::size_t>(__builtin_popcount(
+      scan.loneLineEnds += static_cast<std::size_t>(__builtin_popcount(
           static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(loneCr, loneLf)))));
     }
-    // A digit here can be the second or the fourth byte of a form that starts up to three bytes
-    // before the block.
-    if (_mm_movemask_epi8(digits) != 0 && i >= 3) {
+    if (_mm_movemask_epi8(digits) != 0) {
       for (const std::size_t at : {i - 3, i}) {
         const __m128i four =
             _mm_and_si128(_mm_and_si128(isLead(load(at)), isDigit(load(at + 1))),
                           _mm_and_si128(isLead(load(at + 2)), isDigit(load(at + 3))));
-        if (_mm_movemask_epi8(four) != 0) return ScanGbk<false>(text);
-      }
-    } else if (_mm_movemask_epi8(digits) != 0) {
-      for (std::size_t at = 0; at < i + 16; ++at) {
-        if (fourAt(at)) return ScanGbk<false>(text);
+        if (_mm_movemask_epi8(four) != 0) scan.maybeFourByte = true;
       }
     }
   }
 #endif
-  for (std::size_t at = i; at < n; ++at) {
-    if (fourAt(at)) return ScanGbk<false>(text);
-    lone += CountLoneLineEnd(begin + at, begin, e);
+  oneByOne(i, to);
+  return scan;
+}
+
+GbkScan ScanGbkQuick(std::string_view text) {
+  constexpr std::size_t kPieceBytes = 4 << 20;
+  const std::size_t pieces =
+      std::clamp<std::size_t>(text.size() / kPieceBytes, 1, std::min(UsableThreadCount(), 8u));
+  std::vector<QuickScan> scans(pieces);
+  const std::size_t size = text.size() / pieces;
+  ParallelFor(pieces, static_cast<unsigned>(pieces), [&](std::size_t k, unsigned) {
+    scans[k] = ScanGbkRange(text, k * size, k + 1 == pieces ? text.size() : (k + 1) * size);
+  });
+  GbkScan result;
+  for (const QuickScan& scan : scans) {
+    if (scan.maybeFourByte) return ScanGbk<false>(text);
+    result.loneLineEnds += scan.loneLineEnds;
   }
-  if (n > 0) {
-    if (fourAt(0)) return ScanGbk<false>(text);
-    lone += CountLoneLineEnd(begin, begin, e);
-  }
-  return {.common = 0, .fourByte = false, .loneLineEnds = lone};
+  return result;
 }
 
 inline bool IsBig5Lead(unsigned b) { return b >= 0xA1 && b <= 0xF9; }

@@ -379,6 +379,27 @@ TEST_F(ReadNovelFileTest, FourByteFormsAndLoneLineEndsAnywhere) {
   EXPECT_EQ(ReadNovelFile(Write("plain.txt", base)).encoding, TextEncoding::Gbk);
 }
 
+// A large text is scanned in two or more pieces (where there are threads for them): a form or a
+// line end where two pieces meet is seen too.
+TEST_F(ReadNovelFileTest, FourByteFormsAndLoneLineEndsWherePiecesMeet) {
+  const std::string line =
+      "\xB5\xDA"
+      "1\xD5\xC2\xA1\xA1\xC9\xBD\r\n";  // 第1章　山
+  const std::string base = Repeat(line, static_cast<int>((9u << 20) / line.size()));
+  const std::size_t middle = base.size() / 2;
+  for (std::size_t at = middle - 4; at <= middle + 4; ++at) {
+    if (!IsCharBoundary(base, at)) continue;
+    SCOPED_TRACE(at);
+    std::string four = base;
+    four.insert(at, "\x81\x30\x8A\x33");
+    EXPECT_EQ(ReadNovelFile(Write("four.txt", four)).encoding, TextEncoding::Gb18030);
+    std::string lf = base;
+    lf.insert(at, "\n");
+    const NovelFile file = ReadNovelFile(Write("lf.txt", lf));
+    EXPECT_EQ(file.text.size(), lf.size() + 1);
+  }
+}
+
 TEST_F(ReadNovelFileTest, Failures) {
   const std::string missing = (dir_ / "missing.txt").string();
   const std::string big = (dir_ / "big.txt").string();
