@@ -134,7 +134,7 @@ floor_case() {
   "$floor" "$1" 2>/dev/null | sed -n 's/^startup-floor at=\([0-9]*\).*/\1/p' >>"$work/floor.txt"
 }
 
-median() { grep -v '^-$' | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "-")}'; }
+median() { { grep -v '^-$' || true; } | sort -n | awk '{a[NR]=$1} END {print (NR ? a[int((NR+1)/2)] : "-")}'; }
 column_median() { awk -v c="$2" '{print $c}' "$1" | median; }
 
 iconv_times=()
@@ -197,9 +197,9 @@ print(f"open -> first page / iconv: {ratio1:.2f} (goal <= 1.5, aim 1.2): "
 print(f"page turn big / 1 MB: {ratio2:.2f} (goal <= 1.3): {'met' if ratio2 <= 1.3 else 'missed'}")
 if sys.argv[5] != '-' and sys.argv[6] != '-':
     ratio3 = float(sys.argv[5]) / max(float(sys.argv[6]), 1)
-    print(f"process start -> first page / start-up floor: {ratio3:.2f} (goal <= 1.5): "
-          f"{'met' if ratio3 <= 1.5 else 'missed'}")
+    print(f"process start -> first page (without the question) / start-up floor: {ratio3:.2f} "
+          f"(goal <= 1.5): {'met' if ratio3 <= 1.5 else 'missed'}")
 else:
-    print("process start -> first page / start-up floor: not measured (no startup_floor or no "
-          "question-ms milestone)")
+    print("process start -> first page / start-up floor: not measured (no startup_floor, or a "
+          "reader without the question-ms milestone)")
 PY
