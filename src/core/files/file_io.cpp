@@ -85,7 +85,8 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
   AdviseHugePages(bytes.data(), bytes.capacity());
-  const std::size_t chunkSize = std::min<std::size_t>(kReadChunk, bytes.capacity());
+  // (A pipe or a file of the /proc kind has size 0 and is read a page or more at a time.)
+  const std::size_t chunkSize = std::clamp<std::size_t>(bytes.capacity(), 4096, kReadChunk);
   const std::unique_ptr<char[]> chunk(new char[chunkSize]);
   for (;;) {
     const ssize_t n = ::read(fd, chunk.get(), chunkSize);
