@@ -1,8 +1,5 @@
 // Opening a novel, the recent-files list and the reading position.
 
-#include <array>
-#include <thread>
-
 #include <QAction>
 #include <QApplication>
 #include <QEventLoop>
@@ -11,6 +8,8 @@
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
+#include <array>
+#include <thread>
 
 #include "app/display/reading_view.h"
 #include "app/shell/app_icons.h"
