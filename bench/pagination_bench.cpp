@@ -60,31 +60,51 @@ void BM_PaginateVolumes(benchmark::State& state) { Paginate(state, mz::ModeVolum
 void BM_PaginateDirect(benchmark::State& state) { Paginate(state, mz::ModeDirect()); }
 void BM_PaginateBySize(benchmark::State& state) { Paginate(state, mz::ModeBySize()); }
 
-// The parts of a pagination: the UTF-8 copy with its offset walk, and one pattern pass.
-void BM_SearchTextWalk(benchmark::State& state) {
-  const mz::Gbk& text = BigText();
+// The parts of a pagination: reading the file, the conversion, and one pattern pass on all the
+// threads this process may use, on one thread, and with the whole text converted at once.
+void BM_ReadNovelFile(benchmark::State& state) {
+  const char* path = std::getenv("MZ_BIG_FILE");
   for (auto _ : state) {
-    const mz::SearchText search(text);
-    benchmark::DoNotOptimize(search.GbkOffset(search.utf8().size() - 1));
+    const mz::NovelFile file =
+        mz::ReadNovelFile(path != nullptr ? path : "/tmp/big_shared.gbk.txt");
+    benchmark::DoNotOptimize(file.text.data());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(text.size()));
 }
 
 void BM_GbkToUtf8(benchmark::State& state) {
   const mz::Gbk& text = BigText();
-  for (auto _ : state) benchmark::DoNotOptimize(mz::GbkToUtf8(text).data());
+  std::string utf8;
+  for (auto _ : state) {
+    utf8.clear();
+    mz::AppendGbkAsUtf8(utf8, text);  // into the same buffer: no page faults
+    benchmark::DoNotOptimize(utf8.data());
+  }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                           static_cast<std::int64_t>(text.size()));
 }
 
-void BM_VolumePatternPass(benchmark::State& state) {
+void PatternPass(benchmark::State& state, const mz::Gbk& pattern, const mz::SearchPlan& plan) {
   const mz::SearchText search(BigText());
-  const mz::Regex regex(mz::DefaultVolumeExpr());
+  const mz::Regex regex(pattern);
   for (auto _ : state) {
-    const mz::RegexSearch found = regex.FindAll(search);
+    const mz::RegexSearch found = regex.FindAll(search, 0, std::string_view::npos, plan);
     benchmark::DoNotOptimize(found.matches.data());
   }
+}
+
+void BM_VolumePatternPass(benchmark::State& state) {
+  PatternPass(state, mz::DefaultVolumeExpr(), {});
+}
+void BM_PagePatternPass(benchmark::State& state) { PatternPass(state, mz::DefaultPageExpr(), {}); }
+void BM_PagePatternPassOneThread(benchmark::State& state) {
+  PatternPass(state, mz::DefaultPageExpr(), {.threads = 1});
+}
+// Every heading pattern but a line-local one led by plain characters takes this way.
+void BM_CrossingPatternPass(benchmark::State& state) {
+  PatternPass(state, "(?m)^\xB5\xDA.{1,10}\xD5\xC2.*$", {});
+}
+void BM_PagePatternPassWhole(benchmark::State& state) {
+  PatternPass(state, mz::DefaultPageExpr(), {.threads = 1, .whole = true});
 }
 
 // Finding one page again (each display does this): a chapter in the middle and the last one.
@@ -119,9 +139,13 @@ BENCHMARK(BM_DetectHeadings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PaginateBySize)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocatePageText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchTextWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadNovelFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GbkToUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VolumePatternPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagePatternPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagePatternPassOneThread)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CrossingPatternPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagePatternPassWhole)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

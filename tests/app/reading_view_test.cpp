@@ -16,6 +16,7 @@ class ReadingViewTest : public QObject {
  private slots:
   void WritesGbkPageAfterLoad();
   void NewerDisplayWins();
+  void PreloadedSkeletonTakesThePageInOneLoad();
   void RefusesPathsOutsideHome();
   void ServesOnlyTheStylesPictureOutsideHome();
 };
@@ -57,6 +58,42 @@ void ReadingViewTest::NewerDisplayWins() {
   const int newer = view.ShowPage(skeleton, QStringLiteral("新"), QStringLiteral("新页"));
   QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), newer, 20000);
   QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("新页"));
+}
+
+void ReadingViewTest::PreloadedSkeletonTakesThePageInOneLoad() {
+  test::TempHome home;
+  home.WriteFile(QStringLiteral("模板/默认/View.htm"), kSkeleton);
+  ReadingView view(home.path(), nullptr);
+  view.show();
+  const QUrl skeleton = BookUrl(QStringLiteral("模板/默认/View.htm"));
+  QSignalSpy complete(&view, &ReadingView::documentComplete);
+
+  // The page comes while the preload is loading, and after it has loaded: one load each time.
+  for (const bool waitForLoad : {false, true}) {
+    complete.clear();
+    const int preload = view.Preload(skeleton);
+    QVERIFY(view.preloadUnused());
+    if (waitForLoad) QTRY_COMPARE_WITH_TIMEOUT(complete.count(), 1, 20000);
+    const int shown = view.ShowPage(skeleton, QStringLiteral("第一章"), QStringLiteral("甲"));
+    QCOMPARE(shown, preload);
+    QVERIFY(!view.preloadUnused());
+    QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), shown, 20000);
+    QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("甲"));
+    QCOMPARE(complete.count(), 1);
+  }
+
+  // The next page loads the skeleton afresh, and so does a page after another load.
+  complete.clear();
+  const int next = view.ShowPage(skeleton, QStringLiteral("第二章"), QStringLiteral("乙"));
+  QVERIFY(next > view.writtenGeneration());
+  QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), next, 20000);
+  QCOMPARE(complete.count(), 1);
+  view.Preload(skeleton);
+  view.Navigate(BookUrl(QStringLiteral("模板/默认/View.htm?Goto=List")));
+  QVERIFY(!view.preloadUnused());
+  const int after = view.ShowPage(skeleton, QStringLiteral("第三章"), QStringLiteral("丙"));
+  QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), after, 20000);
+  QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("丙"));
 }
 
 void ReadingViewTest::RefusesPathsOutsideHome() {

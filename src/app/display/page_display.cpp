@@ -89,6 +89,7 @@ void MainWindow::ShowSelectedPage() {
   state_.novel.subPageCount = composed.subPageCount;
   SetStatusPart(4, composed.lineStatus);
   SetStatusPart(5, composed.characterStatus);
+  TraceMilestone("compose-ms", MonotonicMs() - start);
   pageStartedMs_ = start;
   pageItem_ = c;
   pageGeneration_ =

@@ -73,31 +73,52 @@ void ReadingView::StyleChanged(const QString& picturePath) {
   scheme_->SetBackgroundPicture(picturePath);
 }
 
-int ReadingView::Navigate(const QUrl& url) {
+void ReadingView::NewGeneration(const QUrl& url) {
   ++generation_;
   generationUrl_ = url;
   pending_.reset();
+  generationLoaded_ = false;
+  preloaded_ = false;
+  writeWaitsForPreload_ = false;
+}
+
+int ReadingView::Navigate(const QUrl& url) {
+  NewGeneration(url);
   load(url);
   return generation_;
 }
 
 int ReadingView::ShowHtml(const QString& html, const QUrl& baseUrl) {
-  ++generation_;
-  generationUrl_ = baseUrl;
-  pending_.reset();
+  NewGeneration(baseUrl);
   setHtml(html, baseUrl);
   return generation_;
 }
 
 int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content) {
-  ++generation_;
-  generationUrl_ = skeleton;
+  if (preloaded_ && skeleton.matches(generationUrl_, QUrl::None)) {
+    preloaded_ = false;
+    pending_ = PendingWrite{std::move(title), std::move(content)};
+    if (generationLoaded_) {
+      WriteElements(pending_->title, pending_->content);
+    } else {
+      writeWaitsForPreload_ = true;
+    }
+    return generation_;
+  }
+  NewGeneration(skeleton);
   pending_ = PendingWrite{std::move(title), std::move(content)};
   load(skeleton);
   return generation_;
 }
 
+int ReadingView::Preload(const QUrl& skeleton) {
+  Navigate(skeleton);
+  preloaded_ = true;
+  return generation_;
+}
+
 void ReadingView::WriteElements(const std::optional<QString>& title, const QString& content) {
+  preloaded_ = false;
   const int generation = generation_;
   QPointer<ReadingView> self(this);
   page_->runJavaScript(WriteScript(title, content), QWebEngineScript::ApplicationWorld,
@@ -128,13 +149,23 @@ QString ReadingView::WriteScript(const std::optional<QString>& title, const QStr
 }
 
 void ReadingView::OnLoadingChanged(const QUrl& url, bool succeeded, bool failed) {
+  const bool current = url.matches(generationUrl_, QUrl::None);
   if (failed) {
-    emit loadFailed(url.matches(generationUrl_, QUrl::None) ? generation_ : -1, url);
+    if (current) preloaded_ = false;
+    if (current && writeWaitsForPreload_) {
+      // The preloaded skeleton did not come: it is loaded once more for the page.
+      writeWaitsForPreload_ = false;
+      load(generationUrl_);
+      return;
+    }
+    emit loadFailed(current ? generation_ : -1, url);
     return;
   }
   if (!succeeded) return;
-  if (pending_ && url.matches(generationUrl_, QUrl::None)) {
-    WriteElements(pending_->title, pending_->content);
+  if (current) {
+    generationLoaded_ = true;
+    writeWaitsForPreload_ = false;
+    if (pending_) WriteElements(pending_->title, pending_->content);
   }
   emit documentComplete(url);
 }

@@ -59,8 +59,15 @@ class ReadingView : public QWebEngineView {
   // Shows `html` (small built-in pages only) with `baseUrl`. Returns the new generation.
   int ShowHtml(const QString& html, const QUrl& baseUrl);
   // Loads the skeleton at `skeleton`; when it has loaded, `title` (if any) goes into "BookName"
-  // and `content` into "BookContent" as HTML. Returns the new generation.
+  // and `content` into "BookContent" as HTML. Returns the new generation. Right after Preload of
+  // the same skeleton, with nothing loaded or written in between, the page goes into that fresh
+  // document instead (now, or when it has loaded): one load and one write.
   int ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content);
+  // Starts loading the skeleton at `skeleton` for a page that is about to be shown, so that it
+  // loads while the novel is read. Returns the new generation.
+  int Preload(const QUrl& skeleton);
+  // True while the load of Preload is the latest and no page went into it.
+  [[nodiscard]] bool preloadUnused() const { return preloaded_; }
   // Writes into the document on display now (it must have finished loading).
   void WriteElements(const std::optional<QString>& title, const QString& content);
 
@@ -86,6 +93,7 @@ class ReadingView : public QWebEngineView {
   void pageWritten(int generation);
 
  private:
+  void NewGeneration(const QUrl& url);
   void OnLoadingChanged(const QUrl& url, bool succeeded, bool failed);
 
   BookSchemeHandler* scheme_;
@@ -94,6 +102,9 @@ class ReadingView : public QWebEngineView {
   int generation_ = 0;
   int writtenGeneration_ = -1;
   QUrl generationUrl_;
+  bool generationLoaded_ = false;      // the load of generation_ has finished
+  bool preloaded_ = false;             // see preloadUnused()
+  bool writeWaitsForPreload_ = false;  // ShowPage's write waits for the preloaded load
   struct PendingWrite {
     std::optional<QString> title;
     QString content;

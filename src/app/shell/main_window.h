@@ -18,6 +18,7 @@
 #include "app/shell/user_prompt.h"
 #include "core/config/program_config.h"
 #include "core/display/page_composer.h"
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 class QAction;
@@ -196,6 +197,8 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // The novel file at `path`, read on a thread of its own while a preloaded page skeleton loads.
+  NovelFile ReadNovel(const Gbk& path);
   struct Menus {
     QMenu* file = nullptr;
     QMenu* recent = nullptr;

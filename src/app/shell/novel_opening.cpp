@@ -2,10 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <QTreeWidget>
+#include <array>
+#include <thread>
 #include <utility>
 
 #include "app/display/reading_view.h"
@@ -31,6 +35,22 @@ constexpr std::size_t kLoadingWindowBytes = 1048576;
 
 }  // namespace
 
+NovelFile MainWindow::ReadNovel(const Gbk& path) {
+  if (!view_->preloadUnused()) return ReadNovelFile(FsPath(path));
+  // A page's skeleton is loading (the reading position at start-up): the novel is read on a
+  // thread of its own while the web engine goes on with the load. Only the loads' events run
+  // meanwhile, no input.
+  NovelFile file;
+  QEventLoop loop;
+  std::thread reader([&file, &loop, fsPath = FsPath(path)] {
+    file = ReadNovelFile(fsPath);
+    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+  });
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  reader.join();
+  return file;
+}
+
 void MainWindow::OpenNovel(const Gbk& path) {
   const qint64 openStart = MonotonicMs();
   // The dialogs and the loading window let events run while text, tree and settings path belong
@@ -51,7 +71,7 @@ void MainWindow::OpenNovel(const Gbk& path) {
       state_.novelPath, std::move(state_.novelText), state_.novelConfigPath, state_.novel.novelName,
       windowTitle(),    status_->PartText(0),        status_->PartText(1)};
 
-  NovelFile file = ReadNovelFile(FsPath(path));
+  NovelFile file = ReadNovel(path);
   state_.novelText = std::move(file.text);
   state_.novelPath = path;
   state_.novelConfigPath = UsableNovelConfigPath(path, state_.paths);
@@ -78,7 +98,11 @@ void MainWindow::OpenNovel(const Gbk& path) {
     }
     return;
   }
-  if (state_.novelText.size() > kLoadingWindowBytes) ShowLoadingWindow();
+  if (state_.novelText.size() > kLoadingWindowBytes) {
+    const qint64 loadingStart = MonotonicMs();
+    ShowLoadingWindow();
+    TraceMilestone("loading-window-ms", MonotonicMs() - loadingStart);
+  }
 
   RebuildBookmarkMenu();
   AddToRecentFiles(path);
@@ -106,7 +130,9 @@ void MainWindow::OpenNovel(const Gbk& path) {
     state_.novel.subPage = 0;
     state_.novel.subPageCount = 0;
     state_.paginationMode = result.mode;
+    const qint64 treeStart = MonotonicMs();
     FillContentsTree();
+    TraceMilestone("tree-ms", MonotonicMs() - treeStart);
     if (result.outcome == PaginationOutcome::Ok) break;
     CloseLoadingWindow();
     if (again || !AnswerFailedPagination(result.outcome)) break;
@@ -127,11 +153,17 @@ void MainWindow::FillContentsTree() {
   treeItems_.clear();
   treeItems_.reserve(static_cast<std::size_t>(state_.contents.Count()));
   QList<QTreeWidgetItem*> topLevel;
+  // One icon object per picture, shared by the items (a novel has thousands).
+  std::array<QIcon, icons::kTreeIcons> pictures;
+  for (std::size_t n = 0; n < pictures.size(); ++n)
+    pictures[n] = icons::TreeIcon(static_cast<int>(n));
   int index = 0;
   for (const ContentsItem& item : state_.contents.Items()) {
     auto* node = new QTreeWidgetItem(QStringList{FromGbk(item.text)});
     node->setData(0, Qt::UserRole, index);
-    node->setIcon(0, icons::TreeIcon(item.icon));
+    if (item.icon >= 0 && item.icon < static_cast<int>(pictures.size())) {
+      node->setIcon(0, pictures[static_cast<std::size_t>(item.icon)]);
+    }
     if (item.parent >= 0 && item.parent < index) {
       treeItems_[static_cast<std::size_t>(item.parent)]->addChild(node);
     } else {

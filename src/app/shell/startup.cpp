@@ -18,13 +18,16 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"
+#include "app/shell/trace.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
+#include "core/config/novel_config.h"
 #include "core/config/view_config.h"
 #include "core/display/conversion.h"
 #include "core/display/display_texts.h"
 #include "core/display/templates.h"
 #include "core/files/file_io.h"
+#include "core/novel/novel_name.h"
 #include "core/text/encoding.h"
 #include "platform/global_hotkey.h"
 
@@ -116,12 +119,21 @@ bool MainWindow::Start(const QStringList& arguments) {
     addressBox_->show();
   } else if (path.empty()) {
     const Gbk last = state_.recentFiles[0].caption;
+    const qint64 askStart = MonotonicMs();
     if (!last.empty() && FileExists(FsPath(last)) &&
         prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
                      prompt::kQuestionYesNo) == prompt::kAnswerYes) {
+      TraceMilestone("question-ms", MonotonicMs() - askStart);
+      // A page follows: its skeleton loads while the novel is read.
+      const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(last, state_.paths)));
+      if (novelConfig.Exists() && ToInt(novelConfig.ReadingPosition()) >= 1) {
+        state_.novel.templateName = TemplateForDisplay(state_.paths, state_.novel.templateName);
+        view_->Preload(SkeletonUrl());
+      }
       OpenNovel(last);
       if (shutDown_) return false;
       ReturnToLastPosition();
+      if (view_->preloadUnused()) ShowWelcomePage();
     }
   } else {
     // A path relative to the folder the reader was started in becomes a full one, so that the

@@ -12,12 +12,15 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace mz {
 namespace {
 
 std::optional<std::size_t> g_writeFault;
+
+constexpr std::size_t kReadChunk = 1 << 20;
 
 std::string Describe(const char* what, const std::string& path, int error) {
   return std::string(what) + " " + path + ": " + std::strerror(error);
@@ -85,28 +88,28 @@ std::optional<std::string> ReadFileBytes(const std::string& path, std::string* e
   if (info.st_size >= 0 && static_cast<std::uint64_t>(info.st_size) >= maxBytes) {
     return fail("cannot open", fd, EFBIG, tooLarge);
   }
-  // One byte more than the size, so that the read that sees the end needs no growth.
+  // The bytes are read through a small buffer and appended, so the text's memory is written once
+  // (a string sized first would be zeroed first). A large text asks for huge pages: some 25 000
+  // page faults fewer for every 100 MB.
   std::string bytes;
   bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
   AdviseLargeBuffer(bytes.data(), bytes.capacity());
-  bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
-  std::size_t done = 0;
+  // (A pipe or a file of the /proc kind has size 0 and is read a page or more at a time.)
+  const std::size_t chunkSize = std::clamp<std::size_t>(bytes.capacity(), 4096, kReadChunk);
+  const std::unique_ptr<char[]> chunk(new char[chunkSize]);
   for (;;) {
-    if (done == bytes.size()) {
-      if (done >= maxBytes) return fail("cannot open", fd, EFBIG, tooLarge);
-      bytes.resize(std::min(bytes.size() * 2 + 4096, maxBytes + 1));
-    }
-    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::read(fd, chunk.get(), chunkSize);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail("cannot read", fd, errno);
     }
     if (n == 0) break;
-    done += static_cast<std::size_t>(n);
+    if (bytes.size() + static_cast<std::size_t>(n) >= maxBytes) {
+      return fail("cannot open", fd, EFBIG, tooLarge);
+    }
+    bytes.append(chunk.get(), static_cast<std::size_t>(n));
   }
   ::close(fd);
-  if (done >= maxBytes) return fail("cannot open", -1, EFBIG, tooLarge);
-  bytes.resize(done);
   return bytes;
 }
 

@@ -9,7 +9,6 @@
 #include "core/pagination/texts.h"
 #include "core/pagination/title_search.h"
 #include "core/regex/regex.h"
-#include "core/text/encoding.h"
 #include "core/text/html_text.h"
 
 namespace mz {
@@ -59,33 +58,32 @@ Gbk PaginateBySize(std::string_view text, TextSlice part, int size, int parent,
   return rows.Finish();
 }
 
-// The chapters of `part` (a slice of the searched text) under item `parent`. False when the
-// pattern finds no heading there; then nothing is added. With `withPreface` (mode "直接分页") text
+// The chapters that `search` found in `part` (a slice of `text`), under item `parent`. False when
+// it found no heading there; then nothing is added. With `withPreface` (mode "直接分页") text
 // before the first heading gets the item "序" first.
-bool PaginateByExpression(const SearchText& text, TextSlice part, const Regex& pattern, int parent,
-                          bool withPreface, PaginationResult& result, Gbk& rowsHtml) {
-  const RegexSearch search = pattern.FindAll(text, part.offset, part.length);
+bool AddChapters(std::string_view text, TextSlice part, const Regex& pattern,
+                 const RegexSearch& search, int parent, bool withPreface, PaginationResult& result,
+                 Gbk& rowsHtml) {
   if (search.status != RegexStatus::Ok || search.matches.empty()) {
     NoteSearchError(pattern, search, result);
     return false;
   }
-  const std::string_view whole = text.gbk();
   LinkRowWriter rows;
   const RegexMatch& first = search.matches.front();
   if (withPreface && first.Position() >= 1) {
     // The first occurrence of the first heading's text in the searched part; it cannot lie after
     // the heading itself.
-    const std::string_view firstText = first.Text(whole);
+    const std::string_view firstText = first.Text(text);
     const std::size_t end =
         static_cast<std::size_t>(first.Position() - 1) + firstText.size() - part.offset;
-    const int f = Find(part.In(whole).substr(0, end), firstText);
+    const int f = Find(part.In(text).substr(0, end), firstText);
     if (f >= 2) {
       const int s = result.table.Add(parent, texts::Preface(), kIconPage);
       rows.Add(texts::CellOpen() + DecimalText(s) + "\">" + texts::Preface() + "</a></td>");
     }
   }
   for (const RegexMatch& match : search.matches) {
-    const Gbk title = TrimEnd(match.Text(whole));
+    const Gbk title = TrimEnd(match.Text(text));
     const int item = result.table.Add(parent, ChapterItemText(title), kIconPage);
     result.table.SetHeadingPosition(item, match.Position());
     rows.Add(ChapterLinkCell(item, title));
@@ -109,7 +107,26 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
   for (const RegexMatch& match : volumes.matches) headings.push_back(match.Text(text));
   const VolumePlacement placed = PlaceVolumes(searchText, headings);
 
+  // The volumes' texts, searched for chapters all at once; empty when a volume's title or the next
+  // heading's text is not found where it could begin one (a title that no longer occurs, or a
+  // next heading found before this one).
+  std::vector<TextSlice> volumeParts(n);
+  std::vector<SearchPart> searchParts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const int pos = placed.starts[i];
+    if (pos >= 1) {
+      const auto begin = static_cast<std::size_t>(pos - 1);
+      if (i + 1 == n) {
+        volumeParts[i] = {begin, text.size() - begin};
+      } else if (placed.ends[i] > pos) {
+        volumeParts[i] = {begin, static_cast<std::size_t>(placed.ends[i] - pos)};
+      }
+    }
+    searchParts[i] = {volumeParts[i].offset, volumeParts[i].length};
+  }
   const Regex pagePattern(settings.pagePattern);
+  const std::vector<RegexSearch> chapters = pagePattern.FindAllInParts(searchText, searchParts);
+
   Gbk contents;
   for (std::size_t i = 0; i < n; ++i) {
     const int pos = placed.starts[i];
@@ -123,19 +140,8 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
     const int v = result.table.Add(-1, placed.titles[i], kIconSection);
     result.table.SetFirstPosition(v, pos);
     result.table.SetHeadingPosition(v, volumes.matches[i].Position());
-    // The volume's text; empty when its title or the next heading's text is not found where it
-    // could begin one (a title that no longer occurs, or a next heading found before this one).
-    TextSlice part;
-    if (pos >= 1) {
-      const auto begin = static_cast<std::size_t>(pos - 1);
-      if (i + 1 == n) {
-        part = {begin, text.size() - begin};
-      } else if (placed.ends[i] > pos) {
-        part = {begin, static_cast<std::size_t>(placed.ends[i] - pos)};
-      }
-    }
     Gbk rows;
-    if (!PaginateByExpression(searchText, part, pagePattern, v, false, result, rows)) {
+    if (!AddChapters(text, volumeParts[i], pagePattern, chapters[i], v, false, result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
       break;
     }
@@ -149,7 +155,7 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
 
 namespace {
 
-// Paginates `text`; `searchText` gives its UTF-8 form when a mode needs it.
+// Paginates `text`; `searchText`, when given, is the same text already prepared for searching.
 PaginationResult Paginate(std::string_view text, const SearchText* searchText,
                           const PaginationSettings& settings) {
   PaginationResult result;
@@ -173,7 +179,8 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
     const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
     const Regex pagePattern(settings.pagePattern);
     Gbk rows;
-    if (!PaginateByExpression(*searchText, {0, text.size()}, pagePattern, u, true, result, rows)) {
+    if (!AddChapters(text, {0, text.size()}, pagePattern, pagePattern.FindAll(*searchText), u, true,
+                     result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
     }
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
@@ -205,19 +212,14 @@ VolumePlacement PlaceVolumes(const SearchText& text,
   std::vector<std::string> needles(2 * n - 1);
   for (std::size_t i = 0; i < n; ++i) {
     placed.titles[i] = Trim(RemoveAll(headings[i], "\r\n"));
-    needles[i] = GbkToUtf8(placed.titles[i]);
-    if (i > 0) needles[n + i - 1] = GbkToUtf8(RemoveAll(Trim(headings[i]), "\r\n"));
+    needles[i] = placed.titles[i];
+    if (i > 0) needles[n + i - 1] = RemoveAll(Trim(headings[i]), "\r\n");
   }
-  const std::vector<std::size_t> found = FindFirstOccurrences(text.utf8(), needles);
-  // 1-based positions, -1 when absent; translated in increasing order to walk the text once.
+  const std::vector<std::size_t> found = FindFirstOccurrences(text.gbk(), needles);
+  // 1-based positions, -1 when absent.
   std::vector<int> positions(found.size(), kNone);
-  std::vector<std::size_t> order(found.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t a, std::size_t b) { return found[a] < found[b]; });
-  for (const std::size_t i : order) {
-    if (found[i] == std::string_view::npos) break;
-    positions[i] = static_cast<int>(text.GbkOffset(found[i])) + 1;
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (found[i] != std::string_view::npos) positions[i] = static_cast<int>(found[i]) + 1;
   }
   placed.starts.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(n));
   placed.ends.assign(positions.begin() + static_cast<std::ptrdiff_t>(n), positions.end());

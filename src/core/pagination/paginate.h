@@ -10,7 +10,8 @@
 //              without chapter headings ends the volumes (outcome NoPageHeading): its item stays,
 //              later volumes are not added and the contents page ends before it.
 //
-// Headings are found with the stored patterns (PCRE2 over the UTF-8 form of the text; a pattern
+// Headings are found with the stored patterns (PCRE2 over the UTF-8 form of the text, see
+// core/regex/regex.h: the chapters of all volumes in one search on several threads; a pattern
 // that does not compile, or that exceeds the match limit, finds nothing). A volume title is its
 // match with every "\r\n" removed and then trimmed of half- and full-width spaces; a chapter's
 // contents item is its match trimmed of trailing spaces with every "\r\n" removed, while its link

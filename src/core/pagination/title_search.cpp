@@ -5,9 +5,8 @@
 #include <map>
 #include <unordered_map>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "core/text/gbk.h"
+#include "core/threads/parallel_for.h"
 
 namespace mz {
 
@@ -17,25 +16,9 @@ namespace {
 // increasing order, until visit returns false.
 template <class Visit>
 void ForEachPair(std::string_view text, unsigned char a, unsigned char b, Visit visit) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
-  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
-  for (; i + 17 <= n; i += 16) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
-    auto mask = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
-    while (mask != 0) {
-      if (!visit(i + static_cast<std::size_t>(__builtin_ctz(mask)))) return;
-      mask &= mask - 1;
-    }
-  }
-#endif
-  for (; i + 1 < n; ++i) {
-    if (p[i] == a && p[i + 1] == b && !visit(i)) return;
+  for (std::size_t i = FindBytePair(text, 0, a, b); i != std::string_view::npos;
+       i = FindBytePair(text, i + 1, a, b)) {
+    if (!visit(i)) return;
   }
 }
 
@@ -53,8 +36,11 @@ void ForEachByte(std::string_view text, unsigned char a, Visit visit) {
 
 }  // namespace
 
-std::vector<std::size_t> FindFirstOccurrences(std::string_view utf8Text,
-                                              const std::vector<std::string>& needles) {
+namespace {
+
+// The first hits that start in [from, to) (`from` a character boundary).
+std::vector<std::size_t> FirstOccurrencesIn(std::string_view text, std::size_t from, std::size_t to,
+                                            const std::vector<std::string>& needles) {
   std::vector<std::size_t> found(needles.size(), std::string_view::npos);
   // Needles by their first one (for a one-byte needle) or two bytes.
   std::map<std::string_view, std::vector<std::size_t>> groups;
@@ -73,11 +59,19 @@ std::vector<std::size_t> FindFirstOccurrences(std::string_view utf8Text,
     std::sort(lengths.begin(), lengths.end());
     lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
     std::size_t open = byText.size();
-    auto visit = [&](std::size_t at) {
+    // Hits come in increasing order: one walk over the character boundaries serves them all.
+    BoundaryCursor boundaries(text.substr(from));
+    auto visit = [&](std::size_t offset) {
+      const std::size_t at = from + offset;
+      bool aligned = false;
       for (const std::size_t len : lengths) {
-        if (at + len > utf8Text.size()) break;
-        const auto it = byText.find(utf8Text.substr(at, len));
+        if (at + len > text.size()) break;
+        const auto it = byText.find(text.substr(at, len));
         if (it == byText.end()) continue;
+        if (!aligned) {
+          if (boundaries.AdvanceTo(offset) != offset) return true;  // inside a character
+          aligned = true;
+        }
         for (const std::size_t i : it->second) found[i] = at;
         byText.erase(it);
         if (--open == 0) return false;
@@ -86,9 +80,42 @@ std::vector<std::size_t> FindFirstOccurrences(std::string_view utf8Text,
     };
     const auto a = static_cast<unsigned char>(key[0]);
     if (key.size() == 1) {
-      ForEachByte(utf8Text, a, visit);
+      ForEachByte(text.substr(from, to - from), a, visit);
     } else {
-      ForEachPair(utf8Text, a, static_cast<unsigned char>(key[1]), visit);
+      // One byte beyond the end, for a pair that starts on its last byte.
+      ForEachPair(text.substr(from, to - from + 1), a, static_cast<unsigned char>(key[1]), visit);
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::size_t> FindFirstOccurrences(std::string_view text,
+                                              const std::vector<std::string>& needles) {
+  // Pieces of a megabyte or more, one a thread, each starting after a byte below 0x30 (which
+  // starts a character); a piece's hits may run on into the next one.
+  constexpr std::size_t kPieceBytes = 1 << 20;
+  const auto threads = static_cast<std::size_t>(std::min(UsableThreadCount(), 8u));
+  const std::size_t pieceSize = std::max(kPieceBytes, text.size() / threads + 1);
+  std::vector<std::size_t> cuts = {0};
+  for (std::size_t at = pieceSize; at < text.size(); at += pieceSize) {
+    while (at < text.size() && static_cast<unsigned char>(text[at - 1]) >= 0x30) ++at;
+    if (at >= text.size()) break;
+    cuts.push_back(at);
+  }
+  cuts.push_back(text.size());
+  std::vector<std::vector<std::size_t>> pieces(cuts.size() - 1);
+  ParallelFor(pieces.size(), static_cast<unsigned>(pieces.size()), [&](std::size_t k, unsigned) {
+    pieces[k] = FirstOccurrencesIn(text, cuts[k], cuts[k + 1], needles);
+  });
+  std::vector<std::size_t> found(needles.size(), std::string_view::npos);
+  for (std::size_t i = 0; i < needles.size(); ++i) {
+    for (const std::vector<std::size_t>& piece : pieces) {
+      if (piece[i] != std::string_view::npos) {
+        found[i] = piece[i];
+        break;
+      }
     }
   }
   return found;

@@ -8,11 +8,11 @@
 
 namespace mz {
 
-// The 0-based offset of the first occurrence of each needle in `utf8Text`, npos for a needle that
-// does not occur (an empty needle never does). Text and needles are UTF-8, so every hit starts a
-// character: a UTF-8 lead byte never stands inside a character. The text is scanned once per
-// distinct pair of first bytes among the needles, up to where the last of them is found.
+// The 0-based offset of the first character-aligned occurrence (as Find of core/text/gbk.h finds
+// it) of each needle in `text`, npos for a needle that does not occur (an empty needle never
+// does). Text and needles are GBK. The text is scanned once per distinct pair of first bytes among
+// the needles, up to where the last of them is found.
 [[nodiscard]] std::vector<std::size_t> FindFirstOccurrences(
-    std::string_view utf8Text, const std::vector<std::string>& needles);
+    std::string_view text, const std::vector<std::string>& needles);
 
 }  // namespace mz

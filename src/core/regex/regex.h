@@ -1,6 +1,8 @@
 #pragma once
-// Regular expressions over GBK texts: PCRE2 in UTF-8 mode (with JIT) on a UTF-8 copy of the text,
-// positions mapped back to the GBK text.
+// Regular expressions over GBK texts: PCRE2 in UTF-8 mode (with JIT) on the UTF-8 form of the
+// text, converted window by window as a search goes (no copy of a whole novel), positions mapped
+// back to the GBK text. Large texts are searched in pieces on several threads (std::thread; each
+// search joins its threads before it returns), with the results of one search over the whole.
 //
 // A pattern is a GBK text in PCRE2 syntax, for example the default page pattern
 //   第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
@@ -22,49 +24,42 @@
 
 namespace mz {
 
-// A GBK text prepared for searching: the text (not copied; it must outlive this object) and its
-// UTF-8 form, which is valid UTF-8 (the converter escapes every undecodable byte), so searches skip
-// PCRE2's validity check. Offsets are translated by walking both texts in step from the nearest
-// known place: the conversion notes one every few kilobytes, and the walk goes on from the last
-// translated offset, so translating offsets in increasing order is linear overall. The walk is
-// shared state: one SearchText serves one thread at a time.
+// A GBK text prepared for searching (not copied; it must outlive this object). Searches convert
+// it to UTF-8 piece by piece as they go and keep no UTF-8 copy of the whole text.
+//
+// utf8(), GbkOffset() and Utf8Offset() are about the UTF-8 form of the whole text, which is valid
+// UTF-8 (the converter escapes every undecodable byte); the first call makes that copy and keeps
+// it. Offsets are translated by walking both texts in step from the nearest known place (one every
+// few kilobytes), going on from the last translated offset, so translating offsets in increasing
+// order is linear overall. The copy and the walk are not guarded: one SearchText serves one thread
+// at a time (a search running on several threads only reads the GBK text).
 class SearchText {
  public:
   explicit SearchText(std::string_view gbk);
+  ~SearchText();
+  SearchText(const SearchText&) = delete;
+  SearchText& operator=(const SearchText&) = delete;
 
   [[nodiscard]] std::string_view gbk() const noexcept { return gbk_; }
-  [[nodiscard]] const std::string& utf8() const noexcept { return utf8_; }
+  [[nodiscard]] const std::string& utf8() const;
 
   // The 0-based GBK offset of the character that starts at 0-based UTF-8 offset `utf8Offset`
   // (the GBK length for the end of the text). REQUIRES: utf8Offset starts a code point or is the
   // end.
-  [[nodiscard]] std::size_t GbkOffset(std::size_t utf8Offset) const noexcept;
+  [[nodiscard]] std::size_t GbkOffset(std::size_t utf8Offset) const;
   // The 0-based UTF-8 offset of the character that starts at 0-based GBK offset `gbkOffset`; an
   // offset inside a character gives that of the next character.
-  [[nodiscard]] std::size_t Utf8Offset(std::size_t gbkOffset) const noexcept;
+  [[nodiscard]] std::size_t Utf8Offset(std::size_t gbkOffset) const;
+
+  // The UTF-8 form of a piece of a GBK text and the offset walk between the two; what searches
+  // convert and translate with.
+  class Piece;
 
  private:
-  friend class Regex;
-  struct Checkpoint {
-    std::size_t g;
-    std::size_t u;
-  };
-  void Seek(bool byGbk, std::size_t target) const noexcept;
-  template <bool kByGbk>
-  void Walk(std::size_t target) const noexcept;
-  [[nodiscard]] Checkpoint Cursor() const noexcept { return {g_, u_}; }
-  void SetCursor(Checkpoint c) const noexcept {
-    g_ = c.g;
-    u_ = c.u;
-  }
+  [[nodiscard]] Piece& Whole() const;
 
   std::string_view gbk_;
-  std::string utf8_;
-  // The walking cursor (a GBK offset and the UTF-8 offset of the same character) and the known
-  // places, in increasing order.
-  mutable std::size_t g_ = 0;
-  mutable std::size_t u_ = 0;
-  mutable std::vector<Checkpoint> checkpoints_;
+  mutable std::unique_ptr<Piece> whole_;
 };
 
 struct GroupSpan {
@@ -95,6 +90,23 @@ struct RegexSearch {
   std::vector<RegexMatch> matches;  // all non-overlapping matches, in order
 };
 
+// A part of a searched text: 0-based GBK offset and byte length (npos: to the end).
+struct SearchPart {
+  std::size_t begin = 0;
+  std::size_t length = std::string_view::npos;
+};
+
+// How a search cuts its text (the results never depend on it). Zeros choose: the threads this
+// process may use (8 at most), and pieces large enough to keep them busy. Texts below about a
+// megabyte are searched on the calling thread.
+struct SearchPlan {
+  unsigned threads = 0;
+  std::size_t pieceBytes = 0;   // GBK bytes of the text that one thread searches at a time
+  std::size_t windowBytes = 0;  // GBK bytes converted to UTF-8 at a time within a piece
+  // The plain way, for comparison: each part converted whole and searched in one go.
+  bool whole = false;
+};
+
 class Regex {
  public:
   // The default limit on backtracking steps of one match attempt (PCRE2's match limit).
@@ -120,10 +132,26 @@ class Regex {
 
   // All matches in the part of `text` that starts at 0-based GBK offset `begin` and has `length`
   // bytes, searched as if it were the whole subject ("^" matches at its start, nothing before it is
-  // seen). Positions are 1-based in the whole text. Parts searched in increasing order cost one
-  // walk over the text.
+  // seen). Positions are 1-based in the whole text. A part that starts or ends inside a character
+  // starts at the next one or ends before it.
+  //
+  // The part is converted to UTF-8 window by window (a few hundred kilobytes at most are held at a
+  // time, unless a match attempt needs more) and, when large, searched in pieces on several
+  // threads. The matches are exactly those of one search over the part's whole UTF-8 form: a
+  // window ends before a line feed and is widened while PCRE2 reports that the attempt at hand
+  // needs more text (partial matching), a piece starts with enough text before it for the
+  // pattern's lookbehind, and where a match runs over the start of the next piece the search goes
+  // on from its end until it meets the next piece's matches again. The match limit applies to
+  // each call of the engine, which covers the attempts from one match (or window start) on.
   [[nodiscard]] RegexSearch FindAll(const SearchText& text, std::size_t begin = 0,
-                                    std::size_t length = std::string_view::npos) const;
+                                    std::size_t length = std::string_view::npos,
+                                    const SearchPlan& plan = {}) const;
+
+  // FindAll(text, part.begin, part.length) for each part, in order, with all pieces of all parts
+  // shared out among the threads at once.
+  [[nodiscard]] std::vector<RegexSearch> FindAllInParts(const SearchText& text,
+                                                        const std::vector<SearchPart>& parts,
+                                                        const SearchPlan& plan = {}) const;
 
  private:
   struct Impl;

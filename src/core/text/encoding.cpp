@@ -7,8 +7,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "core/files/file_io.h"
+#include "core/threads/parallel_for.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mz {
 namespace {
@@ -240,70 +246,79 @@ const unsigned char* Bytes(std::string_view s) {
 
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) {
+void AppendGbkAsUtf8(std::string& out, std::string_view gbk) {
   const unsigned char* p = Bytes(gbk);
   const unsigned char* const e = p + gbk.size();
-  // Two-byte codes give three UTF-8 bytes at most; only escapes give more (four for one byte).
-  Output out;
-  char* o = out.Start(gbk.size() + gbk.size() / 2);
-  char* limit = out.limit;
+  // Room for 1.5 output bytes per input byte still to come (the most that ASCII, two-byte codes
+  // and four-byte forms give) plus the slack, so that the fast paths never check for room. Only
+  // the euro sign (three bytes for one) and escapes (four for one) give more: before writing one,
+  // `roomFor` makes room for four bytes per byte still to come once the slack runs short.
+  const std::size_t used = out.size();
+  out.resize(used + gbk.size() + gbk.size() / 2 + kSlack);
+  char* o = out.data() + used;
+  auto roomFor = [&](std::size_t rest) -> char* {
+    const auto at = static_cast<std::size_t>(o - out.data());
+    if (out.size() - at < rest + rest / 2 + 2 * kSlack) out.resize(at + rest * 4 + kSlack);
+    return out.data() + at;
+  };
   while (p < e) {
-    if (o > limit) [[unlikely]] {
-      o = out.Grow(o, static_cast<std::size_t>(e - p) * 4);
-      limit = out.limit;
+    // A run of ASCII, eight bytes at a time.
+    while (e - p >= 8 && AllAscii8(p)) {
+      std::memcpy(o, p, 8);
+      o += 8;
+      p += 8;
     }
-    unsigned b = *p;
-    if (b < 0x80) {
-      if (e - p >= 8 && AllAscii8(p)) {
-        std::memcpy(o, p, 8);
-        o += 8;
-        p += 8;
-      } else {
-        *o++ = static_cast<char>(b);
-        ++p;
-      }
-      continue;
+    while (p < e && *p < 0x80) *o++ = static_cast<char>(*p++);
+    // A run of decodable two-byte codes: one table load and one four-byte store each.
+    while (e - p >= 2) {
+      const unsigned lead = p[0] - 0x81u;
+      const unsigned trail = p[1] - 0x40u;
+      if (lead >= 0x7E || trail >= 0xC0) break;
+      const std::uint32_t bytes = kTwoByteUtf8[lead * 192 + trail];
+      if (bytes == 0) break;
+      std::memcpy(o, &bytes, 4);  // the slack takes the fourth byte
+      o += 3;
+      p += 2;
     }
-    if (b - 0x81u < 0x7Eu && e - p >= 2 && p[1] >= 0x40) {
-      std::uint32_t bytes = kTwoByteUtf8[(b - 0x81) * 192 + (p[1] - 0x40)];
-      if (bytes != 0) [[likely]] {
-        std::memcpy(o, &bytes, 4);  // the slack takes the fourth byte
-        o += 3;
-        p += 2;
-        continue;
-      }
-    }
+    if (p >= e || *p < 0x80) continue;
+    // Everything else, one character at a time.
+    const unsigned b = *p;
     if (IsLead(b) && e - p >= 2) {
-      unsigned t = p[1];
+      const unsigned t = p[1];
       if (IsTwoByteTrail(t)) {
-        char32_t cp = kGbkTwoByte[(b - 0x81) * 192 + (t - 0x40)];
+        const char32_t cp = kGbkTwoByte[(b - 0x81) * 192 + (t - 0x40)];
         if (cp != 0) {
           o = PutUtf8(o, cp);
         } else {
+          o = roomFor(static_cast<std::size_t>(e - p));
           o = PutEscapes(o, p, 2);
         }
         p += 2;
         continue;
       }
       if (IsDigit(t) && e - p >= 4 && IsLead(p[2]) && IsDigit(p[3])) {
-        char32_t cp = DecodeFour(p);
+        const char32_t cp = DecodeFour(p);
         if (cp != 0) {
           o = PutUtf8(o, cp);
         } else {
+          o = roomFor(static_cast<std::size_t>(e - p));
           o = PutEscapes(o, p, 4);
         }
         p += 4;
         continue;
       }
     }
-    if (b == 0x80) {
-      o = PutUtf8(o, 0x20AC);
-    } else {
-      o = PutEscapes(o, p, 1);
-    }
+    o = roomFor(static_cast<std::size_t>(e - p));
+    o = b == 0x80 ? PutUtf8(o, 0x20AC) : PutEscapes(o, p, 1);
     ++p;
   }
-  return out.Finish(o);
+  out.resize(static_cast<std::size_t>(o - out.data()));
+}
+
+std::string GbkToUtf8(std::string_view gbk) {
+  std::string out;
+  AppendGbkAsUtf8(out, gbk);
+  return out;
 }
 
 Gbk Utf8ToGbk(std::string_view utf8) {
@@ -462,6 +477,98 @@ GbkScan ScanGbk(std::string_view text) {
     ++p;
   }
   return {.common = common, .fourByte = fourByte, .loneLineEnds = lone};
+}
+
+// What ScanGbk<false> finds, sixteen bytes at a time: CR and LF never stand inside a longer
+// character, so the lone ones are counted without walking the characters; and a four-byte form
+// needs a lead byte, a digit, a lead byte and a digit in a row, which a text without four-byte
+// forms hardly ever holds (a trail byte is never followed by a digit and then a lone lead byte).
+// Only a text that holds that sequence somewhere gets the walk. Large texts are scanned in pieces
+// on several threads.
+struct QuickScan {
+  std::size_t loneLineEnds = 0;
+  bool maybeFourByte = false;
+};
+
+// The line ends in [from, to) and the possible four-byte forms with a digit there. Every part of
+// the range (a block of sixteen bytes, or a byte or two at its ends) that holds a digit looks at
+// the forms that start up to three bytes before it.
+QuickScan ScanGbkRange(std::string_view text, std::size_t from, std::size_t to) {
+  const unsigned char* const begin = Bytes(text);
+  const unsigned char* const e = begin + text.size();
+  const std::size_t n = text.size();
+  QuickScan scan;
+  auto fourAt = [&](std::size_t at) {
+    return at + 4 <= n && IsLead(begin[at]) && IsDigit(begin[at + 1]) && IsLead(begin[at + 2]) &&
+           IsDigit(begin[at + 3]);
+  };
+  auto oneByOne = [&](std::size_t x, std::size_t y) {
+    for (std::size_t at = x < 3 ? 0 : x - 3; at < y; ++at) {
+      if (fourAt(at)) scan.maybeFourByte = true;
+    }
+    for (std::size_t at = x; at < y; ++at)
+      scan.loneLineEnds += CountLoneLineEnd(begin + at, begin, e);
+  };
+  std::size_t i = std::min(std::max<std::size_t>(from, 3), to);
+  oneByOne(from, i);
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  const __m128i beforeLead = _mm_set1_epi8(static_cast<char>(0x80));  // 0x81..0xFE: signed
+  const __m128i afterLead = _mm_set1_epi8(static_cast<char>(0xFF));   // -127..-2
+  const __m128i beforeDigit = _mm_set1_epi8(0x2F);
+  const __m128i afterDigit = _mm_set1_epi8(0x3A);
+  auto load = [&](std::size_t at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+  };
+  auto isLead = [&](__m128i x) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, beforeLead), _mm_cmpgt_epi8(afterLead, x));
+  };
+  auto isDigit = [&](__m128i x) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, beforeDigit), _mm_cmpgt_epi8(afterDigit, x));
+  };
+  for (; i + 16 <= to && i + 19 <= n; i += 16) {
+    // Most blocks of a Chinese text hold neither a line end nor a digit.
+    const __m128i x = load(i);
+    const __m128i isCr = _mm_cmpeq_epi8(x, cr);
+    const __m128i isLf = _mm_cmpeq_epi8(x, lf);
+    const __m128i digits = isDigit(x);
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(isCr, isLf), digits)) == 0) continue;
+    if (_mm_movemask_epi8(_mm_or_si128(isCr, isLf)) != 0) {
+      const __m128i loneCr = _mm_andnot_si128(_mm_cmpeq_epi8(load(i + 1), lf), isCr);
+      const __m128i loneLf = _mm_andnot_si128(_mm_cmpeq_epi8(load(i - 1), cr), isLf);
+      scan.loneLineEnds += static_cast<std::size_t>(__builtin_popcount(
+          static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(loneCr, loneLf)))));
+    }
+    if (_mm_movemask_epi8(digits) != 0) {
+      for (const std::size_t at : {i - 3, i}) {
+        const __m128i four =
+            _mm_and_si128(_mm_and_si128(isLead(load(at)), isDigit(load(at + 1))),
+                          _mm_and_si128(isLead(load(at + 2)), isDigit(load(at + 3))));
+        if (_mm_movemask_epi8(four) != 0) scan.maybeFourByte = true;
+      }
+    }
+  }
+#endif
+  oneByOne(i, to);
+  return scan;
+}
+
+GbkScan ScanGbkQuick(std::string_view text) {
+  constexpr std::size_t kPieceBytes = 4 << 20;
+  const std::size_t pieces =
+      std::clamp<std::size_t>(text.size() / kPieceBytes, 1, std::min(UsableThreadCount(), 8u));
+  std::vector<QuickScan> scans(pieces);
+  const std::size_t size = text.size() / pieces;
+  ParallelFor(pieces, static_cast<unsigned>(pieces), [&](std::size_t k, unsigned) {
+    scans[k] = ScanGbkRange(text, k * size, k + 1 == pieces ? text.size() : (k + 1) * size);
+  });
+  GbkScan result;
+  for (const QuickScan& scan : scans) {
+    if (scan.maybeFourByte) return ScanGbk<false>(text);
+    result.loneLineEnds += scan.loneLineEnds;
+  }
+  return result;
 }
 
 inline bool IsBig5Lead(unsigned b) { return b >= 0xA1 && b <= 0xF9; }
@@ -628,7 +735,7 @@ NovelFile ReadNovelFile(const std::string& path) {
       file.text = Utf8ToGbk(view);
       ToCrLf(file.text, CountLoneLineEnds(file.text));
     } else {
-      GbkScan gbk = ScanGbk<false>(view);
+      GbkScan gbk = ScanGbkQuick(view);
       const Big5Scan big5 = gbk.fourByte ? Big5Scan{.strict = false} : ScanBig5(view);
       if (big5.strict) gbk.common = ScanGbk<true>(view).common;
       // Big5 pairs are nearly all well-formed GBK, so only a text whose characters land clearly

@@ -35,6 +35,10 @@ namespace mz {
 
 // GBK (with GB18030 four-byte forms) -> UTF-8, always valid UTF-8. Linear, one allocation.
 [[nodiscard]] std::string GbkToUtf8(std::string_view gbk);
+// GbkToUtf8(gbk) appended to `out` (whose capacity is reused). Converting a text piece by piece
+// gives the same bytes as converting it whole when every piece ends on a character boundary (for
+// example after a byte below 0x30, which is never part of a longer character).
+void AppendGbkAsUtf8(std::string& out, std::string_view gbk);
 
 // UTF-8 -> GBK; characters outside GBK become GB18030 four-byte forms ("é" -> A8 A6, but
 // "æ" U+00E6 -> 81 30 8A 33 and U+20000 -> 95 32 82 36). Linear, one allocation.

@@ -7,6 +7,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace mz {
 namespace {
 
@@ -26,45 +30,6 @@ bool SameBytesNoCase(const char* a, const char* b, std::size_t n) noexcept {
   }
   return true;
 }
-
-// Walks the character boundaries of a text from its start (or from a known boundary); `AdvanceTo`
-// moves to the first boundary at or after a given offset. Total work over a forward scan is linear
-// in the text.
-class BoundaryCursor {
- public:
-  // REQUIRES: `start` is a character boundary of `text`.
-  explicit BoundaryCursor(std::string_view text, std::size_t start = 0)
-      : text_(text), pos_(start) {}
-  std::size_t AdvanceTo(std::size_t offset) noexcept {
-    if (offset > pos_ + kResyncDistance && offset <= text_.size()) Resync(offset);
-    while (pos_ < offset && pos_ < text_.size())
-      pos_ += static_cast<std::size_t>(CharSize(text_, pos_));
-    return pos_;
-  }
-
- private:
-  static constexpr std::size_t kResyncDistance = 64;
-
-  // A byte below 0x30 is never part of a multi-byte character (trail bytes are 0x40 and up, the
-  // digits of a four-byte form 0x30..0x39), so the byte after it starts a character. Jumping to the
-  // last such byte before `offset` (a line end, usually) keeps long forward moves short.
-  void Resync(std::size_t offset) noexcept {
-    for (std::size_t j = offset; j > pos_; --j) {
-      if (static_cast<unsigned char>(text_[j - 1]) < 0x30) {
-        pos_ = j;
-        return;
-      }
-      if (offset - j > kResyncWindow) return;  // no line end near: walk instead
-    }
-  }
-
- public:
-  static constexpr std::size_t kResyncWindow = 4096;
-
- private:
-  std::string_view text_;
-  std::size_t pos_ = 0;
-};
 
 // A character boundary at or before 0-based `offset` found without walking from the start: the
 // start of the text, or the byte after the nearest byte below 0x30 within the resync window; npos
@@ -267,6 +232,83 @@ bool IsSpaceAt(std::string_view text, std::size_t i) noexcept {
 }
 
 }  // namespace
+
+std::size_t BoundaryCursor::AdvanceTo(std::size_t offset) noexcept {
+  if (offset > pos_ + kResyncDistance && offset <= text_.size()) Resync(offset);
+  while (pos_ < offset && pos_ < text_.size()) {
+    pos_ += static_cast<std::size_t>(CharSize(text_, pos_));
+  }
+  return pos_;
+}
+
+// A byte below 0x30 is never part of a multi-byte character (trail bytes are 0x40 and up, the
+// digits of a four-byte form 0x30..0x39), so the byte after it starts a character. Jumping to the
+// last such byte before `offset` (a line end, usually) keeps long forward moves short.
+void BoundaryCursor::Resync(std::size_t offset) noexcept {
+  for (std::size_t j = offset; j > pos_; --j) {
+    if (static_cast<unsigned char>(text_[j - 1]) < 0x30) {
+      pos_ = j;
+      return;
+    }
+    if (offset - j > kResyncWindow) return;  // no line end near: walk instead
+  }
+}
+
+namespace {
+
+// The pairs from `i` on, one byte at a time.
+std::size_t FindBytePairByByte(const unsigned char* p, std::size_t n, std::size_t i,
+                               unsigned char a, unsigned char b) noexcept {
+  for (; i + 1 < n; ++i) {
+    if (p[i] == a && p[i + 1] == b) return i;
+  }
+  return std::string_view::npos;
+}
+
+#if defined(__x86_64__)
+// Thirty-two bytes at a time, where the processor has AVX2.
+[[gnu::target("avx2")]] std::size_t FindBytePairAvx2(std::string_view text, std::size_t i,
+                                                     unsigned char a, unsigned char b) noexcept {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const __m256i va = _mm256_set1_epi8(static_cast<char>(a));
+  const __m256i vb = _mm256_set1_epi8(static_cast<char>(b));
+  for (; i + 33 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i + 1));
+    const auto mask = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(x, va), _mm256_cmpeq_epi8(y, vb))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+  return FindBytePairByByte(p, n, i, a, b);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+}  // namespace
+
+std::size_t FindBytePair(std::string_view text, std::size_t from, unsigned char a,
+                         unsigned char b) noexcept {
+#if defined(__x86_64__)
+  if (kHasAvx2) return FindBytePairAvx2(text, from, a, b);
+#endif
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t i = from;
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i vb = _mm_set1_epi8(static_cast<char>(b));
+  for (; i + 17 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
+    const auto mask = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(y, vb))));
+    if (mask != 0) return i + static_cast<std::size_t>(__builtin_ctz(mask));
+  }
+#endif
+  return FindBytePairByByte(p, n, i, a, b);
+}
 
 int CharSize(std::string_view text, std::size_t i) noexcept {
   const auto c = static_cast<unsigned char>(text[i]);

@@ -35,6 +35,34 @@ inline constexpr std::string_view kFullWidthSpace = "\xA1\xA1";
 // True when byte offset `i` (0-based) starts a character of `text`. Linear in `i`.
 [[nodiscard]] bool IsCharBoundary(std::string_view text, std::size_t i) noexcept;
 
+// The 0-based offset of the first place at or after `from` where the bytes `a` and `b` stand one
+// after the other, at any alignment (npos when none): a fast scan for the first two bytes of a
+// needle, whose hits the caller checks.
+[[nodiscard]] std::size_t FindBytePair(std::string_view text, std::size_t from, unsigned char a,
+                                       unsigned char b) noexcept;
+
+// Walks the character boundaries of a text (not copied) from its start, or from `start`, which must
+// be a character boundary. AdvanceTo(offset) moves to the first boundary at or after 0-based
+// `offset` and returns it (the text's size at the end); an offset behind the cursor returns the
+// cursor. Moving forward through a whole text is linear: a long move jumps to the byte after the
+// last byte below 0x30 within kResyncWindow bytes before its target (such a byte is never inside a
+// character).
+class BoundaryCursor {
+ public:
+  explicit BoundaryCursor(std::string_view text, std::size_t start = 0) noexcept
+      : text_(text), pos_(start) {}
+  std::size_t AdvanceTo(std::size_t offset) noexcept;
+
+  static constexpr std::size_t kResyncWindow = 4096;
+
+ private:
+  static constexpr std::size_t kResyncDistance = 64;
+  void Resync(std::size_t offset) noexcept;
+
+  std::string_view text_;
+  std::size_t pos_ = 0;
+};
+
 // 1-based position of the first character-aligned occurrence of `needle` at or after position
 // `from`, or -1. An empty needle is never found. A `from` below 1 counts as 1; a `from` inside a
 // character starts the search at the next character.

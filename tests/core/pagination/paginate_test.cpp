@@ -172,6 +172,16 @@ TEST(PaginateNovel, VolumesArePlacedAtTheFirstOccurrenceOfTheirTitles) {
   EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 第一卷 山 第二卷 海"}));
 }
 
+TEST(PaginateNovel, ATitleIsNotFoundInsideOtherCharacters) {
+  // B0B5 DAD2 BBBE ED 20 C9BD holds the bytes of 第一卷 山 (B5DA D2BB BEED 20 C9BD) from its second
+  // byte on: not an occurrence, so the volume stands at its heading.
+  const Gbk text = "\xB0\xB5\xDA\xD2\xBB\xBE\xED \xC9\xBD\r\n" + "第一卷 山\r\n第一章 a\r\n"_gbk;
+  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes()));
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_EQ(Items(r.table).size(), 4u);  // 序, 第1节, the volume, its chapter
+  EXPECT_EQ(r.table.FirstPosition(2), 13);
+}
+
 TEST(PaginateNovel, VolumesWithoutAVolumeHeadingGiveNothing) {
   PaginationSettings settings = Settings(ModeVolumes());
   for (const Gbk& pattern : {DefaultVolumeExpr(), "第(卷"_gbk}) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,152 @@ TEST(Regex, AMatchLimitEndsARunawayPatternWithNoMatches) {
   const RegexSearch search = Regex("(a|aa)+b|ok", 100000).FindAll(text);
   EXPECT_EQ(search.status, RegexStatus::MatchLimit);
   EXPECT_TRUE(search.matches.empty());
+}
+
+// Cutting a search into windows and pieces on several threads must give exactly the matches of
+// one search over the whole UTF-8 form: patterns that cross line ends, anchors, lookbehind, empty
+// matches, long matches over many pieces, and the line-local patterns that take the fast paths.
+const char* const kCuttingPatterns[] = {
+    "第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n",  // the page default
+    "第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n",  // the volume default
+    "第.章",
+    "章$",
+    "^第",
+    "(?m)^第.*$",
+    "(?m)章\\r?$",
+    "\\b[a-z]+\\b",
+    "(?<=章)\\r\\n第",
+    "(?<=\\r)\\n",
+    "(?<=[^\\n]{2})\\n第",
+    "(?<![一二])章",
+    "第[^章]*章",
+    "(?s)第.{1,40}?卷",
+    "(?s)卷.{60,300}章",
+    "\\n\\r?\\n",
+    "x*",
+    "a?|第",
+    "\\Z",
+    "章\\r\\n\\z",
+    "[　 ]+$",
+    "(第)|(卷)",
+};
+
+// A random text from a small alphabet: headings-like pieces, ASCII, line ends of every kind,
+// blank lines and odd bytes (a four-byte form, a byte that decodes to nothing, a lone lead byte,
+// a heading's first bytes across two characters).
+std::string RandomText(std::mt19937& rng, std::size_t pieces) {
+  static const std::vector<std::string> alphabet = [] {
+    std::vector<std::string> a;
+    for (const char* utf8 : {"第", "章", "卷", "一", "二", "十", "山", "　", "第一章　山\r\n",
+                             "第十卷 海\r\n", "\r\n"}) {
+      a.push_back(Utf8ToGbk(utf8));
+    }
+    // B0B5 DAC0 holds the bytes of 第 (B5 DA) across two characters.
+    for (const char* raw : {"a", "b", "x", " ", "1", "\n", "\r\n\r\n", "\r", "\x81\x30\x81\x30",
+                            "\xFF", "\x81 ", "ab\r\n", "\xB0\xB5\xDA\xC0"}) {
+      a.emplace_back(raw);
+    }
+    return a;
+  }();
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string text;
+  for (std::size_t i = 0; i < pieces; ++i) text += alphabet[pick(rng)];
+  return text;
+}
+
+struct CutMatch {
+  std::vector<GroupSpan> groups;
+  friend bool operator==(const CutMatch& a, const CutMatch& b) {
+    if (a.groups.size() != b.groups.size()) return false;
+    for (std::size_t i = 0; i < a.groups.size(); ++i) {
+      if (a.groups[i].position != b.groups[i].position ||
+          a.groups[i].length != b.groups[i].length) {
+        return false;
+      }
+    }
+    return true;
+  }
+  friend void PrintTo(const CutMatch& m, std::ostream* os) {
+    *os << "{";
+    for (const GroupSpan& g : m.groups) *os << "(" << g.position << "," << g.length << ")";
+    *os << "}";
+  }
+};
+
+std::vector<CutMatch> Matches(const RegexSearch& search) {
+  std::vector<CutMatch> out;
+  for (const RegexMatch& m : search.matches) out.push_back({m.groups});
+  return out;
+}
+
+void ExpectSameAsWhole(const Regex& regex, const SearchText& text,
+                       const std::vector<SearchPart>& parts, const SearchPlan& plan) {
+  SearchPlan whole;
+  whole.whole = true;
+  whole.threads = 1;
+  const std::vector<RegexSearch> expected = regex.FindAllInParts(text, parts, whole);
+  const std::vector<RegexSearch> cut = regex.FindAllInParts(text, parts, plan);
+  ASSERT_EQ(cut.size(), expected.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SCOPED_TRACE("part " + std::to_string(parts[i].begin) + "+" + std::to_string(parts[i].length));
+    EXPECT_EQ(cut[i].status, expected[i].status);
+    EXPECT_EQ(Matches(cut[i]), Matches(expected[i]));
+  }
+}
+
+TEST(RegexCutting, RandomTextsGiveTheMatchesOfOneWholeSearch) {
+  std::mt19937 rng(14);
+  const SearchPlan plans[] = {
+      {.threads = 1, .pieceBytes = 1, .windowBytes = 1},
+      {.threads = 3, .pieceBytes = 7, .windowBytes = 5},
+      {.threads = 4, .pieceBytes = 64, .windowBytes = 16},
+      {.threads = 2, .pieceBytes = 300, .windowBytes = 1000},
+  };
+  for (int round = 0; round < 16; ++round) {
+    const std::string text = RandomText(rng, 400);
+    const SearchText search(text);
+    // The whole text, and parts that start and end anywhere (also inside characters).
+    std::vector<SearchPart> parts = {{0, std::string_view::npos}};
+    std::uniform_int_distribution<std::size_t> offset(0, text.size());
+    for (int k = 0; k < 3; ++k) {
+      const std::size_t begin = offset(rng);
+      parts.push_back({begin, offset(rng) / 2});
+    }
+    for (const char* pattern : kCuttingPatterns) {
+      const Regex regex(Utf8ToGbk(pattern));
+      ASSERT_TRUE(regex.ok()) << pattern << ": " << regex.error();
+      for (const SearchPlan& plan : plans) {
+        SCOPED_TRACE(std::string(pattern) + " round " + std::to_string(round) + " pieces " +
+                     std::to_string(plan.pieceBytes) + " windows " +
+                     std::to_string(plan.windowBytes));
+        ExpectSameAsWhole(regex, search, parts, plan);
+        if (::testing::Test::HasFailure()) return;
+      }
+    }
+  }
+}
+
+TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
+  int novels = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(MZ_CORPUS_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.ends_with(".txt")) continue;
+    SCOPED_TRACE(name);
+    ++novels;
+    const NovelFile file = ReadNovelFile(entry.path().string());
+    ASSERT_TRUE(file.readable);
+    const SearchText search(file.text);
+    const std::size_t third = file.text.size() / 3;
+    const std::vector<SearchPart> parts = {{0, std::string_view::npos}, {third, third}};
+    // The defaults and one pattern of each kind that crosses line ends or looks behind.
+    for (const std::size_t i : {0, 1, 5, 8, 9, 11, 13, 15, 17}) {
+      SCOPED_TRACE(kCuttingPatterns[i]);
+      const Regex regex(Utf8ToGbk(kCuttingPatterns[i]));
+      ExpectSameAsWhole(regex, search, parts,
+                        {.threads = 4, .pieceBytes = 64 * 1024, .windowBytes = 4096});
+    }
+  }
+  EXPECT_GT(novels, 0) << "no corpus in " << MZ_CORPUS_DIR;
 }
 
 TEST(SearchText, TranslatesOffsetsInAnyOrder) {

@@ -231,6 +231,38 @@ TEST(GbkConversion, RandomUtf8RoundTrips) {
   EXPECT_EQ(GbkToUtf8(Utf8ToGbk(utf8)), utf8);
 }
 
+// Converting piece by piece, cut after a byte below 0x30, gives the bytes of the whole; escapes
+// (four bytes for one) and the euro sign (three for one) outgrow the room made for the rest.
+TEST(GbkConversion, AppendingPiecesGivesTheWhole) {
+  std::mt19937 rng(1411);
+  const std::string units[] = {"\xB5\xDA", "a",
+                               "\r\n",     "\xFF",
+                               "\x80",     "\x81 ",
+                               "\xA2\xE3", "\x81\x30\x81\x30",
+                               "\xA8\xA6", "\x84\x31\xA4\x39"};
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(units) - 1);
+  for (int round = 0; round < 300; ++round) {
+    std::string gbk;
+    for (int i = 0; i < round % 60; ++i) gbk += units[pick(rng)];
+    if (round % 7 == 0) gbk += std::string(static_cast<std::size_t>(round), '\xFF');
+    SCOPED_TRACE(Hex(gbk));
+    const std::string whole = GbkToUtf8(gbk);
+    std::string pieces = "prefix";
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < gbk.size(); ++i) {
+      if (static_cast<unsigned char>(gbk[i]) < 0x30 && pick(rng) < 4) {
+        AppendGbkAsUtf8(pieces, std::string_view(gbk).substr(from, i + 1 - from));
+        from = i + 1;
+      }
+    }
+    AppendGbkAsUtf8(pieces, std::string_view(gbk).substr(from));
+    ASSERT_EQ(pieces, "prefix" + whole);
+  }
+  std::string euros;
+  for (int i = 0; i < 1000; ++i) euros += "\xE2\x82\xAC";
+  EXPECT_EQ(GbkToUtf8(std::string(1000, '\x80')), euros);
+}
+
 class ReadNovelFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -335,6 +367,53 @@ TEST_F(ReadNovelFileTest, GbkIsNotTakenForUtf8) {
   const NovelFile file = ReadNovelFile(Write("gbk.txt", gbk));
   EXPECT_EQ(file.encoding, TextEncoding::Gbk);
   EXPECT_EQ(file.text, gbk);
+}
+
+// The scan of a GBK-family text goes sixteen bytes at a time: a four-byte form or a lone line end
+// at any place, block edges and the last bytes included, must still be seen.
+TEST_F(ReadNovelFileTest, FourByteFormsAndLoneLineEndsAnywhere) {
+  // Chinese text with digits after characters (第1章: a trail byte before a digit) and CR LF.
+  const std::string base = Repeat(
+      "\xB5\xDA"
+      "1\xD5\xC2\xA1\xA1\xC9\xBD"
+      "12\r\n",
+      6);
+  const std::string four = "\x81\x30\x8A\x33";
+  for (std::size_t at = 0; at <= base.size(); ++at) {
+    if (at > 0 && at < base.size() && !IsCharBoundary(base, at)) continue;
+    SCOPED_TRACE(at);
+    const std::string withFour = base.substr(0, at) + four + base.substr(at);
+    EXPECT_EQ(ReadNovelFile(Write("four.txt", withFour)).encoding, TextEncoding::Gb18030);
+    const std::string withLf = base.substr(0, at) + "\n" + base.substr(at);
+    const NovelFile lf = ReadNovelFile(Write("lf.txt", withLf));
+    EXPECT_EQ(lf.encoding, TextEncoding::Gbk);
+    // A LF right after a CR pairs with it and leaves the LF that followed the CR lone.
+    const bool afterCr = at > 0 && base[at - 1] == '\r';
+    EXPECT_EQ(Hex(lf.text),
+              Hex(base.substr(0, at) + (afterCr ? "\n\r" : "\r\n") + base.substr(at)));
+  }
+  EXPECT_EQ(ReadNovelFile(Write("plain.txt", base)).encoding, TextEncoding::Gbk);
+}
+
+// A large text is scanned in two or more pieces (where there are threads for them): a form or a
+// line end where two pieces meet is seen too.
+TEST_F(ReadNovelFileTest, FourByteFormsAndLoneLineEndsWherePiecesMeet) {
+  const std::string line =
+      "\xB5\xDA"
+      "1\xD5\xC2\xA1\xA1\xC9\xBD\r\n";  // 第1章　山
+  const std::string base = Repeat(line, static_cast<int>((9u << 20) / line.size()));
+  const std::size_t middle = base.size() / 2;
+  for (std::size_t at = middle - 4; at <= middle + 4; ++at) {
+    if (!IsCharBoundary(base, at)) continue;
+    SCOPED_TRACE(at);
+    std::string four = base;
+    four.insert(at, "\x81\x30\x8A\x33");
+    EXPECT_EQ(ReadNovelFile(Write("four.txt", four)).encoding, TextEncoding::Gb18030);
+    std::string lf = base;
+    lf.insert(at, "\n");
+    const NovelFile file = ReadNovelFile(Write("lf.txt", lf));
+    EXPECT_EQ(file.text.size(), lf.size() + 1);
+  }
 }
 
 TEST_F(ReadNovelFileTest, Failures) {

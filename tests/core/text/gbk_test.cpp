@@ -268,5 +268,22 @@ TEST(GbkNumbers, PlatformIntegerRule) {
   EXPECT_EQ(ShortestText(0.1F), "0.1");
 }
 
+// The pair scan goes 16 or 32 bytes at a time: a pair at any place, block edges and the last two
+// bytes included, is found, and only from where the search starts.
+TEST(FindBytePair, FindsAPairAnywhere) {
+  for (std::size_t size = 2; size <= 70; ++size) {
+    for (std::size_t at = 0; at + 2 <= size; ++at) {
+      std::string text(size, 'a');
+      text[at] = '\xB5';
+      text[at + 1] = '\xDA';
+      SCOPED_TRACE(std::to_string(size) + " " + std::to_string(at));
+      EXPECT_EQ(FindBytePair(text, 0, 0xB5, 0xDA), at);
+      EXPECT_EQ(FindBytePair(text, at, 0xB5, 0xDA), at);
+      EXPECT_EQ(FindBytePair(text, at + 1, 0xB5, 0xDA), std::string_view::npos);
+      EXPECT_EQ(FindBytePair(text, 0, 0xDA, 0xB5), std::string_view::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mz
