@@ -13,26 +13,12 @@ set -euo pipefail
 cli="${1:?usage: find_vs_ripgrep.sh CLI_PATH [BIG_FILE] [WORD]}"
 big="${2:-/tmp/big_shared.gbk.txt}"
 word="${3:-量子计算机}"
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-make_big="${MZ_CORPUS_DIR:-$here/../../shared/corpus}/make_big.sh"
-
-for tool in hyperfine rg jq; do
-  command -v "$tool" >/dev/null || { echo "find_vs_ripgrep: $tool is needed" >&2; exit 1; }
-done
-[ -x "$cli" ] || { echo "find_vs_ripgrep: no CLI at $cli" >&2; exit 1; }
-if [ ! -f "$big" ]; then
-  [ -x "$make_big" ] || { echo "find_vs_ripgrep: no $big and no $make_big to build it" >&2; exit 1; }
-  "$make_big" "$big"
-fi
+. "$(dirname "${BASH_SOURCE[0]}")/big_file_setup.sh"
+bench_setup find_vs_ripgrep "$cli" "$big" hyperfine rg jq
 if rg --encoding gbk -q -- "$word" "$big"; then
   echo "find_vs_ripgrep: $big holds '$word'; pick a word it does not hold" >&2
   exit 1
 fi
-
-home=$(mktemp -d)
-work=$(mktemp -d)
-trap 'rm -rf "$home" "$work"' EXIT
-export MZREADER_HOME="$home"  # built-in defaults only
 
 # From contents item 1 (near the start) to the end: the search reads the whole text.
 find_cmd="$cli find $big $word --item 1"
