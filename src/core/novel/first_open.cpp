@@ -85,25 +85,16 @@ void FirstOpenForm::ToggleSizeMode(bool checked) {
   ToggleVolumes(c.volumeChecked);
 }
 
-void FirstOpenForm::ToggleVolumes(bool checked) {
+HeadingBoxControls FirstOpenForm::BoxControls() {
   FirstOpenControls& c = controls_;
-  c.volumeChecked = checked;
-  c.volumeComboEnabled = checked;
-  c.volumeLinkEnabled = checked && !c.advancedChecked;
+  return {c.advancedChecked, c.volumeChecked, c.pageLinkEnabled, c.volumeLinkEnabled,
+          c.volumeComboEnabled};
 }
 
+void FirstOpenForm::ToggleVolumes(bool checked) { ToggleVolumeBox(BoxControls(), checked); }
+
 void FirstOpenForm::UpdateAdvancedMode(bool checked) {
-  FirstOpenControls& c = controls_;
-  c.advancedChecked = checked;
-  if (checked) {
-    c.pageLinkEnabled = false;
-    c.volumeLinkEnabled = false;
-    boxes_.ToPatterns();
-    return;
-  }
-  c.pageLinkEnabled = true;
-  if (c.volumeChecked) c.volumeLinkEnabled = true;
-  boxes_.ToExpressions();
+  ToggleAdvancedMode(BoxControls(), boxes_, checked);
 }
 
 void FirstOpenForm::ChoosePagePreset(std::string_view preset) {

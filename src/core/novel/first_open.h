@@ -123,6 +123,7 @@ class FirstOpenForm {
   [[nodiscard]] FirstOpenChoice Accept() const;
 
  private:
+  [[nodiscard]] HeadingBoxControls BoxControls();
   FirstOpenControls controls_;
   Gbk novelName_;
   HeadingExpressions boxes_;

@@ -43,4 +43,23 @@ Gbk HeadingExpressions::VolumePattern(bool advanced) const {
   return advanced ? volumeText_ : ExpressionToPattern(volumeText_, volumeDigits_);
 }
 
+void ToggleVolumeBox(HeadingBoxControls c, bool checked) {
+  c.volumesChecked = checked;
+  c.volumeComboEnabled = checked;
+  c.volumeLinkEnabled = checked && !c.advancedChecked;
+}
+
+void ToggleAdvancedMode(HeadingBoxControls c, HeadingExpressions& boxes, bool checked) {
+  c.advancedChecked = checked;
+  if (checked) {
+    c.pageLinkEnabled = false;
+    c.volumeLinkEnabled = false;
+    boxes.ToPatterns();
+    return;
+  }
+  c.pageLinkEnabled = true;
+  if (c.volumesChecked) c.volumeLinkEnabled = true;
+  boxes.ToExpressions();
+}
+
 }  // namespace mz

@@ -46,4 +46,24 @@ class HeadingExpressions {
   Gbk volumeDigits_;
 };
 
+// The states of the controls beside the two boxes that both pagination dialogs share: the
+// "高级模式" and volume check boxes, the two "X定义" links and the volume box. The dialogs keep
+// them in their own control records; this names the five fields for the shared rules below.
+struct HeadingBoxControls {
+  bool& advancedChecked;
+  bool& volumesChecked;
+  bool& pageLinkEnabled;
+  bool& volumeLinkEnabled;
+  bool& volumeComboEnabled;
+};
+
+// The volume check box clicked: the volume box follows it, and its "X定义" link too unless the
+// advanced mode is on.
+void ToggleVolumeBox(HeadingBoxControls c, bool checked);
+
+// The advanced-mode check box clicked. Checked: both links off, both boxes become patterns.
+// Unchecked: the page link on, the volume link on when volumes are checked, both boxes become
+// expressions again.
+void ToggleAdvancedMode(HeadingBoxControls c, HeadingExpressions& boxes, bool checked);
+
 }  // namespace mz

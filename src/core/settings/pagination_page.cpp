@@ -90,25 +90,16 @@ void PaginationPageForm::ChooseByExpression() {
   c.sizeEditEnabled = false;
 }
 
-void PaginationPageForm::ToggleVolumes(bool checked) {
+HeadingBoxControls PaginationPageForm::BoxControls() {
   PaginationPageControls& c = controls_;
-  c.volumesChecked = checked;
-  c.volumeComboEnabled = checked;
-  c.volumeLinkEnabled = checked && !c.advancedChecked;
+  return {c.advancedChecked, c.volumesChecked, c.pageLinkEnabled, c.volumeLinkEnabled,
+          c.volumeComboEnabled};
 }
 
+void PaginationPageForm::ToggleVolumes(bool checked) { ToggleVolumeBox(BoxControls(), checked); }
+
 void PaginationPageForm::ToggleAdvanced(bool checked) {
-  PaginationPageControls& c = controls_;
-  c.advancedChecked = checked;
-  if (checked) {
-    c.pageLinkEnabled = false;
-    c.volumeLinkEnabled = false;
-    boxes_.ToPatterns();
-    return;
-  }
-  c.pageLinkEnabled = true;
-  if (c.volumesChecked) c.volumeLinkEnabled = true;
-  boxes_.ToExpressions();
+  ToggleAdvancedMode(BoxControls(), boxes_, checked);
 }
 
 void PaginationPageForm::ChoosePagePreset(std::string_view preset) {

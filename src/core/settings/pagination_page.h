@@ -119,6 +119,7 @@ class PaginationPageForm {
   [[nodiscard]] PaginationChoice Accept() const;
 
  private:
+  [[nodiscard]] HeadingBoxControls BoxControls();
   PaginationPageControls controls_;
   HeadingExpressions boxes_;
   Gbk pageSize_;
