@@ -3,7 +3,10 @@
 // folder per test, and small waits.
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -32,6 +35,52 @@ class TempHome {
 
  private:
   QTemporaryDir dir_;
+};
+
+// Sets environment variables for the object's lifetime (a null value unsets one).
+class Environment {
+ public:
+  void Set(const char* name, const QByteArray& value);
+  ~Environment();
+
+ private:
+  QHash<QByteArray, QByteArray> saved_;
+};
+
+// A web server on 127.0.0.1 that answers each path with fixed bytes. A path marked stalled gets
+// its request read and never an answer; any other path gets 404. Every request is kept.
+class TestSite : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Request {
+    QByteArray method;
+    QByteArray path;   // without the query
+    QByteArray query;  // after "?", as sent
+    QByteArray body;
+  };
+  TestSite();
+  [[nodiscard]] QString base() const;
+  void Serve(const QByteArray& path, const QByteArray& body, int status = 200);
+  // Answers `path` with "302 Found" to `location`.
+  void Redirect(const QByteArray& path, const QByteArray& location);
+  void Stall(const QByteArray& path);
+  [[nodiscard]] int Requests(const QByteArray& path) const;
+  [[nodiscard]] const QList<Request>& received() const { return received_; }
+
+ private:
+  struct Page {
+    int status = 200;
+    QByteArray body;
+    QByteArray location;
+  };
+  void OnRequest(QTcpSocket* socket);
+
+  QTcpServer server_;
+  QHash<QByteArray, Page> pages_;
+  QSet<QByteArray> stalled_;
+  QHash<QTcpSocket*, QByteArray> pending_;
+  QList<Request> received_;
 };
 
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).
