@@ -41,11 +41,11 @@ var targets = {
   'style sheet': 'mzbook://local/%E6%A8%A1%E6%9D%BF/css.css',
   'script': 'mzbook://local/%E6%A8%A1%E6%9D%BF/AutoScroll.js',
   'generation': 'mzbook://local/~1/Config.ini',
-  'style picture': 'mzbook://local' + encodeURI(picture).replace(/#/g, '%23'),
+  'style picture': 'mzbook://local' + encodeURI(picture).replace(/#/g, '%23').replace(/[?]/g, '%3F'),
   'home picture': 'mzbook://local/bg.png',
   'file config': 'file://' + encodeURI(home) + '/Config.ini',
   'file novel settings': 'file://' + encodeURI(home) + '/novels/x.mzcfg',
-  'file picture': 'file://' + encodeURI(picture).replace(/#/g, '%23'),
+  'file picture': 'file://' + encodeURI(picture).replace(/#/g, '%23').replace(/[?]/g, '%3F'),
   'file root': 'file:///etc/passwd'
 };
 function report(name, what) {
@@ -213,7 +213,8 @@ struct HostileSetup {
   Environment env;
 
   HostileSetup() {
-    picture = pictures.path() + U("/背景 1.png");
+    // A name that only reads as a file's when the address escapes it.
+    picture = pictures.path() + U("/背景 #1?%41.png");
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(QColor(10, 200, 30));
     QVERIFY(image.save(picture));
@@ -387,7 +388,7 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
   };
   QCOMPARE(script("typeof initialize"), QStringLiteral("function"));  // AutoScroll.js ran
   const QString background = script("getComputedStyle(document.body).backgroundImage");
-  QVERIFY2(background.contains(QStringLiteral("%20")), qPrintable(background));
+  QVERIFY2(background.contains(QStringLiteral("%20%231%3F%2541.png")), qPrintable(background));
   // The picture the style names loads in the page, and the page may read its pixels.
   script(
       "(function(){var u=getComputedStyle(document.body).backgroundImage.slice(5,-2);"
@@ -407,7 +408,8 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
   QCOMPARE(window.selectedIndex(), selected + 1);
   script("document.location='?Goto=List'");
   QTRY_VERIFY_WITH_TIMEOUT(
-      script("document.getElementById('BookContent').innerHTML").contains(QStringLiteral("<a")),
+      script("(document.getElementById('BookContent') || {}).innerHTML || ''")
+          .contains(QStringLiteral("<a")),
       20000);
 }
 
