@@ -407,10 +407,9 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
   QCOMPARE(window.selectedIndex(), selected + 1);
   script("document.location='?Goto=List'");
-  QTRY_VERIFY_WITH_TIMEOUT(
-      script("(document.getElementById('BookContent') || {}).innerHTML || ''")
-          .contains(QStringLiteral("<a")),
-      20000);
+  QTRY_VERIFY_WITH_TIMEOUT(script("(document.getElementById('BookContent') || {}).innerHTML || ''")
+                               .contains(QStringLiteral("<a")),
+                           20000);
 }
 
 }  // namespace mz
