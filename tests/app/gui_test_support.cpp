@@ -122,6 +122,14 @@ void TestSite::OnRequest(QTcpSocket* socket) {
   socket->disconnectFromHost();
 }
 
+ReaderWindow::ReaderWindow() {
+  MainWindowOptions options;
+  options.prompt = &prompt;
+  options.hotKeyBackend = &keys;
+  options.endProgram = [](int) {};
+  window = std::make_unique<MainWindow>(std::move(options));
+}
+
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
   std::optional<QVariant> result;
   view->page()->runJavaScript(script, [&result](const QVariant& v) { result = v; });

@@ -12,7 +12,12 @@
 #include <QtTest>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+
+#include "app/shell/main_window.h"
+#include "app/shell/user_prompt.h"
+#include "platform/global_hotkey.h"
 
 class QAction;
 class QMainWindow;
@@ -81,6 +86,15 @@ class TestSite : public QObject {
   QSet<QByteArray> stalled_;
   QHash<QTcpSocket*, QByteArray> pending_;
   QList<Request> received_;
+};
+
+// A reader window with recorded prompts, a fake hot-key backend and no end of the program.
+struct ReaderWindow {
+  RecordingUserPrompt prompt;
+  platform::FakeHotKeyBackend keys;
+  std::unique_ptr<MainWindow> window;
+  ReaderWindow();
+  [[nodiscard]] ReadingView* view() const { return window->readingView(); }
 };
 
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).

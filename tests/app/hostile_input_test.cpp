@@ -21,7 +21,6 @@
 #include "app/shell/window_parts.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
-#include "platform/global_hotkey.h"
 
 namespace mz {
 namespace {
@@ -35,18 +34,8 @@ QByteArray Gbk18030(const QString& text) {
 }
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
-struct Reader {
-  RecordingUserPrompt prompt;
-  platform::FakeHotKeyBackend keys;
-  std::unique_ptr<MainWindow> window;
-  Reader() {
-    MainWindowOptions options;
-    options.prompt = &prompt;
-    options.hotKeyBackend = &keys;
-    options.endProgram = [](int) {};
-    window = std::make_unique<MainWindow>(std::move(options));
-  }
-  [[nodiscard]] ReadingView* view() const { return window->readingView(); }
+// A reader window, and what the tests here read of it.
+struct Reader : test::ReaderWindow {
   [[nodiscard]] QString Status(int part) const { return window->statusBarParts()->PartText(part); }
   [[nodiscard]] QString Script(const QString& source) const {
     return test::RunScript(view(), source).toString();

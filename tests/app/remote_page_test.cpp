@@ -15,7 +15,6 @@
 #include "app/shell/main_window.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
-#include "platform/global_hotkey.h"
 
 namespace mz {
 namespace {
@@ -174,19 +173,7 @@ QByteArray ProbePage(const QString& home, const QString& picture, const QString&
                               frame.toHtmlEscaped() + QStringLiteral("\"></iframe>"));
 }
 
-struct Reader {
-  RecordingUserPrompt prompt;
-  platform::FakeHotKeyBackend keys;
-  std::unique_ptr<MainWindow> window;
-  Reader() {
-    MainWindowOptions options;
-    options.prompt = &prompt;
-    options.hotKeyBackend = &keys;
-    options.endProgram = [](int) {};
-    window = std::make_unique<MainWindow>(std::move(options));
-  }
-  [[nodiscard]] ReadingView* view() const { return window->readingView(); }
-};
+using Reader = test::ReaderWindow;
 
 // The reports of the site since `from`: probe name -> what it got.
 QHash<QString, QString> Reports(const TestSite& site, qsizetype from = 0) {
@@ -241,6 +228,17 @@ struct HostileSetup {
   }
 };
 
+// Opens the setup's novel and shows its first chapter (item 1).
+void OpenFirstChapter(MainWindow& window, const HostileSetup& setup) {
+  QSignalSpy shown(&window, &MainWindow::pageShown);
+  window.OpenNovel(Utf8ToGbk(setup.novel.toStdString()));
+  QVERIFY(window.state().contents.Count() > 2);
+  window.RunToolbarCommand(12);  // item 0, "正文", has no page
+  window.RunToolbarCommand(12);
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QCOMPARE(window.selectedIndex(), 1);
+}
+
 }  // namespace
 
 class RemotePageTest : public QObject {
@@ -283,12 +281,7 @@ void RemotePageTest::RemotePagesReadNothing() {
   probeAll("welcome page", 0);
 
   // With a novel open and its page on display (the style's picture is served then).
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  reader.window->OpenNovel(Utf8ToGbk(setup.novel.toStdString()));
-  QVERIFY(reader.window->state().contents.Count() > 2);
-  reader.window->RunToolbarCommand(12);
-  reader.window->RunToolbarCommand(12);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  OpenFirstChapter(*reader.window, setup);
   qsizetype from = setup.site.received().size();
   reader.window->OpenFeedbackPage();
   probeAll("feedback page", from);
@@ -306,15 +299,11 @@ void RemotePageTest::RemotePagesCannotMoveTheViewHome() {
   Reader reader;
   QVERIFY(reader.window->Start({}));
   MainWindow& window = *reader.window;
+  OpenFirstChapter(window, setup);
   QSignalSpy shown(&window, &MainWindow::pageShown);
-  window.OpenNovel(Utf8ToGbk(setup.novel.toStdString()));
-  window.RunToolbarCommand(12);
-  window.RunToolbarCommand(12);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
   const QString title = window.windowTitle();
   const Gbk novelPath = window.state().novelPath;
   const int selected = window.selectedIndex();
-  shown.clear();
 
   const QString home = setup.home.path();
   const QString skeleton =
@@ -376,11 +365,8 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
   Reader reader;
   QVERIFY(reader.window->Start({}));
   MainWindow& window = *reader.window;
+  OpenFirstChapter(window, setup);
   QSignalSpy shown(&window, &MainWindow::pageShown);
-  window.OpenNovel(Utf8ToGbk(setup.novel.toStdString()));
-  window.RunToolbarCommand(12);
-  window.RunToolbarCommand(12);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
   ReadingView* view = reader.view();
   QCOMPARE(view->url().scheme(), QStringLiteral("mzbook"));
   const auto script = [view](const char* source) {
@@ -402,7 +388,6 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
 
   // "?Goto=Next" of the page moves on; "?Goto=List" shows the contents in the page.
   const int selected = window.selectedIndex();
-  shown.clear();
   script("document.location='?Goto=Next'");
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
   QCOMPARE(window.selectedIndex(), selected + 1);
