@@ -10,11 +10,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTcpSocket>
+#include <QTreeWidget>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include "app/display/book_scheme.h"
 #include "app/settings/settings_window.h"
+#include "app/shell/window_parts.h"
+#include "core/text/encoding.h"
 
 namespace mz::test {
 
@@ -41,6 +45,104 @@ void TempHome::WriteFile(const QString& relative, const QByteArray& bytes) const
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
 }
+
+void Environment::Set(const char* name, const QByteArray& value) {
+  if (!saved_.contains(name)) saved_[name] = qgetenv(name);
+  if (value.isNull()) {
+    qunsetenv(name);
+  } else {
+    qputenv(name, value);
+  }
+}
+
+Environment::~Environment() {
+  for (auto it = saved_.begin(); it != saved_.end(); ++it) {
+    if (it.value().isNull()) {
+      qunsetenv(it.key().constData());
+    } else {
+      qputenv(it.key().constData(), it.value());
+    }
+  }
+}
+
+TestSite::TestSite() {
+  connect(&server_, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+      socket->setParent(this);
+      connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnRequest(socket); });
+    }
+  });
+  QVERIFY(server_.listen(QHostAddress::LocalHost));
+}
+
+QString TestSite::base() const {
+  return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
+}
+
+void TestSite::Serve(const QByteArray& path, const QByteArray& body, int status) {
+  pages_[path] = {status, body, {}};
+}
+
+void TestSite::Redirect(const QByteArray& path, const QByteArray& location) {
+  pages_[path] = {302, {}, location};
+}
+
+void TestSite::Stall(const QByteArray& path) { stalled_.insert(path); }
+
+int TestSite::Requests(const QByteArray& path) const {
+  int count = 0;
+  for (const Request& request : received_) count += request.path == path ? 1 : 0;
+  return count;
+}
+
+void TestSite::OnRequest(QTcpSocket* socket) {
+  QByteArray& bytes = pending_[socket];
+  bytes += socket->readAll();
+  const qsizetype headEnd = bytes.indexOf("\r\n\r\n");
+  if (headEnd < 0) return;
+  const QByteArray head = bytes.left(headEnd);
+  qsizetype length = 0;
+  for (const QByteArray& line : head.split('\n')) {
+    if (line.toLower().startsWith("content-length:")) length = line.mid(15).trimmed().toLongLong();
+  }
+  if (bytes.size() < headEnd + 4 + length) return;
+  Request request;
+  const QList<QByteArray> words = head.left(head.indexOf('\r')).split(' ');
+  request.method = words.value(0);
+  const QByteArray target = words.value(1);
+  const qsizetype question = target.indexOf('?');
+  request.path = question < 0 ? target : target.left(question);
+  request.query = question < 0 ? QByteArray() : target.mid(question + 1);
+  request.body = bytes.mid(headEnd + 4, length);
+  bytes.clear();
+  received_ << request;
+  if (stalled_.contains(request.path)) return;
+  const Page page = pages_.value(request.path, {404, "not here", {}});
+  const QByteArray location =
+      page.location.isEmpty() ? QByteArray() : "Location: " + page.location + "\r\n";
+  socket->write("HTTP/1.1 " + QByteArray::number(page.status) +
+                " X\r\nContent-Type: text/html\r\nConnection: close\r\n" + location +
+                "Content-Length: " + QByteArray::number(page.body.size()) + "\r\n\r\n" + page.body);
+  socket->disconnectFromHost();
+}
+
+Reader::Reader(bool systemHotKeys) {
+  MainWindowOptions options;
+  options.prompt = &prompt;
+  options.endProgram = [this](int status) { ended.push_back(status); };
+  if (!systemHotKeys) options.hotKeyBackend = &keys;
+  window = std::make_unique<MainWindow>(std::move(options));
+}
+
+int Reader::ItemStartingWith(const QString& prefix) const {
+  const auto& items = window->state().contents.Items();
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (QString::fromStdString(GbkToUtf8(items[i].text)).startsWith(prefix))
+      return static_cast<int>(i);
+  return -1;
+}
+
+QString Reader::Status(int part) const { return window->statusBarParts()->PartText(part); }
 
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
   std::optional<QVariant> result;

@@ -3,17 +3,26 @@
 // folder per test, and small waits.
 
 #include <QApplication>
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <optional>
+#include <vector>
 
+#include "app/shell/main_window.h"
+#include "app/shell/user_prompt.h"
+#include "platform/global_hotkey.h"
 #include "when_modal.h"
 
 class QAction;
+class QTreeWidget;
 class QMainWindow;
 class QWebEngineView;
 
@@ -34,6 +43,68 @@ class TempHome {
 
  private:
   QTemporaryDir dir_;
+};
+
+// Sets environment variables for the object's lifetime (a null value unsets one).
+class Environment {
+ public:
+  void Set(const char* name, const QByteArray& value);
+  ~Environment();
+
+ private:
+  QHash<QByteArray, QByteArray> saved_;
+};
+
+// A web server on 127.0.0.1 that answers each path with fixed bytes. A path marked stalled gets
+// its request read and never an answer; any other path gets 404. Every request is kept.
+class TestSite : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Request {
+    QByteArray method;
+    QByteArray path;   // without the query
+    QByteArray query;  // after "?", as sent
+    QByteArray body;
+  };
+  TestSite();
+  [[nodiscard]] QString base() const;
+  void Serve(const QByteArray& path, const QByteArray& body, int status = 200);
+  // Answers `path` with "302 Found" to `location`.
+  void Redirect(const QByteArray& path, const QByteArray& location);
+  void Stall(const QByteArray& path);
+  [[nodiscard]] int Requests(const QByteArray& path) const;
+  [[nodiscard]] const QList<Request>& received() const { return received_; }
+
+ private:
+  struct Page {
+    int status = 200;
+    QByteArray body;
+    QByteArray location;
+  };
+  void OnRequest(QTcpSocket* socket);
+
+  QTcpServer server_;
+  QHash<QByteArray, Page> pages_;
+  QSet<QByteArray> stalled_;
+  QHash<QTcpSocket*, QByteArray> pending_;
+  QList<Request> received_;
+};
+
+// One reader window as the window tests drive it: recorded prompts, a fake hot-key backend (or the
+// system's, with `systemHotKeys`) and a recorded end of the program instead of one.
+struct Reader {
+  RecordingUserPrompt prompt;
+  platform::FakeHotKeyBackend keys;
+  std::vector<int> ended;
+  std::unique_ptr<MainWindow> window;
+
+  explicit Reader(bool systemHotKeys = false);
+  [[nodiscard]] ReadingView* view() const { return window->readingView(); }
+  [[nodiscard]] QTreeWidget* tree() const { return window->contentsTree(); }
+  // The index of the first contents item whose text starts with `prefix`, -1 when none.
+  [[nodiscard]] int ItemStartingWith(const QString& prefix) const;
+  [[nodiscard]] QString Status(int part) const;
 };
 
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).

@@ -36,7 +36,6 @@
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
 #include "platform/global_hotkey.h"
-#include "reader_test_support.h"
 
 namespace mz {
 namespace {
@@ -44,6 +43,7 @@ namespace {
 using test::ClickButton;
 using test::CopyNovel;
 using test::MenuEntry;
+using test::Reader;
 using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }

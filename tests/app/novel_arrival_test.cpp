@@ -6,6 +6,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include "app/display/reading_view.h"
@@ -14,10 +15,16 @@
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/pagination/expression.h"
-#include "reader_test_support.h"
+#include "core/text/encoding.h"
+#include "gui_test_support.h"
 
 namespace mz {
 namespace {
+
+using test::ClickButton;
+using test::CopyNovel;
+using test::Reader;
+using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }

@@ -13,7 +13,6 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -29,60 +28,11 @@
 namespace mz {
 namespace {
 
+using test::Environment;
+using test::TestSite;
+
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QByteArray GbkBytes(const char* utf8) { return QByteArray::fromStdString(Utf8ToGbk(utf8)); }
-
-// A web server on 127.0.0.1 that answers each path with fixed bytes. A path marked stalled gets
-// its request read and never an answer; any other path gets 404.
-class TestSite : public QObject {
-  Q_OBJECT
-
- public:
-  TestSite() {
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-      while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        socket->setParent(this);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { OnRequest(socket); });
-      }
-    });
-    QVERIFY(server_.listen(QHostAddress::LocalHost));
-  }
-  [[nodiscard]] QString base() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
-  }
-  void Serve(const QByteArray& path, const QByteArray& body, int status = 200) {
-    pages_[path] = {status, body};
-  }
-  void Stall(const QByteArray& path) { stalled_.insert(path); }
-  [[nodiscard]] int Requests(const QByteArray& path) const { return requests_.count(path); }
-
- private:
-  struct Page {
-    int status = 200;
-    QByteArray body;
-  };
-  void OnRequest(QTcpSocket* socket) {
-    QByteArray& request = received_[socket];
-    request += socket->readAll();
-    if (!request.contains("\r\n\r\n")) return;
-    QByteArray path = request.split(' ').value(1);
-    path = path.left(path.indexOf('?') < 0 ? path.size() : path.indexOf('?'));
-    requests_ << path;
-    request.clear();
-    if (stalled_.contains(path)) return;
-    const Page page = pages_.value(path, {404, "not here"});
-    socket->write("HTTP/1.1 " + QByteArray::number(page.status) +
-                  " X\r\nContent-Type: text/html\r\nConnection: close\r\nContent-Length: " +
-                  QByteArray::number(page.body.size()) + "\r\n\r\n" + page.body);
-    socket->disconnectFromHost();
-  }
-
-  QTcpServer server_;
-  QHash<QByteArray, Page> pages_;
-  QSet<QByteArray> stalled_;
-  QHash<QTcpSocket*, QByteArray> received_;
-  QList<QByteArray> requests_;
-};
 
 // Takes the addresses the reader hands to the web browser.
 class BrowserRecorder : public QObject {
@@ -101,31 +51,6 @@ class BrowserRecorder : public QObject {
 
  public slots:
   void Open(const QUrl& url) { opened << url.toEncoded(); }
-};
-
-// Sets environment variables for the object's lifetime.
-class Environment {
- public:
-  void Set(const char* name, const QByteArray& value) {
-    if (!saved_.contains(name)) saved_[name] = qgetenv(name);
-    if (value.isNull()) {
-      qunsetenv(name);
-    } else {
-      qputenv(name, value);
-    }
-  }
-  ~Environment() {
-    for (auto it = saved_.begin(); it != saved_.end(); ++it) {
-      if (it.value().isNull()) {
-        qunsetenv(it.key().constData());
-      } else {
-        qputenv(it.key().constData(), it.value());
-      }
-    }
-  }
-
- private:
-  QHash<QByteArray, QByteArray> saved_;
 };
 
 // Temporary HOME and XDG folders, with no session bus (nothing reaches a real desktop).

@@ -19,6 +19,7 @@ class ReadingViewTest : public QObject {
   void PreloadedSkeletonTakesThePageInOneLoad();
   void RefusesPathsOutsideHome();
   void ServesOnlyTheStylesPictureOutsideHome();
+  void NavigationRule();
 };
 
 namespace {
@@ -143,6 +144,42 @@ void ReadingViewTest::ServesOnlyTheStylesPictureOutsideHome() {
   view.Navigate(BookUrl(QStringLiteral("模板/a.htm"), view.styleGeneration()));
   QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("x")), QStringLiteral("in"),
                             20000);
+}
+
+// Where the view may go from where: the reader's pages only on the program's own loads or from
+// its own pages; never to a local address by a redirect; a file (a dropped novel) from anywhere.
+void ReadingViewTest::NavigationRule() {
+  using Type = QWebEnginePage::NavigationType;
+  const QUrl web(QStringLiteral("http://site.test/gbook.asp"));
+  const QUrl skeleton = BookUrl(QStringLiteral("模板/默认/View.htm"));
+  const QUrl query(QStringLiteral("mzbook://local/x/View.htm?Goto=List"));
+  const QUrl novel = QUrl::fromLocalFile(QStringLiteral("/books/a.txt"));
+  struct Case {
+    const char* name;
+    QUrl current;
+    QUrl target;
+    Type type;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the program loads a skeleton over a web page", web, skeleton, Type::NavigationTypeTyped,
+       true},
+      {"the program loads a web page", skeleton, web, Type::NavigationTypeTyped, true},
+      {"a link of the reader's page", skeleton, query, Type::NavigationTypeLinkClicked, true},
+      {"a script of the reader's page", skeleton, query, Type::NavigationTypeOther, true},
+      {"the first load", QUrl(), skeleton, Type::NavigationTypeTyped, true},
+      {"a web page's link home", web, query, Type::NavigationTypeLinkClicked, false},
+      {"a web page's form home", web, query, Type::NavigationTypeFormSubmitted, false},
+      {"a web page's history home", web, skeleton, Type::NavigationTypeBackForward, false},
+      {"a web page's script home", web, skeleton, Type::NavigationTypeOther, false},
+      {"a server's redirect home", skeleton, query, Type::NavigationTypeRedirect, false},
+      {"a server's redirect to a file", web, novel, Type::NavigationTypeRedirect, false},
+      {"a redirect on the web", web, web, Type::NavigationTypeRedirect, true},
+      {"a file dropped on a web page", web, novel, Type::NavigationTypeLinkClicked, true},
+      {"a web page's own link", web, web, Type::NavigationTypeLinkClicked, true},
+  };
+  for (const Case& c : cases)
+    QVERIFY2(ReadingPage::MayNavigate(c.current, c.target, c.type) == c.allowed, c.name);
 }
 
 }  // namespace mz

@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export LC_ALL=C
 
 targets=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigation
-  fuzz_html_escape)
+  fuzz_html_escape fuzz_find fuzz_bookmarks)
 for t in "${targets[@]}"; do
   mkdir -p "$out/$t"
   if [ -d "$here/inputs/$t" ]; then cp "$here/inputs/$t"/* "$out/$t/"; fi
@@ -99,4 +99,41 @@ printf '[程序]\r\n句柄=1234\r\n显示模板=默认\r\n分页方式=支持分
 { printf '\x04'; gbk '设定书签'; cat "$ini"; } >"$out/fuzz_ini/config-missing"
 for p in "$pieces"/sanguo*-0 "$pieces"/xiyouji.gbk-0; do
   { printf '\x04'; gbk '程序句柄'; cat "$p"; } >"$out/fuzz_ini/novel-$(basename "$p")"
+done
+
+# fuzz_find: flags (1 match case, 2 up, 4 volumes), expression length - 1, needle length - 1, the
+# selected item + 2, the expression, the needle, then the text.
+find_seed() {  # find_seed TAG FLAGS SELECTED EXPRESSION NEEDLE
+  local expr needle
+  expr="$(gbk "$4" | od -An -tx1 | tr -d ' \n')"
+  needle="$(gbk "$5" | od -An -tx1 | tr -d ' \n')"
+  { printf "\\x$(printf %02x "$2")\\x$(printf %02x $((${#expr} / 2 - 1)))"
+    printf "\\x$(printf %02x $((${#needle} / 2 - 1)))\\x$(printf %02x $(($3 + 2)))"
+    gbk "$4"; gbk "$5"; } >"$prefix"
+  with_prefix fuzz_find "$1" "$prefix"
+}
+find_seed down 0 3 '第X回 *' '之'
+find_seed up-case 3 5 '第X回 *' '行者'
+find_seed volumes 6 1 '第X章 *' '　　'
+find_seed english 0 2 'Chapter X' 'the'
+find_seed english-case 1 0 'Letter X' 'I'
+
+# fuzz_bookmarks: the operations, ten stored values, then contents items, one a line. The items
+# are the first headings of each novel, the stored values bookmarks of some of them.
+for novel in "$corpus"/*.gbk.txt; do
+  name="$(basename "$novel" .txt)"
+  headings="$(mktemp)"
+  grep -aE $'^(\xb5\xda|Chapter|Letter)' "$novel" | tr -d '\r' | head -n 30 >"$headings" || true
+  [ -s "$headings" ] || { rm -f "$headings"; continue; }
+  {
+    printf '\x00\x06\x0c\x01\x05\x04\x07\x02\x13\x0b\x05\n'
+    for n in 2 5 7; do
+      line="$(sed -n "${n}p" "$headings")"
+      printf '%05d \xa1\xf9 %s\n' "$n" "$line"
+    done
+    printf '\n\n\n\n\n\n\n'
+    printf '#\xd5\xfd\xce\xc4\n'  # 正文
+    cat "$headings"
+  } >"$out/fuzz_bookmarks/$name"
+  rm -f "$headings"
 done

@@ -14,8 +14,12 @@ void RegisterBookScheme() {
   QWebEngineUrlScheme scheme(kBookScheme);
   scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
   scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
-  // Local access lets a style sheet name a background picture on disk by its file address.
-  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+  // A local scheme, as file: is: pages from the web (framed or sandboxed ones too) can neither
+  // load nor show its addresses. Local access lets the reader's own pages, which are local
+  // themselves, load what they link: style sheet, script, background picture. No CORS, so no page
+  // of another origin can fetch from it.
+  scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalScheme |
+                  QWebEngineUrlScheme::LocalAccessAllowed);
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
@@ -49,7 +53,19 @@ void BookSchemeHandler::SetBackgroundPicture(const QString& path) {
   picture_ = picture && QDir::isAbsolutePath(path) ? QDir::cleanPath(path) : QString();
 }
 
+bool IsOwnRequest(const QUrl& initiator) {
+  // The program's own loads have no initiator. Pages of a local scheme have an opaque origin
+  // ("null"), as file: pages do; the web engine itself keeps every page from the web, framed or
+  // sandboxed, from loading local addresses.
+  return initiator.isEmpty() || initiator.toString() == u"null" ||
+         initiator.scheme() == QLatin1String(kBookScheme);
+}
+
 void BookSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+  if (!IsOwnRequest(job->initiator())) {
+    job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    return;
+  }
   const QUrl url = job->requestUrl();
   QString requested = url.path(QUrl::FullyDecoded);
   QString path;

@@ -32,8 +32,15 @@ void RegisterBookScheme();
 // their extension, else application/octet-stream.
 [[nodiscard]] QByteArray BookContentType(const QString& fileName);
 
+// Whether a request for an mzbook address that `initiator` (the origin of the page that asked,
+// empty for the program's own loads) started may be one of the reader's own: started by the
+// program or by an mzbook page (whose origin is opaque, "null"). A page of any other origin is
+// refused every mzbook address; the scheme being local keeps opaque pages from the web out.
+[[nodiscard]] bool IsOwnRequest(const QUrl& initiator);
+
 // Serves mzbook://local/... from `homeFolder` (a file-system path), and the background picture.
-// A path that leaves the home folder or names no readable file fails with "not found".
+// A path that leaves the home folder or names no readable file fails with "not found"; a request
+// that is not the reader's own (IsOwnRequest) fails with "denied".
 class BookSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 

@@ -4,6 +4,7 @@
 #include <QFontDialog>
 #include <QTreeWidget>
 
+#include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
 #include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
@@ -103,7 +104,9 @@ void MainWindow::RunToolbarCommand(int index) {
 }
 
 void MainWindow::HandleDocumentComplete(const QUrl& address) {
-  if (opening_) return;
+  // Only the reader's own pages speak the page protocol: the query of a page from the web is no
+  // command (it would have the contents or a page of the novel written into that page).
+  if (opening_ || address.scheme() != QLatin1String(kBookScheme)) return;
   for (const NavigationCommand& command : ParseNavigationQuery(AddressText(address))) {
     switch (command.kind) {
       case NavigationCommand::Kind::PriorPage:

@@ -29,8 +29,19 @@ QWebEngineProfile* MakeProfile(BookSchemeHandler* scheme, QObject* parent) {
 ReadingPage::ReadingPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent) {}
 
-bool ReadingPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) {
+bool ReadingPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+  if (!MayNavigate(this->url(), url, type)) return false;
   return filter_ ? filter_(url, isMainFrame) : true;
+}
+
+bool ReadingPage::MayNavigate(const QUrl& current, const QUrl& target, NavigationType type) {
+  const bool book = target.scheme() == QLatin1String(kBookScheme);
+  // The reader never redirects to a local address; a web server that does is attacking it.
+  if (type == NavigationTypeRedirect) return !book && !target.isLocalFile();
+  // A page from the web may not move the view to the reader's pages (whose queries it would
+  // command). Loads the program asks for are typed; file: addresses the web engine itself refuses
+  // to pages from the web, and a dropped file must still reach the reader.
+  return !book || type == NavigationTypeTyped || current.scheme() == QLatin1String(kBookScheme);
 }
 
 QWebEnginePage* ReadingPage::createWindow(WebWindowType) {
@@ -41,7 +52,11 @@ QWebEnginePage* ReadingPage::createWindow(WebWindowType) {
 ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngineView(parent) {
   scheme_ = new BookSchemeHandler(homeFolder, nullptr);
   page_ = new ReadingPage(MakeProfile(scheme_, this), this);
-  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, true);
+  // The reader's pages load nothing from file: addresses (the background picture comes through
+  // the mzbook scheme), and no page opens windows by script.
+  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+  page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+  page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
   page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   setPage(page_);
   // The skeletons give their title and text spans a width. The browser they were written for lays

@@ -26,8 +26,15 @@ class ReadingPage : public QWebEnginePage {
  public:
   using NavigationFilter = std::function<bool(const QUrl& url, bool isMainFrame)>;
   ReadingPage(QWebEngineProfile* profile, QObject* parent);
-  // Asked before every navigation; false keeps the view where it is.
+  // Asked before every navigation the page itself allows (MayNavigate); false keeps the view where
+  // it is.
   void setNavigationFilter(NavigationFilter filter) { filter_ = std::move(filter); }
+
+  // Whether the view may go from the document at `current` to `target`: never by a redirect to a
+  // local (mzbook: or file:) address; to an mzbook address only when the program asked for it
+  // (typed) or the document on display is one of the reader's own.
+  [[nodiscard]] static bool MayNavigate(const QUrl& current, const QUrl& target,
+                                        NavigationType type);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

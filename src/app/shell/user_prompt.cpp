@@ -27,6 +27,8 @@ int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) 
       break;
   }
   QMessageBox box(icon, title, text, QMessageBox::NoButton, parent_);
+  // Messages quote paths and chapter titles: a "<b>" in them is text, never markup.
+  box.setTextFormat(Qt::PlainText);
   if (HasYesNo(flags)) {
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::Yes);

@@ -36,9 +36,13 @@ Gbk MakeBookmarkText(int index, std::string_view itemText) {
 }
 
 std::optional<BookmarkTarget> ParseBookmarkText(std::string_view text) {
-  std::vector<Gbk> parts = Split(text, bookmark_texts::Separator());
-  if (parts.size() != 2) return std::nullopt;
-  return BookmarkTarget{ToInt(parts[0]), std::move(parts[1])};
+  // The index piece never holds the separator, so the first one ends it; the item text may hold
+  // more ("第一章 ※ 山" is a heading like any other).
+  const Gbk& separator = bookmark_texts::Separator();
+  const int at = Find(text, separator);
+  if (at == kNone) return std::nullopt;
+  const auto cut = static_cast<std::size_t>(at - 1);
+  return BookmarkTarget{ToInt(text.substr(0, cut)), Gbk(text.substr(cut + separator.size()))};
 }
 
 BookmarkSlots PlaceholderSlots() {
@@ -61,16 +65,20 @@ BookmarkSlots RebuildBookmarkSlots(const std::optional<std::array<Gbk, kBookmark
 
 std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text) {
   std::vector<BookmarkWrite> writes;
-  if (!slots[0].enabled || slots[0].caption == bookmark_texts::NoBookmark()) {
-    slots[0].enabled = true;
-    slots[0].caption = Gbk(text);
-  }
   std::size_t found = slots.size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].caption == text) {
+    if (HoldsBookmark(slots[i]) && slots[i].caption == text) {
       found = i;
       break;
     }
+  }
+  // The placeholder or a free first place takes a new bookmark as it is; one already held further
+  // down moves up instead, so that it is never shown twice. (The placeholder is never enabled, so
+  // a stored value that reads "还没有书签" is a bookmark like any other.)
+  if (found == slots.size() && !HoldsBookmark(slots[0])) {
+    Fill(slots[0], Gbk(text));
+    writes.push_back({1, Gbk(text)});
+    return writes;
   }
   // The newer slots move down one place whole, so a gap (a key left empty, a stale bookmark)
   // moves with the list instead of leaving an empty item shown or a bookmark shown twice.

@@ -44,9 +44,9 @@ using BookmarkSlots = std::array<BookmarkSlot, kBookmarkSlots>;
 // The bookmark text of contents item `index` with text `itemText`.
 [[nodiscard]] Gbk MakeBookmarkText(int index, std::string_view itemText);
 
-// The two parts of a bookmark text: the index (the leading decimal digits of the first part, 0
-// when there are none: "IIIII" gives 0) and the item text. nullopt when splitting at " ※ " does not
-// give exactly two parts.
+// The two parts of a bookmark text, split at its first " ※ ": the index (the leading decimal
+// digits of the part before it, 0 when there are none: "IIIII" gives 0) and the item text (the
+// rest, which may hold " ※ " itself). nullopt when the text holds no " ※ ".
 struct BookmarkTarget {
   int index = 0;
   Gbk itemText;
@@ -66,12 +66,12 @@ struct BookmarkTarget {
     const std::optional<std::array<Gbk, kBookmarkSlots>>& stored);
 
 // Puts bookmark `text` at the top:
-// - the placeholder (slot 0 disabled, or captioned "还没有书签") first becomes slot 0 enabled with
-//   `text` as its caption;
-// - already in slot i (the first slot whose caption equals `text`): slots 0..i-1 move down one
-//   place, `text` goes to slot 0; the list keeps its length and holds `text` once;
-// - new: every slot moves down one place and `text` goes to slot 0; with ten bookmarks the one in
-//   slot 9 is dropped.
+// - already in slot i (the first slot that holds `text`): slots 0..i-1 move down one place, `text`
+//   goes to slot 0; the list keeps its length and holds `text` once;
+// - new, with slot 0 holding no bookmark (the placeholder, or an empty slot 0): `text` fills slot
+//   0 and nothing moves;
+// - new otherwise: every slot moves down one place and `text` goes to slot 0; with ten bookmarks
+//   the one in slot 9 is dropped.
 // Slots move whole (caption, shown, enabled), so a gap (an empty key, a stale bookmark) moves with
 // the list; a run of empty slots at the end is left alone.
 // Returns the keys written, in the order of the steps (key 1 last).

@@ -54,6 +54,16 @@ bool BreaksUnquotedUrl(unsigned char c) {
   return c <= ' ' || c == '"' || c == '\'' || c == '(' || c == ')' || c == '\\' || c == 0x7F;
 }
 
+// A full path is read as an address by the page: its "%", "#" and "?" are written as escapes so
+// that they stay part of the file's name instead of starting an escape, a fragment or a query.
+// (A web address keeps them: they are its structure.)
+Gbk PathAsAddress(std::string_view picture) {
+  if (!picture.starts_with('/')) return Gbk(picture);
+  Gbk path = ReplaceAll(picture, "%", "%25");
+  path = ReplaceAll(path, "#", "%23");
+  return ReplaceAll(path, "?", "%3F");
+}
+
 // "url(" picture ")". A picture holding a byte that would end or break an unquoted CSS address
 // (a blank, a quote, a parenthesis, a backslash, a control character) is written as a quoted CSS
 // string instead, so that such a path still names its file: url("/home/u/my pictures/a.png").
@@ -98,7 +108,7 @@ Gbk StyleSheetText(const DisplayStyle& style) {
   text = ReplaceAll(text, "字色"_gbk, ColorToWebText(style.fontColor));
   text = ReplaceAll(text, "效果"_gbk, Pick(kWeights, style.fontWeight));
   text = ReplaceAll(text, "背色"_gbk, ColorToWebText(style.backColor));
-  text = ReplaceAll(text, "背图"_gbk, PictureUrl(style.backImage));
+  text = ReplaceAll(text, "背图"_gbk, PictureUrl(PathAsAddress(style.backImage)));
   text = ReplaceAll(text, "重复"_gbk, Pick(kRepeats, style.backRepeat));
   text = ReplaceAll(text, "固定"_gbk, style.backFixed ? "fixed" : "scroll");
   text = ReplaceAll(text, "行间"_gbk, ShortestText(style.lineSpacing));

@@ -17,9 +17,10 @@ namespace mz {
 // holding a later placeholder such as "行间" has it replaced too):
 //   字体 fontName, 字号 fontSize + "px", 字色 #RRGGBB of fontColor, 效果 normal/bold/bolder/
 //   lighter, 背色 #RRGGBB of backColor, 背图 "url(" backImage ")" (a backImage holding a blank,
-//   quote, parenthesis, backslash or control character as a quoted CSS string: url("a b.png")),
-//   重复 no-repeat/repeat/
-//   repeat-x/repeat-y, 固定 fixed/scroll, 行间 the shortest text of lineSpacing (1.5 -> "1.5").
+//   quote, parenthesis, backslash or control character as a quoted CSS string: url("a b.png");
+//   in a full path, one that starts with "/", "%", "#" and "?" written %25, %23 and %3F so that
+//   the address names the file: url(/p/a%231.png)), 重复 no-repeat/repeat/repeat-x/repeat-y,
+//   固定 fixed/scroll, 行间 the shortest text of lineSpacing (1.5 -> "1.5").
 // A fontWeight or backRepeat outside 0..3 counts as 0.
 [[nodiscard]] Gbk StyleSheetText(const DisplayStyle& style);
 

@@ -1,5 +1,6 @@
 #include "core/find/find_in_novel.h"
 
+#include <algorithm>
 #include <climits>
 #include <optional>
 
@@ -78,12 +79,15 @@ NovelFind FindNextInNovel(std::string_view novelText, const PageTable& contents,
 
 int CountOccurrences(std::string_view novelText, std::string_view text, int begin, int end,
                      bool matchCase) {
-  if (text.empty() || end <= begin) return 0;
-  // Only occurrences that begin before `end` count, so nothing after them needs to be read.
-  const std::size_t reach = static_cast<std::size_t>(end - 1) + text.size() - 1;
+  const int first = std::max(begin, 1);
+  if (text.empty() || end <= first) return 0;
+  // Only occurrences that begin before `end` count, so nothing after them needs to be read but
+  // the rest of the last character they touch (characters are at most four bytes long): a text
+  // cut inside a character would make the bytes after its first one characters of their own.
+  const std::size_t reach = static_cast<std::size_t>(end - 1) + text.size() + 3;
   const std::string_view part = novelText.substr(0, std::min(novelText.size(), reach));
   int count = 0;
-  for (int at = Search(part, text, begin, false, matchCase); at != kNone;
+  for (int at = Search(part, text, first, false, matchCase); at != kNone && at < end;
        at = Search(part, text, at + 1, false, matchCase)) {
     ++count;
   }

@@ -48,7 +48,9 @@ TEST(BookmarkText, IndexSeparatorAndParts) {
       {"five letters I", "IIIII ※ 第三章"_gbk, BookmarkTarget{0, "第三章"_gbk}},
       {"empty item text", "00003 ※ "_gbk, BookmarkTarget{3, ""}},
       {"no separator", "00012 第三章"_gbk, std::nullopt},
-      {"two separators", "00012 ※ 第 ※ 三章"_gbk, std::nullopt},
+      // The first separator ends the index piece; a heading may hold the mark itself.
+      {"a separator in the item text", "00012 ※ 第 ※ 三章"_gbk,
+       BookmarkTarget{12, "第 ※ 三章"_gbk}},
       {"placeholder", "还没有书签"_gbk, std::nullopt},
       {"empty", "", std::nullopt},
       // 〃 (A1 E5) then F9 20: the reference mark's bytes inside other characters are no separator.
@@ -83,6 +85,7 @@ TEST(Bookmarks, AddMovesToTopOrInsertsAtTop) {
     std::vector<Gbk> after;
     std::vector<BookmarkWrite> writes;
   };
+  const Gbk placeholderText = "还没有书签"_gbk;
   const Case cases[] = {
       {"the first replaces the placeholder",
        PlaceholderSlots(),
@@ -140,6 +143,17 @@ TEST(Bookmarks, AddMovesToTopOrInsertsAtTop) {
        "n",
        {"n", "", "c", "", "", "", "", "", "", ""},
        {{1, "n"}}},
+      // A free slot 0 takes only a new bookmark: one held further down moves up, never shown twice.
+      {"held further down with a free slot 0",
+       Slots({"", "b", "t"}),
+       "t",
+       {"t", "", "b", "", "", "", "", "", "", ""},
+       {{3, "b"}, {2, ""}, {1, "t"}}},
+      {"a stored value that reads like the placeholder is a bookmark",
+       Slots({placeholderText.c_str()}),
+       "n",
+       {"n", placeholderText, "", "", "", "", "", "", "", ""},
+       {{2, placeholderText}, {1, "n"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,6 +169,7 @@ TEST(Bookmarks, OpenSelectsOrReportsStale) {
   contents.Add(-1, "正文"_gbk, kIconSection);
   contents.Add(0, "第一章 山"_gbk, kIconPage);
   contents.Add(0, "第二章 海"_gbk, kIconPage);
+  contents.Add(0, "第三章 ※ 林"_gbk, kIconPage);
   struct Case {
     const char* name;
     Gbk caption;
@@ -165,6 +180,7 @@ TEST(Bookmarks, OpenSelectsOrReportsStale) {
   const Case cases[] = {
       {"the item still has the text", MakeBookmarkText(2, "第二章 海"_gbk), Kind::Select, 2},
       {"item 0", MakeBookmarkText(0, "正文"_gbk), Kind::Select, 0},
+      {"a heading that holds the mark", MakeBookmarkText(3, "第三章 ※ 林"_gbk), Kind::Select, 3},
       {"paginated differently", MakeBookmarkText(1, "第二章 海"_gbk), Kind::Stale, -1},
       {"five letters I compare with item 0", "IIIII ※ 第九章"_gbk, Kind::Stale, -1},
       {"beyond the contents, empty text", "00009 ※ "_gbk, Kind::Stale, -1},

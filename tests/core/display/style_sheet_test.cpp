@@ -93,6 +93,9 @@ TEST(StyleSheet, APictureThatBreaksAnUnquotedAddressIsQuoted) {
       {"/a(1).png", "url(\"/a(1).png\")"},
       {"/a\\b\"c'.png", "url(\"/a\\\\b\\\"c'.png\")"},
       {"/a\tb.png", "url(\"/a\\9 b.png\")"},
+      // A path's "%", "#" and "?" name the file, not an escape, a fragment or a query.
+      {"/p/a#1.png", "url(/p/a%231.png)"},
+      {"/p/a#b?c%41 (1).png", "url(\"/p/a%23b%3Fc%2541 (1).png\")"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.picture);

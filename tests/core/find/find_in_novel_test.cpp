@@ -192,6 +192,15 @@ TEST(FindInNovel, CountOccurrencesBeforeAHit) {
   EXPECT_EQ(CountOccurrences(text, "a", 2, 3, false), 1);
   EXPECT_EQ(CountOccurrences(text, "的"_gbk, 1, 100, true), 1);
   EXPECT_EQ(CountOccurrences(text, "的"_gbk, 1, 8, true), 0);
+  // A four-byte character (81 30 81 30) that `end` cuts: its "0" bytes are no occurrences.
+  const Gbk fourByte =
+      "\x81\x30\x81\x30"
+      "0";
+  EXPECT_EQ(CountOccurrences(fourByte, "0", 1, 3, true), 0);
+  EXPECT_EQ(CountOccurrences(fourByte, "0", 1, 6, true), 1);
+  // A part that ends before the text begins holds nothing; a begin below 1 counts from 1.
+  EXPECT_EQ(CountOccurrences("abcabc", "a", -2, 0, true), 0);
+  EXPECT_EQ(CountOccurrences("abcabc", "a", -2, 2, true), 1);
 }
 
 }  // namespace
