@@ -304,6 +304,15 @@ void MainWindowTest::OpenReadNavigateAndRestore() {
     QVERIFY(test::ElementText(reader.view(), QStringLiteral("BookContent"))
                 .contains(U("白云蒼狗，變幻無常")));
   }
+  // Answered No: the skeleton that began loading for the page gives way to the welcome page, and
+  // no novel is open.
+  {
+    Reader reader;
+    reader.prompt.answers = {prompt::kAnswerNo};
+    QVERIFY(reader.window->Start({}));
+    QVERIFY(reader.window->state().novelPath.empty());
+    QTRY_VERIFY_WITH_TIMEOUT(reader.view()->url().path().endsWith(U("/welcome.htm")), 20000);
+  }
 }
 
 void MainWindowTest::CancelledFirstOpenKeepsThePreviousNovel() {

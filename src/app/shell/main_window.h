@@ -247,7 +247,8 @@ class MainWindow : public QMainWindow {
   void SetContextSelectionItemsEnabled(bool enabled);
   void SyncConversionMarks();
   void OnMainWindowDestroying();
-  void ShowWelcomePage();
+  void NavigateToWelcomePage();  // the product site's welcome page
+  void ShowWelcomePage();        // the built-in one, when the site's cannot be loaded
   void EndProgramAtOnce(int status);
   void OnSplitterMoved(int position);
   void ScrollOneScreen(bool down);

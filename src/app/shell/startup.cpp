@@ -119,21 +119,24 @@ bool MainWindow::Start(const QStringList& arguments) {
     addressBox_->show();
   } else if (path.empty()) {
     const Gbk last = state_.recentFiles[0].caption;
-    const qint64 askStart = MonotonicMs();
-    if (!last.empty() && FileExists(FsPath(last)) &&
-        prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
-                     prompt::kQuestionYesNo) == prompt::kAnswerYes) {
-      TraceMilestone("question-ms", MonotonicMs() - askStart);
-      // A page follows: its skeleton loads while the novel is read.
+    if (!last.empty() && FileExists(FsPath(last))) {
+      // With Yes a page of the novel follows: its skeleton loads while the question is up.
       const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(last, state_.paths)));
       if (novelConfig.Exists() && ToInt(novelConfig.ReadingPosition()) >= 1) {
         state_.novel.templateName = TemplateForDisplay(state_.paths, state_.novel.templateName);
         view_->Preload(SkeletonUrl());
       }
-      OpenNovel(last);
-      if (shutDown_) return false;
-      ReturnToLastPosition();
-      if (view_->preloadUnused()) ShowWelcomePage();
+      const qint64 askStart = MonotonicMs();
+      if (prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
+                       prompt::kQuestionYesNo) == prompt::kAnswerYes) {
+        TraceMilestone("question-ms", MonotonicMs() - askStart);
+        OpenNovel(last);
+        if (shutDown_) return false;
+        ReturnToLastPosition();
+        if (view_->preloadUnused()) ShowWelcomePage();
+      } else if (view_->preloadUnused()) {
+        NavigateToWelcomePage();  // the page the skeleton replaced
+      }
     }
   } else {
     // A path relative to the folder the reader was started in becomes a full one, so that the
@@ -163,9 +166,7 @@ void MainWindow::InitMainWindowView() {
   status_->SetPartText(3, U(shell_texts::kStatusBuild) + QString::number(MZ_BUILD_NUMBER));
   status_->SetPartText(4, U(shell_texts::kStatusLines));
   status_->SetPartText(5, U(shell_texts::kStatusCharacters));
-  welcomeGeneration_ =
-      view_->Navigate(QUrl(ProductSiteBase() + QStringLiteral("/View/welcome.htm?Ver=") +
-                           QString::number(MZ_BUILD_NUMBER)));
+  NavigateToWelcomePage();
   SyncConversionMarks();
   SyncOpenVerbMark();
   menus_.filterOn->setChecked(RemoveSpaces(config_.TextFilter()) == display_texts::FilterOn());
@@ -183,6 +184,12 @@ void MainWindow::SyncConversionMarks() {
       menus_.convertNone->setChecked(true);
       break;
   }
+}
+
+void MainWindow::NavigateToWelcomePage() {
+  welcomeGeneration_ =
+      view_->Navigate(QUrl(ProductSiteBase() + QStringLiteral("/View/welcome.htm?Ver=") +
+                           QString::number(MZ_BUILD_NUMBER)));
 }
 
 void MainWindow::ShowWelcomePage() {
