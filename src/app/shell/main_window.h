@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -197,8 +198,16 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // The novel file at `path`, read on a thread of its own while a preloaded page skeleton loads.
+  // Starts reading the novel file at `path` (GBK path text) on a thread of its own, for a
+  // ReadNovel of the same path soon after (the novel to restore, read while the question is up).
+  void StartReadingNovel(const Gbk& path);
+  // The novel file at `path`: the one StartReadingNovel began for it, or read now, on a thread of
+  // its own while a preloaded page skeleton loads. Only the web engine's events run meanwhile.
   NovelFile ReadNovel(const Gbk& path);
+  struct NovelRead {
+    Gbk path;
+    std::future<NovelFile> file;
+  };
   struct Menus {
     QMenu* file = nullptr;
     QMenu* recent = nullptr;
@@ -315,6 +324,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QLockFile> instanceLock_;
   std::unique_ptr<platform::HotKeyBackend> ownHotKeyBackend_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::optional<NovelRead> novelRead_;  // a read started ahead of its ReadNovel
   std::unique_ptr<platform::DesktopSystem> ownDesktop_;
   UpdateCheck* updateCheck_ = nullptr;
   std::unique_ptr<platform::SpeechEngine> ownPinyinVoice_;

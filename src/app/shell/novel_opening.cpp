@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <array>
-#include <thread>
+#include <chrono>
 #include <utility>
 
 #include "app/display/reading_view.h"
@@ -35,20 +35,33 @@ constexpr std::size_t kLoadingWindowBytes = 1048576;
 
 }  // namespace
 
+void MainWindow::StartReadingNovel(const Gbk& path) {
+  novelRead_ = NovelRead{path, std::async(std::launch::async, [fsPath = FsPath(path)] {
+                           return ReadNovelFile(fsPath);
+                         })};
+}
+
 NovelFile MainWindow::ReadNovel(const Gbk& path) {
-  if (!view_->preloadUnused()) return ReadNovelFile(FsPath(path));
-  // A page's skeleton is loading (the reading position at start-up): the novel is read on a
-  // thread of its own while the web engine goes on with the load. Only the loads' events run
-  // meanwhile, no input.
-  NovelFile file;
-  QEventLoop loop;
-  std::thread reader([&file, &loop, fsPath = FsPath(path)] {
-    file = ReadNovelFile(fsPath);
-    QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  reader.join();
-  return file;
+  // A read started for another novel is not needed any more (its end is waited for).
+  std::optional<NovelRead> read = std::exchange(novelRead_, std::nullopt);
+  if (!read || read->path != path) {
+    read.reset();
+    if (!view_->preloadUnused()) return ReadNovelFile(FsPath(path));
+    StartReadingNovel(path);
+    read = std::exchange(novelRead_, std::nullopt);
+  }
+  // A page's skeleton may be loading meanwhile: the web engine's events go on, input waits.
+  if (read->file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, &loop, [&read, &loop] {
+      if (read->file.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+    });
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return read->file.get();
 }
 
 void MainWindow::OpenNovel(const Gbk& path) {

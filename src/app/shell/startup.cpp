@@ -120,11 +120,13 @@ bool MainWindow::Start(const QStringList& arguments) {
   } else if (path.empty()) {
     const Gbk last = state_.recentFiles[0].caption;
     if (!last.empty() && FileExists(FsPath(last))) {
-      // With Yes a page of the novel follows: its skeleton loads while the question is up.
+      // With Yes the novel opens and a page of it follows: the novel is read and the page's
+      // skeleton loads while the question is up.
       const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(last, state_.paths)));
       if (novelConfig.Exists() && ToInt(novelConfig.ReadingPosition()) >= 1) {
         state_.novel.templateName = TemplateForDisplay(state_.paths, state_.novel.templateName);
         view_->Preload(SkeletonUrl());
+        StartReadingNovel(last);
       }
       const qint64 askStart = MonotonicMs();
       if (prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
@@ -134,8 +136,9 @@ bool MainWindow::Start(const QStringList& arguments) {
         if (shutDown_) return false;
         ReturnToLastPosition();
         if (view_->preloadUnused()) ShowWelcomePage();
-      } else if (view_->preloadUnused()) {
-        NavigateToWelcomePage();  // the page the skeleton replaced
+      } else {
+        novelRead_.reset();                                   // its end is waited for
+        if (view_->preloadUnused()) NavigateToWelcomePage();  // the page the skeleton replaced
       }
     }
   } else {
