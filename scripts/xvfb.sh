@@ -18,8 +18,16 @@ start_private_xvfb() {
     echo "Xvfb did not start" >&2
     return 1
   fi
-  export DISPLAY=":$(head -n1 "$file")"
+  local display
+  display=$(head -n1 "$file")
   rm -f "$file"
+  # The server is ready once its socket is there (and it is still running).
+  for _ in $(seq 1 100); do
+    [ -S "/tmp/.X11-unix/X$display" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || { echo "Xvfb ended at once" >&2; return 1; }
+    sleep 0.05
+  done
+  export DISPLAY=":$display"
   unset WAYLAND_DISPLAY
   export QTWEBENGINE_CHROMIUM_FLAGS="${QTWEBENGINE_CHROMIUM_FLAGS:---disable-gpu}"
 }
