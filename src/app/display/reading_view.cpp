@@ -60,7 +60,8 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
   page_->settings()->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
   setPage(page_);
   // The skeletons give their title and text spans a width. The browser they were written for lays
-  // such an inline element out as a box of its own; Chromium needs inline-block for that look.
+  // such an inline element out as a box of its own; Chromium needs inline-block for that look. The
+  // contents table's two columns share its width evenly, whatever the length of their titles.
   QWebEngineScript layout;
   layout.setName(QStringLiteral("mz-span-layout"));
   layout.setInjectionPoint(QWebEngineScript::DocumentReady);
@@ -68,7 +69,8 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
   layout.setRunsOnSubFrames(false);
   layout.setSourceCode(
       QStringLiteral("(function(){var s=document.createElement('style');"
-                     "s.textContent='span#BookName,span#BookContent{display:inline-block}';"
+                     "s.textContent='span#BookName,span#BookContent{display:inline-block}"
+                     "span#BookContent table{table-layout:fixed}';"
                      "(document.head||document.documentElement).appendChild(s);})();"));
   page_->scripts().insert(layout);
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
