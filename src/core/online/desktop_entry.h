@@ -1,5 +1,5 @@
 #pragma once
-// Desktop entry files (the freedesktop.org Desktop Entry Specification): the launcher on the
+// Desktop entry files (the freedesktop.org desktop entry format): the launcher on the
 // desktop, the open-with entry for text files, and reading them back.
 //
 // All texts here are UTF-8 file-system texts (desktop entry files are UTF-8), not GBK.
