@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export LC_ALL=C
 
 targets=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigation
-  fuzz_html_escape fuzz_find fuzz_bookmarks)
+  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect)
 for t in "${targets[@]}"; do
   mkdir -p "$out/$t"
   if [ -d "$here/inputs/$t" ]; then cp "$here/inputs/$t"/* "$out/$t/"; fi
@@ -53,6 +53,7 @@ trap 'rm -rf "$pieces" "$prefix"' EXIT
 
 cp "$pieces"/* "$out/fuzz_encoding/"
 cp "$pieces"/* "$out/fuzz_html_escape/"
+cp "$pieces"/* "$out/fuzz_detect/"
 # The other encodings the reader detects, made from pieces of the GBK novels.
 for p in "$pieces"/*.gbk-*; do
   base="$(basename "$p")"

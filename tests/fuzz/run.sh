@@ -13,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-600}"
 shift || true
 all=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigation
-  fuzz_html_escape fuzz_find fuzz_bookmarks)
+  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
