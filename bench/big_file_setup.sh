@@ -1,4 +1,4 @@
-# Sourced by the bench scripts that run the CLI on the big file of ../shared/corpus/make_big.sh.
+# Sourced by the bench scripts that run the CLI on the big file of tests/corpus/make_big.sh.
 #   bench_setup NAME CLI BIG TOOL...
 # checks that the tools and the CLI are there, builds BIG when it does not exist, and makes a
 # fresh home folder (exported as MZREADER_HOME: built-in defaults only) and a scratch folder
@@ -6,7 +6,7 @@
 bench_setup() {
   local name="$1" cli="$2" big="$3" tool
   shift 3
-  local make_big="${MZ_CORPUS_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/../../shared/corpus}/make_big.sh"
+  local make_big="${MZ_CORPUS_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/tests/corpus}/make_big.sh"
   for tool in "$@"; do
     command -v "$tool" >/dev/null || { echo "$name: $tool is needed" >&2; exit 1; }
   done

@@ -5,7 +5,7 @@
 #
 #   bench/detect_vs_toc.sh CLI_PATH [BIG_FILE]
 #
-# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with ../shared/corpus/make_big.sh when
+# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with tests/corpus/make_big.sh when
 # it does not exist. Goal: detect within 1.5x of toc. Measure a Release build
 # (cmake -DCMAKE_BUILD_TYPE=Release). Needs hyperfine and jq.
 set -euo pipefail

@@ -5,7 +5,7 @@
 #
 #   bench/find_vs_ripgrep.sh CLI_PATH [BIG_FILE] [WORD]
 #
-# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with ../shared/corpus/make_big.sh when
+# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with tests/corpus/make_big.sh when
 # it does not exist; WORD (UTF-8) defaults to 量子计算机. Use a Release build of the CLI. Goal: the
 # CLI within 1.5x of ripgrep (1.0x hoped for). Needs hyperfine, ripgrep, jq.
 set -euo pipefail

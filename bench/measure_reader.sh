@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the reader window on a private X server, for the big file of the corpus (about 67 MB,
-# built by ../shared/corpus/make_big.sh) and for xiyouji (1.4 MB):
+# built by tests/corpus/make_big.sh) and for xiyouji (1.4 MB):
 #   - process start -> first page written: the reader starts with no argument, the restore question
 #     is answered Yes with xdotool, the novel opens and its reading position is shown; also without
 #     the time the question stood on the screen;
@@ -27,7 +27,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/xvfb.sh"
 build="${1:-$root/build}"
 big="${2:-/tmp/big_shared.gbk.txt}"
-corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
+corpus="${MZ_CORPUS_DIR:-$root/tests/corpus}"
 runs="${RUNS:-3}"
 reader="$build/src/app/mzreader"
 cli="$build/src/cli/mzreader-cli"

@@ -1,4 +1,4 @@
-// PaginateNovel on the big file built by ../shared/corpus/make_big.sh (67 MB, 70 volumes, 5 827
+// PaginateNovel on the big file built by tests/corpus/make_big.sh (67 MB, 70 volumes, 5 827
 // chapters): mode "支持分卷" and "直接分页" with the default patterns, and mode "按字数分"; and
 // DetectHeadings on the same text.
 //
@@ -41,7 +41,7 @@ mz::PaginationSettings Settings(const mz::Gbk& mode) {
 void Paginate(benchmark::State& state, const mz::Gbk& mode) {
   const mz::Gbk& text = BigText();
   if (text.empty()) {
-    state.SkipWithError("no big file: run ../shared/corpus/make_big.sh and set MZ_BIG_FILE");
+    state.SkipWithError("no big file: run tests/corpus/make_big.sh and set MZ_BIG_FILE");
     return;
   }
   const mz::PaginationSettings settings = Settings(mode);

@@ -5,7 +5,7 @@
 #
 #   bench/toc_vs_ripgrep.sh CLI_PATH [BIG_FILE]
 #
-# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with ../shared/corpus/make_big.sh when
+# BIG_FILE defaults to /tmp/big_shared.gbk.txt and is built with tests/corpus/make_big.sh when
 # it does not exist. Goals: the CLI within 0.4x of ripgrep's time (aim: 0.3x), peak RSS within
 # 1.5x the file size. Needs hyperfine, ripgrep, jq, taskset and GNU time (/usr/bin/time).
 set -euo pipefail

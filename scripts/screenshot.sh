@@ -13,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-$root/docs/screenshot.png}"
 build="${2:-$root/build}"
 reader="$build/src/app/mzreader"
-corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
+corpus="${MZ_CORPUS_DIR:-$root/tests/corpus}"
 
 for tool in Xvfb xdotool import iconv; do
   command -v "$tool" >/dev/null || { echo "screenshot: $tool is needed" >&2; exit 1; }

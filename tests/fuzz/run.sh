@@ -7,7 +7,7 @@
 # Each target keeps what it learns in build-fuzz/fuzz/<target>/corpus (reused by the next run) and
 # writes any failing input to build-fuzz/fuzz/<target>/ as crash-*, leak-*, timeout-* or oom-*.
 # Prints per target how long it ran, its executions and what it found; exits 1 when anything was
-# found. MZ_CORPUS_DIR names the corpus folder (default ../shared/corpus beside the checkout).
+# found. MZ_CORPUS_DIR names the corpus folder (default tests/corpus of the checkout).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-600}"
@@ -16,7 +16,7 @@ all=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigati
   fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
-corpus="${MZ_CORPUS_DIR:-$root/../shared/corpus}"
+corpus="${MZ_CORPUS_DIR:-$root/tests/corpus}"
 build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
