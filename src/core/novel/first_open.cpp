@@ -61,7 +61,7 @@ FirstOpenForm::FirstOpenForm(std::string_view novelName, const FirstOpenDefaults
     c.sizeEditEnabled = true;
   }
   pageSize_ = DecimalText(ToInt(defaults.pageSize));
-  boxes_.ShowPatterns(defaults.pagePattern, defaults.volumePattern);
+  LoadHeadingBoxes(BoxControls(), boxes_, defaults.pagePattern, defaults.volumePattern);
 }
 
 void FirstOpenForm::ToggleSizeMode(bool checked) {
@@ -111,16 +111,17 @@ void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
   FirstOpenControls& c = controls_;
   const bool patterns =
       suggestion.page.isPattern || (suggestion.volume && suggestion.volume->isPattern);
+  // Boxes that opened with patterns show expressions first, as the rest expects.
+  if (c.advancedChecked) boxes_.ToExpressions();
   boxes_.SetPageDigits(DefaultDigitClass());
   if (suggestion.volume) {
     boxes_.SetVolumeDigits(DefaultDigitClass());
     boxes_.SetVolumeText(suggestion.volume->text);
   }
   if (patterns) {
-    boxes_.SetPageText(suggestion.page.Pattern());
-    boxes_.SetVolumeText(suggestion.volume
-                             ? suggestion.volume->Pattern()
-                             : ExpressionToPattern(boxes_.volumeText(), boxes_.volumeDigits()));
+    // Found patterns stay what they are through every change between the modes.
+    boxes_.KeepPatterns(suggestion.page.Pattern(), suggestion.volume ? suggestion.volume->Pattern()
+                                                                     : boxes_.VolumePattern(false));
   } else {
     boxes_.SetPageText(suggestion.page.text);
   }

@@ -71,7 +71,8 @@ class FirstOpenForm {
   // else as "直接分页"), the name box = `novelName`, the size box = the integer value of
   // `defaults.pageSize` in decimal, and both patterns turned into expressions with their digit
   // classes ("第X章[ |　]*" for the default page pattern; DefaultDigitClass() for a pattern without
-  // a digit group).
+  // a digit group). A pattern without an expression of its own checks "高级模式" instead, and both
+  // boxes show the patterns as stored (LoadHeadingBoxes).
   FirstOpenForm(std::string_view novelName, const FirstOpenDefaults& defaults);
 
   [[nodiscard]] const FirstOpenControls& controls() const noexcept { return controls_; }

@@ -4,43 +4,73 @@
 
 namespace mz {
 
+bool SurvivesExpressionRoundTrip(std::string_view pattern) {
+  const ExpressionParts parts = PatternToExpression(pattern);
+  return ExpressionToPattern(parts.expression, DigitClassAfter(parts, {})) == pattern;
+}
+
+bool HeadingExpressions::Box::ShowsStoredExpression() const {
+  return shown && text == shown->expression && digits == shown->digits;
+}
+
+Gbk HeadingExpressions::Box::Pattern(bool advanced) const {
+  if (advanced) return text;
+  return ShowsStoredExpression() ? *stored : ExpressionToPattern(text, digits);
+}
+
+void HeadingExpressions::Box::Load(std::string_view pattern, std::string_view digitClass) {
+  text = Gbk(pattern);
+  digits = Gbk(digitClass);
+  stored = text;
+  shown.reset();
+}
+
+void HeadingExpressions::Box::ToPattern() { text = Pattern(false); }
+
+void HeadingExpressions::Box::ToExpression() {
+  if (ShowsStoredExpression()) return;
+  const bool showsStored = text == stored;
+  ExpressionParts parts = PatternToExpression(text);
+  digits = DigitClassAfter(parts, digits);
+  text = std::move(parts.expression);
+  if (showsStored) shown = Shown{text, digits};
+}
+
 void HeadingExpressions::ShowPatterns(std::string_view pagePattern,
                                       std::string_view volumePattern) {
-  pageText_ = Gbk(pagePattern);
-  volumeText_ = Gbk(volumePattern);
-  pageDigits_.clear();
-  volumeDigits_.clear();
+  page_.Load(pagePattern, {});
+  volume_.Load(volumePattern, {});
   ToExpressions();
 }
 
 void HeadingExpressions::KeepPatterns(std::string_view pagePattern,
                                       std::string_view volumePattern) {
-  pageText_ = Gbk(pagePattern);
-  volumeText_ = Gbk(volumePattern);
-  pageDigits_ = DefaultDigitClass();
-  volumeDigits_ = DefaultDigitClass();
+  page_.Load(pagePattern, DefaultDigitClass());
+  volume_.Load(volumePattern, DefaultDigitClass());
 }
 
 void HeadingExpressions::ToPatterns() {
-  pageText_ = ExpressionToPattern(pageText_, pageDigits_);
-  volumeText_ = ExpressionToPattern(volumeText_, volumeDigits_);
+  page_.ToPattern();
+  volume_.ToPattern();
 }
 
 void HeadingExpressions::ToExpressions() {
-  ExpressionParts page = PatternToExpression(pageText_);
-  pageDigits_ = DigitClassAfter(page, pageDigits_);
-  pageText_ = std::move(page.expression);
-  ExpressionParts volume = PatternToExpression(volumeText_);
-  volumeDigits_ = DigitClassAfter(volume, volumeDigits_);
-  volumeText_ = std::move(volume.expression);
+  page_.ToExpression();
+  volume_.ToExpression();
 }
 
-Gbk HeadingExpressions::PagePattern(bool advanced) const {
-  return advanced ? pageText_ : ExpressionToPattern(pageText_, pageDigits_);
-}
-
-Gbk HeadingExpressions::VolumePattern(bool advanced) const {
-  return advanced ? volumeText_ : ExpressionToPattern(volumeText_, volumeDigits_);
+void LoadHeadingBoxes(HeadingBoxControls c, HeadingExpressions& boxes, std::string_view pagePattern,
+                      std::string_view volumePattern) {
+  if (!SurvivesExpressionRoundTrip(pagePattern) || !SurvivesExpressionRoundTrip(volumePattern)) {
+    c.advancedChecked = true;
+    c.pageLinkEnabled = false;
+    c.volumeLinkEnabled = false;
+  }
+  if (c.advancedChecked) {
+    boxes.KeepPatterns(pagePattern, volumePattern);
+  } else {
+    boxes.ShowPatterns(pagePattern, volumePattern);
+  }
 }
 
 void ToggleVolumeBox(HeadingBoxControls c, bool checked) {

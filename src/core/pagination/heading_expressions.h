@@ -3,24 +3,36 @@
 // class of each. A text is an expression ("第X章 *") with its digit class, or, in the advanced
 // mode, a pattern as the user types it. Texts are GBK; see expression.h for expressions and
 // patterns.
+//
+// Not every pattern has an expression: "(?im)^Chapter[ \t]+([IVX]{1,9})(.*?)\n" shown as an
+// expression and turned back gives another pattern. So a box remembers the stored pattern it was
+// loaded with, and while the box shows that pattern, or the expression it was shown as with the
+// same digit class, the box stands for the stored pattern byte for byte: a box the user did not
+// change never changes a stored pattern.
 
+#include <optional>
 #include <string_view>
 
 #include "core/text/gbk.h"
 
 namespace mz {
 
+// True when `pattern` comes back unchanged from its expression: ExpressionToPattern of
+// PatternToExpression(pattern) with the pattern's own digit group (DefaultDigitClass() without
+// one) is `pattern`. The default patterns do; "(?im)^Chapter[ \t]+(.*?)\n" does not.
+[[nodiscard]] bool SurvivesExpressionRoundTrip(std::string_view pattern);
+
 class HeadingExpressions {
  public:
-  [[nodiscard]] const Gbk& pageText() const noexcept { return pageText_; }
-  [[nodiscard]] const Gbk& volumeText() const noexcept { return volumeText_; }
-  [[nodiscard]] const Gbk& pageDigits() const noexcept { return pageDigits_; }
-  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return volumeDigits_; }
+  [[nodiscard]] const Gbk& pageText() const noexcept { return page_.text; }
+  [[nodiscard]] const Gbk& volumeText() const noexcept { return volume_.text; }
+  [[nodiscard]] const Gbk& pageDigits() const noexcept { return page_.digits; }
+  [[nodiscard]] const Gbk& volumeDigits() const noexcept { return volume_.digits; }
 
-  void SetPageText(std::string_view text) { pageText_ = Gbk(text); }
-  void SetVolumeText(std::string_view text) { volumeText_ = Gbk(text); }
-  void SetPageDigits(std::string_view digitClass) { pageDigits_ = Gbk(digitClass); }
-  void SetVolumeDigits(std::string_view digitClass) { volumeDigits_ = Gbk(digitClass); }
+  void SetPageText(std::string_view text) { page_.text = Gbk(text); }
+  void SetVolumeText(std::string_view text) { volume_.text = Gbk(text); }
+  void SetPageDigits(std::string_view digitClass) { page_.digits = Gbk(digitClass); }
+  void SetVolumeDigits(std::string_view digitClass) { volume_.digits = Gbk(digitClass); }
 
   // Stored patterns shown as expressions, each with its own digit class (DefaultDigitClass() for
   // a pattern without a digit group). The default page pattern shows as "第X章[ |　]*".
@@ -28,22 +40,38 @@ class HeadingExpressions {
   // Stored patterns kept as they are for the advanced mode; both classes DefaultDigitClass().
   void KeepPatterns(std::string_view pagePattern, std::string_view volumePattern);
 
-  // Into the advanced mode: both texts become the patterns of their expressions.
+  // Into the advanced mode: both texts become the patterns of their expressions (a box showing its
+  // stored pattern's expression that pattern).
   void ToPatterns();
   // Out of the advanced mode: both texts become expressions again. A pattern's digit group becomes
-  // its digit class; a text without a group keeps the class in force.
+  // its digit class; a text without a group keeps the class in force. A box that shows its stored
+  // pattern's expression stays as it is.
   void ToExpressions();
 
   // The patterns to store: the texts as typed when `advanced`, else each expression's pattern with
-  // its digit class.
-  [[nodiscard]] Gbk PagePattern(bool advanced) const;
-  [[nodiscard]] Gbk VolumePattern(bool advanced) const;
+  // its digit class (a box showing its stored pattern's expression that pattern).
+  [[nodiscard]] Gbk PagePattern(bool advanced) const { return page_.Pattern(advanced); }
+  [[nodiscard]] Gbk VolumePattern(bool advanced) const { return volume_.Pattern(advanced); }
 
  private:
-  Gbk pageText_;
-  Gbk volumeText_;
-  Gbk pageDigits_;
-  Gbk volumeDigits_;
+  struct Shown {
+    Gbk expression;
+    Gbk digits;
+  };
+  struct Box {
+    Gbk text;
+    Gbk digits;
+    std::optional<Gbk> stored;   // the pattern the box was loaded with
+    std::optional<Shown> shown;  // how `stored` was last shown as an expression
+
+    [[nodiscard]] bool ShowsStoredExpression() const;
+    [[nodiscard]] Gbk Pattern(bool advanced) const;
+    void Load(std::string_view pattern, std::string_view digitClass);
+    void ToPattern();
+    void ToExpression();
+  };
+  Box page_;
+  Box volume_;
 };
 
 // The states of the controls beside the two boxes that both pagination dialogs share: the
@@ -56,6 +84,13 @@ struct HeadingBoxControls {
   bool& volumeLinkEnabled;
   bool& volumeComboEnabled;
 };
+
+// Stored patterns into the boxes as a dialog opens. With the advanced mode checked they stay
+// patterns. Otherwise they show as expressions, unless one of them does not survive the round
+// trip (SurvivesExpressionRoundTrip): then the advanced mode is checked, both links are disabled
+// and both boxes show their patterns as stored.
+void LoadHeadingBoxes(HeadingBoxControls c, HeadingExpressions& boxes, std::string_view pagePattern,
+                      std::string_view volumePattern);
 
 // The volume check box clicked: the volume box follows it, and its "X定义" link too unless the
 // advanced mode is on.

@@ -58,11 +58,7 @@ void PaginationPageForm::Load(const PaginationValues& program,
 
   const PaginationValues& shown = novel ? *novel : program;
   pageSize_ = DecimalText(ToInt(shown.pageSize));
-  if (c.advancedChecked) {
-    boxes_.KeepPatterns(shown.pagePattern, shown.volumePattern);
-  } else {
-    boxes_.ShowPatterns(shown.pagePattern, shown.volumePattern);
-  }
+  LoadHeadingBoxes(BoxControls(), boxes_, shown.pagePattern, shown.volumePattern);
 }
 
 void PaginationPageForm::ChooseBySize() {

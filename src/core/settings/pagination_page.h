@@ -85,7 +85,9 @@ class PaginationPageForm {
   // The texts come from `novel` when given, else from `program`; the size box shows the integer
   // value of the size in decimal. With the advanced mode (still) checked the texts stay patterns
   // and both digit classes are DefaultDigitClass(); otherwise both become expressions with their
-  // digit classes (DefaultDigitClass() for a pattern without a digit group).
+  // digit classes (DefaultDigitClass() for a pattern without a digit group). A pattern that has
+  // no expression of its own (SurvivesExpressionRoundTrip) checks the advanced mode and both
+  // texts stay patterns, so that OK without changes writes them back as they were.
   void Load(const PaginationValues& program, const std::optional<PaginationValues>& novel);
 
   void SetPageText(std::string_view text) { boxes_.SetPageText(text); }

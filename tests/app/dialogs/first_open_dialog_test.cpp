@@ -412,6 +412,45 @@ class FirstOpenDialogTest : public QObject {
              checked.contains(U("选择框_分卷")) ? "支持分卷"_gbk : "直接分页"_gbk);
   }
 
+  // A pattern without an expression of its own, found in the novel or stored as the program's
+  // default, comes back unchanged from every change between the modes.
+  void aPatternSurvivesEveryRoundTrip_data() {
+    QTest::addColumn<bool>("found");
+    QTest::newRow("found in the novel") << true;
+    QTest::newRow("program default") << false;
+  }
+  void aPatternSurvivesEveryRoundTrip() {
+    QFETCH(bool, found);
+    QString english = U("(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(?![A-Z0-9])(.*?)\\n");
+    std::string text;
+    for (const char* n : {"I", "II", "III"}) {
+      text += std::string("CHAPTER ") + n + "\r\n\r\n";
+      for (int k = 0; k < 3; ++k)
+        text += "It was a dark night and the wind blew over the moor.\r\n";
+    }
+    if (!found) QVERIFY(config_->Write("程序"_gbk, "页表达式"_gbk, ToGbk(english)));
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    auto* advanced = Child<QCheckBox>(&dialog, "选择框_高级");
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    if (found) {
+      dialog.FindHeadingsIn(text);
+      QTRY_VERIFY_WITH_TIMEOUT(!dialog.preview()->suggestions().empty(), 20000);
+      QVERIFY(dialog.preview()->suggestions().front().page.isPattern);
+      english =
+          QString::fromStdString(GbkToUtf8(dialog.preview()->suggestions().front().page.text));
+    }
+    QVERIFY(advanced->isChecked());
+    QCOMPARE(page->currentText(), english);
+    advanced->click();
+    QVERIFY(!advanced->isChecked());
+    advanced->click();
+    QCOMPARE(page->currentText(), english);
+    advanced->click();
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "页表达式"), ToGbk(english));
+  }
+
   void thePreviewFollowsTheBoxes() {
     const Gbk text = Novel("回", 5, true);
     FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));

@@ -589,6 +589,23 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(host_->calls, QStringList{U("OpenNovel novels/山海.txt")});
   }
 
+  // A detected pattern without an expression of its own shows in the advanced mode; OK without
+  // changes stores it unchanged in both files.
+  void aDetectedPatternIsShownAndStoredUnchanged() {
+    OpenNovelInHost();
+    const Gbk english = "(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(?![A-Z0-9])(.*?)\\n";
+    QVERIFY(IniWrite(NovelPath(), "设定"_gbk, "页表达式"_gbk, english));
+    host_->state().novel.settingsTab = 1;
+    SettingsWindow window(*host_);
+    QVERIFY(Child<QCheckBox>(&window, "选择框_分页_高级模式")->isChecked());
+    QVERIFY(!Child<QLabel>(&window, "超级链接框_分页_X页")->isEnabled());
+    QCOMPARE(ToGbk(Child<QComboBox>(&window, "组合框_分页_页表达式")->currentText()), english);
+    Child<QPushButton>(&window, "按钮2")->click();
+    QCOMPARE(IniRead(NovelPath(), "设定"_gbk, "页表达式"_gbk), english);
+    QCOMPARE(host_->config().PagePattern(), english);
+    QCOMPARE(host_->config().VolumePattern(), DefaultVolumeExpr());
+  }
+
   void aFailedWriteSaysSoAndKeepsTheWindowOpen() {
     host_->state().novel.settingsTab = 3;
     SettingsWindow window(*host_);

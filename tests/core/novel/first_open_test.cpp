@@ -212,6 +212,42 @@ TEST(FirstOpenForm, APatternWithoutDigitGroupGetsTheDefaultClass) {
   EXPECT_EQ(form.Accept().pagePattern, DefaultPageExpr());
 }
 
+// A pattern that has no expression of its own, from the program defaults or found in the novel,
+// opens in "高级模式" and comes back unchanged from every change between the modes.
+TEST(FirstOpenForm, APatternWithoutAnExpressionSurvivesTheModes) {
+  const Gbk english = "(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(?![A-Z0-9])(.*?)\\n";
+  HeadingSuggestion found;
+  found.page = {english, true, 24};
+  HeadingSuggestion chapters;
+  chapters.page = {"第X回 *"_gbk, false, 100};
+  const struct {
+    const char* name;
+    Gbk pagePattern, volumePattern;       // the program defaults
+    const HeadingSuggestion* suggestion;  // found in the novel, if any
+    Gbk page, volume;                     // what OK writes after leaving 高级模式
+  } cases[] = {
+      {"found", DefaultPageExpr(), DefaultVolumeExpr(), &found, english, DefaultVolumeExpr()},
+      {"default page", english, DefaultVolumeExpr(), nullptr, english, DefaultVolumeExpr()},
+      {"default volume, found chapters", DefaultPageExpr(), english, &chapters,
+       ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass()), english},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstOpenForm form("书"_gbk, {ModeDirect(), c.volumePattern, c.pagePattern, "10000"});
+    if (c.suggestion != nullptr) form.ApplySuggestion(*c.suggestion);
+    if (form.controls().advancedChecked) {
+      EXPECT_EQ(form.Accept().pagePattern, c.page);
+      EXPECT_EQ(form.Accept().volumePattern, c.volume);
+      form.UpdateAdvancedMode(false);
+    }
+    EXPECT_EQ(form.Accept().pagePattern, c.page);
+    EXPECT_EQ(form.Accept().volumePattern, c.volume);
+    form.UpdateAdvancedMode(true);
+    EXPECT_EQ(form.pageText(), c.page);
+    EXPECT_EQ(form.volumeText(), c.volume);
+  }
+}
+
 TEST(FirstOpenForm, TypedValuesReachTheChoice) {
   FirstOpenForm form("旧名"_gbk, BuiltInDefaults(ModeBySize()));
   form.SetNovelName("新名"_gbk);

@@ -172,6 +172,36 @@ TEST(PaginationPageForm, ReloadWithTheAdvancedModeStillCheckedKeepsPatterns) {
   EXPECT_EQ(form.pageText(), "第X章[ |　]*"_gbk);
 }
 
+// A detected pattern that has no expression of its own opens in the advanced mode, and OK
+// without changes, or after leaving the advanced mode and coming back, stores it unchanged.
+TEST(PaginationPageForm, APatternWithoutAnExpressionIsStoredAsItWas) {
+  const Gbk english = "(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(?![A-Z0-9])(.*?)\\n";
+  const struct {
+    const char* name;
+    std::function<void(PaginationPageForm&)> edit;
+  } cases[] = {
+      {"unchanged", [](PaginationPageForm&) {}},
+      {"advanced off", [](PaginationPageForm& f) { f.ToggleAdvanced(false); }},
+      {"advanced off and on",
+       [](PaginationPageForm& f) {
+         f.ToggleAdvanced(false);
+         f.ToggleAdvanced(true);
+       }},
+      {"a volume preset", [](PaginationPageForm& f) { f.ChooseVolumePreset("第X部 *"_gbk); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PaginationPageForm form;
+    form.Load(Program("直接分页"),
+              PaginationValues{"直接分页"_gbk, english, DefaultVolumeExpr(), "10000"});
+    EXPECT_TRUE(form.controls().advancedChecked);
+    EXPECT_FALSE(form.controls().pageLinkEnabled);
+    EXPECT_EQ(form.pageText(), english);
+    c.edit(form);
+    EXPECT_EQ(form.Accept().pagePattern, english);
+  }
+}
+
 TEST(PaginationPageForm, AcceptGivesTheModeAndThePatterns) {
   struct Case {
     const char* name;
