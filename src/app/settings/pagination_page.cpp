@@ -180,9 +180,10 @@ void PaginationPage::Load() {
   const AppState& state = host_.state();
   const NovelConfig novelConfig(FsPath(state.novelConfigPath));
   if (novelConfig.Exists()) {
-    novel = PaginationValues{program.mode, novelConfig.PagePattern(program.pagePattern),
-                             novelConfig.VolumePattern(program.volumePattern),
-                             novelConfig.PageSize(program.pageSize)};
+    // The novel's own settings: OK writes them back into its file.
+    novel = PaginationValues{
+        novelConfig.PaginationMode(program.mode), novelConfig.PagePattern(program.pagePattern),
+        novelConfig.VolumePattern(program.volumePattern), novelConfig.PageSize(program.pageSize)};
   }
   form_.Load(program, novel);
   ShowForm();

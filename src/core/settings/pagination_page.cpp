@@ -21,7 +21,8 @@ const std::array<Gbk, 3>& PaginationVolumePresets() {
 void PaginationPageForm::Load(const PaginationValues& program,
                               const std::optional<PaginationValues>& novel) {
   PaginationPageControls& c = controls_;
-  if (program.mode == ModeBySize()) {
+  const PaginationValues& shown = novel ? *novel : program;
+  if (shown.mode == ModeBySize()) {
     c.bySizeChecked = true;
     c.byExpressionChecked = false;
     c.sizeEditEnabled = true;
@@ -31,7 +32,7 @@ void PaginationPageForm::Load(const PaginationValues& program,
     c.volumeComboEnabled = false;
     c.pageLinkEnabled = false;
     c.volumeLinkEnabled = false;
-  } else if (program.mode == ModeDirect()) {
+  } else if (shown.mode == ModeDirect()) {
     c.bySizeChecked = false;
     c.byExpressionChecked = true;
     c.sizeEditEnabled = false;
@@ -56,7 +57,6 @@ void PaginationPageForm::Load(const PaginationValues& program,
     c.volumeLinkEnabled = true;
   }
 
-  const PaginationValues& shown = novel ? *novel : program;
   pageSize_ = DecimalText(ToInt(shown.pageSize));
   LoadHeadingBoxes(BoxControls(), boxes_, shown.pagePattern, shown.volumePattern);
 }

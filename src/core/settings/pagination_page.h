@@ -73,7 +73,9 @@ class PaginationPageForm {
   [[nodiscard]] const Gbk& volumeDigits() const noexcept { return boxes_.volumeDigits(); }
   [[nodiscard]] const Gbk& pageSizeText() const noexcept { return pageSize_; }  // 编辑框_分页_字数
 
-  // The page becoming current. The controls follow the program-wide mode `program.mode`:
+  // The page becoming current, with the values of the open novel's NovelConfig as `novel` when
+  // that file exists (each key it lacks taken from `program`), else those of ProgramConfig. The
+  // controls follow the mode shown, the novel's own when given:
   //   "按字数分": the size radio and box; the advanced mode, "支持分卷", both boxes and both links
   //     disabled (their check states stay).
   //   "直接分页": the expression radio; the volume box and link disabled, "支持分卷" enabled and
@@ -82,12 +84,12 @@ class PaginationPageForm {
   //   "支持分卷" and any other value: the expression radio; the advanced mode enabled and
   //     unchecked; "支持分卷" enabled and checked; both boxes and both links enabled.
   // So a page shown again after a switch to another page comes back in its stored state.
-  // The texts come from `novel` when given, else from `program`; the size box shows the integer
-  // value of the size in decimal. With the advanced mode (still) checked the texts stay patterns
-  // and both digit classes are DefaultDigitClass(); otherwise both become expressions with their
-  // digit classes (DefaultDigitClass() for a pattern without a digit group). A pattern that has
-  // no expression of its own (SurvivesExpressionRoundTrip) checks the advanced mode and both
-  // texts stay patterns, so that OK without changes writes them back as they were.
+  // The size box shows the integer value of the size in decimal. With the advanced mode (still)
+  // checked the texts stay patterns and both digit classes are DefaultDigitClass(); otherwise
+  // both become expressions with their digit classes (DefaultDigitClass() for a pattern without a
+  // digit group). A pattern that has no expression of its own (SurvivesExpressionRoundTrip)
+  // checks the advanced mode and both texts stay patterns, so that OK without changes writes them
+  // back as they were.
   void Load(const PaginationValues& program, const std::optional<PaginationValues>& novel);
 
   void SetPageText(std::string_view text) { boxes_.SetPageText(text); }

@@ -606,6 +606,20 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(host_->config().VolumePattern(), DefaultVolumeExpr());
   }
 
+  // The page shows the open novel's own mode: OK without changes keeps its volumes.
+  void paginationPageShowsTheNovelsOwnMode() {
+    OpenNovelInHost();
+    QVERIFY(IniWrite(NovelPath(), "设定"_gbk, "分页方式"_gbk, "支持分卷"_gbk));
+    QVERIFY(host_->config().SetPaginationMode("直接分页"_gbk));
+    host_->state().novel.settingsTab = 1;
+    SettingsWindow window(*host_);
+    QVERIFY(Child<QCheckBox>(&window, "选择框_分页_支持分卷")->isChecked());
+    QVERIFY(Child<QComboBox>(&window, "组合框_分页_卷表达式")->isEnabled());
+    Child<QPushButton>(&window, "按钮2")->click();
+    QCOMPARE(IniRead(NovelPath(), "设定"_gbk, "分页方式"_gbk), "支持分卷"_gbk);
+    QCOMPARE(host_->calls, QStringList{U("OpenNovel novels/山海.txt")});
+  }
+
   void aFailedWriteSaysSoAndKeepsTheWindowOpen() {
     host_->state().novel.settingsTab = 3;
     SettingsWindow window(*host_);

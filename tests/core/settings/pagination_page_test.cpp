@@ -73,16 +73,38 @@ TEST(PaginationPageForm, LoadFollowsTheProgramMode) {
 
 TEST(PaginationPageForm, TheOpenNovelsValuesWinOverTheProgramOnes) {
   PaginationPageForm form;
-  const PaginationValues novel{"按字数分"_gbk, "^第([0-9]{1,3})回(.*?)\\n"_gbk, "卷(.*?)\\n"_gbk,
+  const PaginationValues novel{"直接分页"_gbk, "^第([0-9]{1,3})回(.*?)\\n"_gbk, "卷(.*?)\\n"_gbk,
                                " 500abc"};
-  form.Load(Program("直接分页"), novel);
-  EXPECT_EQ(form.controls(), Direct());  // the controls follow the program-wide mode
+  form.Load(Program("支持分卷"), novel);
+  EXPECT_EQ(form.controls(), Direct());
   EXPECT_EQ(form.pageText(), "^第X回*"_gbk);
   EXPECT_EQ(form.pageDigits(), "([0-9]{1,3})");
   // A pattern without a digit group goes on with the default class.
   EXPECT_EQ(form.volumeText(), "卷*"_gbk);
   EXPECT_EQ(form.volumeDigits(), DefaultDigitClass());
   EXPECT_EQ(form.pageSizeText(), "500");
+}
+
+// The page shows the open novel's own mode, so that OK writes it back as it was.
+TEST(PaginationPageForm, TheOpenNovelsModeWinsOverTheProgramOne) {
+  const struct {
+    const char* program;
+    const char* novel;
+  } cases[] = {
+      {"直接分页", "支持分卷"}, {"支持分卷", "直接分页"}, {"直接分页", "按字数分"},
+      {"按字数分", "支持分卷"}, {"按字数分", "直接分页"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " / " + c.novel);
+    PaginationPageForm form;
+    PaginationValues novel = Program(c.novel);
+    novel.pageSize = "800";
+    form.Load(Program(c.program), novel);
+    EXPECT_EQ(form.controls(), Loaded(c.novel).controls());
+    const PaginationChoice choice = form.Accept();
+    EXPECT_EQ(GbkToUtf8(choice.mode), c.novel);
+    EXPECT_EQ(choice.pageSize, "800");
+  }
 }
 
 TEST(PaginationPageForm, EnableRulesOfTheRadioButtonsAndCheckBoxes) {
