@@ -17,6 +17,7 @@
 #include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/site.h"
+#include "app/shell/user_prompt.h"
 #include "app/shell/window_parts.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
@@ -181,14 +182,6 @@ void DisplayPage::BrowseBackground() {
 void DisplayPage::LookUpNovel() { host_.OpenAddress(NovelInfoUrl(ToGbk(novelName_->text()))); }
 
 bool DisplayPage::Apply() {
-  AppState& state = host_.state();
-  state.novel.templateName = ToGbk(templates_->currentText());
-  host_.ShowTemplateSkeleton();
-
-  state.novel.novelName = ToGbk(novelName_->text());
-  const NovelConfig novel(FsPath(state.novelConfigPath));
-  if (novel.Exists()) (void)novel.SetNovelName(state.novel.novelName);
-
   DisplayPageValues page = values_;
   page.backColor = backColor_->color();
   page.fontColor = fontColor_->color();
@@ -197,6 +190,24 @@ bool DisplayPage::Apply() {
   page.backFixed = backFixed_->isChecked();
   page.backImage = ToGbk(backImage_->text());
   page.scrollSpeed = ToGbk(scrollSpeed_->text());
+  if (const DisplayPageError error = CheckDisplayPage(page); error != DisplayPageError::None) {
+    // Nothing is applied; the box to correct gets the focus with its text selected.
+    host_.prompt().Ask(FromGbk(DisplayPageErrorMessage(error)), U(texts::kTitleError),
+                       prompt::kError);
+    QLineEdit* box = error == DisplayPageError::LineSpacing ? lineSpacing_ : scrollSpeed_;
+    box->setFocus(Qt::OtherFocusReason);
+    box->selectAll();
+    return false;
+  }
+
+  AppState& state = host_.state();
+  state.novel.templateName = ToGbk(templates_->currentText());
+  host_.ShowTemplateSkeleton();
+
+  state.novel.novelName = ToGbk(novelName_->text());
+  const NovelConfig novel(FsPath(state.novelConfigPath));
+  if (novel.Exists()) (void)novel.SetNovelName(state.novel.novelName);
+
   state.style = StyleFromDisplayPage(shownStyle_, page);
   host_.BuildStyleSheet();
   return true;

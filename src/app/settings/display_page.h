@@ -2,11 +2,12 @@
 // Page 0 "常规" of the settings window: the display style (colours, font, line spacing,
 // background picture, scroll speed), the page template and the novel's name.
 //
-// OK: the reading view goes to the chosen template's skeleton, the novel's name goes into
-// NovelInfo and, when the file exists, into NovelConfig "设定"/"小说名称", and the style is
-// rebuilt through BuildStyleSheet (ProgramConfig "显示区", the template's View.ini and
-// "程序"/"显示模板"). Choosing a template changes the style's colours at once, even when the
-// window is then cancelled. The rules live in core/settings/display_page.h.
+// OK refuses a line spacing or scroll interval that is no number above 0: it says which box is
+// wrong, and nothing is applied. Otherwise the reading view goes to the chosen template's skeleton,
+// the novel's name goes into NovelInfo and, when the file exists, into NovelConfig
+// "设定"/"小说名称", and the style is rebuilt through BuildStyleSheet (ProgramConfig "显示区", the
+// template's View.ini and "程序"/"显示模板"). Choosing a template changes the style's colours at
+// once, even when the window is then cancelled. The rules live in core/settings/display_page.h.
 
 #include <QString>
 #include <functional>

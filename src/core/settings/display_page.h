@@ -32,6 +32,17 @@ struct DisplayPageValues {
 [[nodiscard]] DisplayPageValues DisplayPageFromStyle(const DisplayStyle& style,
                                                      std::string_view storedScrollSpeed);
 
+// The number box OK refuses, the first of them in the page's order. The line spacing must be a
+// decimal number above 0 ("1.5", "2", ".8"; not "abc", "1,5", "0" or "2em"); the scroll interval
+// a whole number of milliseconds above 0. Spaces around either are allowed. Such values would
+// collapse every chapter into one line or make the page scroll without pause.
+enum class DisplayPageError { None, LineSpacing, ScrollSpeed };
+[[nodiscard]] DisplayPageError CheckDisplayPage(const DisplayPageValues& page);
+
+// The message for a refused box, naming it (GBK); empty for None.
+// LineSpacing -> "“行间距”必须是大于0的数字，例如 1.5！"
+[[nodiscard]] Gbk DisplayPageErrorMessage(DisplayPageError error);
+
 // The style OK makes of the page, from the style `before` it was shown. The two number boxes are
 // read by the platform's rules (a text without leading digits gives 0). The weight stays as it was
 // while the preview's bold flag is the one the page started with (so "lighter" and "bolder" survive

@@ -318,6 +318,51 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(host_->state().novel.novelName, "山海经"_gbk);
   }
 
+  // A line spacing or scroll interval that is no number above 0 is refused with a message naming
+  // the box; the window stays open with nothing applied, and the box has the focus.
+  void displayOkRefusesABoxWithoutAPositiveNumber_data() {
+    QTest::addColumn<QString>("spacing");
+    QTest::addColumn<QString>("speed");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("spacing typo") << U("abc") << U("150") << U("编辑框_常规_行间距")
+                                  << U("“行间距”必须是大于0的数字，例如 1.5！");
+    QTest::newRow("empty speed") << U("1.5") << U("") << U("编辑框_常规_滚屏速度")
+                                 << U("“自动滚屏时间间隔”必须是大于0的整数（毫秒），例如 150！");
+  }
+  void displayOkRefusesABoxWithoutAPositiveNumber() {
+    QFETCH(QString, spacing);
+    QFETCH(QString, speed);
+    QFETCH(QString, box);
+    QFETCH(QString, message);
+    OpenNovelInHost();
+    const auto before = Snapshot(home_->path());
+    const DisplayStyle style = host_->state().style;
+    SettingsWindow window(*host_);
+    window.show();
+    Child<QLineEdit>(&window, "编辑框_常规_小说名称")->setText(U("别名"));
+    Child<QLineEdit>(&window, "编辑框_常规_行间距")->setText(spacing);
+    Child<QLineEdit>(&window, "编辑框_常规_滚屏速度")->setText(speed);
+    Child<QPushButton>(&window, "按钮2")->click();
+    QVERIFY(window.isVisible());
+    QCOMPARE(host_->prompt_.shown.size(), std::size_t{1});
+    QCOMPARE(host_->prompt_.shown[0].text, message);
+    QCOMPARE(host_->prompt_.shown[0].title, U("错误"));
+    QCOMPARE(host_->prompt_.shown[0].flags, 16);
+    auto* wrong = Child<QLineEdit>(&window, qPrintable(box));
+    QCOMPARE(window.focusWidget(), wrong);
+    QCOMPARE(wrong->selectedText(), wrong->text());
+    QVERIFY(host_->calls.isEmpty());
+    QVERIFY(host_->state().style == style);
+    QCOMPARE(host_->state().novel.novelName, "山海"_gbk);
+    QCOMPARE(Snapshot(home_->path()), before);
+
+    wrong->setText(U("2"));
+    Child<QPushButton>(&window, "按钮2")->click();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(host_->calls, (QStringList{U("ShowTemplateSkeleton 默认"), U("BuildStyleSheet")}));
+  }
+
   void theColorPickersOpenThePickerAndColourThePreview() {
     SettingsWindow window(*host_);
     std::vector<std::pair<int, bool>> asked;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/text/encoding.h"
+
 namespace mz {
 namespace {
 
@@ -49,6 +51,45 @@ TEST(DisplayPage, OkTakesTheBoxesByThePlatformNumberRules) {
   page.bold = false;  // bolder shown bold, then made normal
   before.fontWeight = 2;
   EXPECT_EQ(StyleFromDisplayPage(before, page).fontWeight, 0);
+}
+
+TEST(DisplayPage, OkRefusesANumberBoxThatHoldsNoPositiveNumber) {
+  const struct {
+    const char* spacing;
+    const char* speed;
+    DisplayPageError error;
+  } cases[] = {
+      {"1.5", "150", DisplayPageError::None},
+      {"2", "1", DisplayPageError::None},
+      {".8", "0150", DisplayPageError::None},
+      {" 1.25　", " 80 ", DisplayPageError::None},  // spaces around, also a full-width one
+      {"abc", "150", DisplayPageError::LineSpacing},
+      {"", "150", DisplayPageError::LineSpacing},
+      {"0", "150", DisplayPageError::LineSpacing},
+      {"0.0", "150", DisplayPageError::LineSpacing},
+      {"-1", "150", DisplayPageError::LineSpacing},
+      {"1,5", "150", DisplayPageError::LineSpacing},
+      {"2em", "150", DisplayPageError::LineSpacing},
+      {"1.2.3", "150", DisplayPageError::LineSpacing},
+      {".", "150", DisplayPageError::LineSpacing},
+      {"1e5", "150", DisplayPageError::LineSpacing},
+      // Too small or too large for the style's number.
+      {"0.0000000000000000000000000000000000000000000001", "150", DisplayPageError::LineSpacing},
+      {"1000000000000000000000000000000000000000", "150", DisplayPageError::LineSpacing},
+      {"1.5", "", DisplayPageError::ScrollSpeed},
+      {"1.5", "0", DisplayPageError::ScrollSpeed},
+      {"1.5", "abc", DisplayPageError::ScrollSpeed},
+      {"1.5", "1.5", DisplayPageError::ScrollSpeed},
+      {"1.5", "-20", DisplayPageError::ScrollSpeed},
+      // The spacing box comes first.
+      {"x", "", DisplayPageError::LineSpacing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.spacing) + " / " + c.speed);
+    DisplayPageValues page = DisplayPageFromStyle(DisplayStyle{}, Utf8ToGbk(c.speed));
+    page.lineSpacing = Utf8ToGbk(c.spacing);
+    EXPECT_EQ(CheckDisplayPage(page), c.error);
+  }
 }
 
 }  // namespace
