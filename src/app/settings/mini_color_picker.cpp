@@ -154,10 +154,9 @@ void MiniColorPicker::BuildControls() {
                        QStringLiteral("取消按钮"), kWidth - 52, kHeight - 25, 40, 20);
   for (QLabel* label : {static_cast<QLabel*>(okLabel_), static_cast<QLabel*>(cancelLabel_)})
     label->setStyleSheet(QStringLiteral("color: #0000FF; background: transparent;"));
-  connect(okLabel_, &LinkLabel::activated, this, [this] {
-    color_ = preview_;
-    accept();
-  });
+  connect(okLabel_, &LinkLabel::activated, this, &MiniColorPicker::Confirm);
+  for (QLineEdit* box : {channels_[0], channels_[1], channels_[2], number_, web_})
+    connect(box, &QLineEdit::textEdited, this, [this, box] { pending_ = box; });
   connect(cancelLabel_, &LinkLabel::activated, this, &QDialog::reject);
 }
 
@@ -175,6 +174,7 @@ void MiniColorPicker::InitPicker() {
 }
 
 void MiniColorPicker::RefreshFromNumber() {
+  pending_ = nullptr;  // every box shows the colour again
   const PickerChannels shown = mz::RefreshFromNumber(ToGbk(number_->text()));
   web_->setText(FromGbk(shown.webText));
   preview_ = shown.color;
@@ -220,21 +220,45 @@ void MiniColorPicker::ShowSystemColorDialog() {
   ShowNumber(chosen ? ToColorNumber(dialog.selectedColor()) : preview_);
 }
 
-bool MiniColorPicker::eventFilter(QObject* watched, QEvent* event) {
-  const bool edited = event->type() == QEvent::FocusOut || IsEnter(event);
+void MiniColorPicker::EndEdit(QLineEdit* box) {
+  if (box == pending_) pending_ = nullptr;
   for (int i = 0; i < 3; ++i) {
-    if (watched == channels_[static_cast<std::size_t>(i)] && edited) {
-      ChannelEdited(i);
-      return IsEnter(event);
+    if (box == channels_[static_cast<std::size_t>(i)]) ChannelEdited(i);
+  }
+  if (box == number_) NumberEdited();
+  if (box == web_) ApplyWebColor();
+}
+
+void MiniColorPicker::Confirm() {
+  if (pending_ != nullptr) EndEdit(pending_);
+  color_ = preview_;
+  accept();
+}
+
+void MiniColorPicker::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    Confirm();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+bool MiniColorPicker::eventFilter(QObject* watched, QEvent* event) {
+  for (QLineEdit* box : {channels_[0], channels_[1], channels_[2], number_, web_}) {
+    if (watched != box) continue;
+    if (IsEnter(event)) {
+      // Enter ends the box's edit; with nothing typed since, it confirms.
+      if (box == pending_) {
+        EndEdit(box);
+      } else {
+        Confirm();
+      }
+      return true;
     }
-  }
-  if (watched == number_ && edited) {
-    NumberEdited();
-    return IsEnter(event);
-  }
-  if (watched == web_ && edited) {
-    ApplyWebColor();
-    return IsEnter(event);
+    if (event->type() == QEvent::FocusOut) {
+      EndEdit(box);
+      return false;
+    }
   }
   if (IsLeftPress(event)) {
     for (std::size_t i = 0; i < squares_.size(); ++i) {

@@ -3,6 +3,8 @@
 // page's text and background colours. Five preset squares, red/green/blue sliders with their
 // boxes, the colour number and web colour boxes, and a preview that opens the system colour
 // dialog. "确认" gives the preview's colour; "取消", Escape and closing give the initial colour.
+// A box typed into and not yet ended with Enter or by leaving it counts as ended when "确认" is
+// clicked. Return in a box with such an edit ends that edit; anywhere else it confirms as "确认".
 //
 // The rules (presets, placement, how the boxes refresh each other) live in
 // core/settings/color_picker.h; this window shows them and forwards the user's input.
@@ -51,6 +53,7 @@ class MiniColorPicker : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();
@@ -60,6 +63,8 @@ class MiniColorPicker : public QDialog {
   void ChannelEdited(int channel);  // focus lost or Enter in a channel box
   void NumberEdited();              // focus lost or Enter in the colour number box
   void ApplyWebColor();
+  void EndEdit(QLineEdit* box);  // focus lost or Enter in a box: ChannelEdited, NumberEdited, ...
+  void Confirm();  // "确认": the pending edit ended, the preview's colour given back
   void ShowNumber(std::int32_t color);  // the colour number box := color; RefreshFromNumber
   void ShowSystemColorDialog();
 
@@ -70,6 +75,7 @@ class MiniColorPicker : public QDialog {
   std::array<QLineEdit*, 3> channels_{};  // 编辑框_红, 编辑框_绿, 编辑框_蓝
   QLineEdit* number_ = nullptr;           // 编辑框_颜色数
   QLineEdit* web_ = nullptr;              // 编辑框_网页颜色
+  QLineEdit* pending_ = nullptr;          // the box typed into since the boxes were last refreshed
   std::array<QWidget*, 5> squares_{};     // 颜色直选1 … 颜色直选5
   QWidget* previewBox_ = nullptr;         // 颜色预览框
   LinkLabel* okLabel_ = nullptr;          // 确定按钮 "确认"

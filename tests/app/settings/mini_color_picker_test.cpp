@@ -150,6 +150,59 @@ class MiniColorPickerTest : public QObject {
     QCOMPARE(run([](MiniColorPicker* p) { QTest::keyClick(p, Qt::Key_Escape); }), 16641761);
   }
 
+  // "确认" ends an edit the user has not ended with Enter or by leaving the box.
+  void confirmTakesABoxTypedIntoWithoutEnter_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("initial");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("red") << U("编辑框_红") << U("5") << 0 << 5;
+    QTest::newRow("green, cut to 255") << U("编辑框_绿") << U("300") << 0 << 65280;
+    QTest::newRow("number") << U("编辑框_颜色数") << U("255") << 16641761 << 255;
+    QTest::newRow("web") << U("编辑框_网页颜色") << U("#FF8000") << 0 << 33023;
+    QTest::newRow("no web colour") << U("编辑框_网页颜色") << U("#FFF") << 16641761 << 16641761;
+  }
+  void confirmTakesABoxTypedIntoWithoutEnter() {
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(int, initial);
+    QFETCH(int, chosen);
+    MiniColorPicker picker(initial, {});
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    auto* edit = picker.findChild<QLineEdit*>(box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::mouseClick(Child<QLabel>(&picker, "确定按钮"), Qt::LeftButton);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.result(), int(QDialog::Accepted));
+    QCOMPARE(picker.color(), chosen);
+  }
+
+  // Return in a box with a typed edit ends the edit; anywhere else it confirms.
+  void returnConfirmsAsConfirmDoes() {
+    {
+      MiniColorPicker picker(16641761, {});
+      picker.show();
+      QVERIFY(QTest::qWaitForWindowActive(&picker));
+      QTest::mouseClick(Child<QWidget>(&picker, "颜色直选1"), Qt::LeftButton);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // the preview has the focus
+      QVERIFY(!picker.isVisible());
+      QCOMPARE(picker.color(), 255);
+    }
+    MiniColorPicker picker(0, {});
+    picker.show();
+    QVERIFY(QTest::qWaitForWindowActive(&picker));
+    auto* number = Child<QLineEdit>(&picker, "编辑框_颜色数");
+    Type(number, QStringLiteral("65280"), true);
+    QVERIFY(picker.isVisible());
+    QCOMPARE(Child<QLineEdit>(&picker, "编辑框_网页颜色")->text(), U("#00FF00"));
+    QTest::keyClick(number, Qt::Key_Enter);
+    QVERIFY(!picker.isVisible());
+    QCOMPARE(picker.color(), 65280);
+  }
+
   void thePreviewOpensTheSystemColourDialog() {
     MiniColorPicker picker(255, {});
     picker.show();
