@@ -148,6 +148,7 @@ void FirstOpenDialog::BuildControls() {
   okButton_ = Place(new QPushButton(QStringLiteral("确定"), this), "按钮2", 272, 216, 72, 24);
   cancelButton_->setAutoDefault(false);
   okButton_->setAutoDefault(false);
+  okButton_->setDefault(true);  // Return accepts the dialog
 
   // Labels overlap the boxes beside them; the boxes stay on top so that they take the clicks.
   for (QWidget* w : std::initializer_list<QWidget*>{nameEdit_, authorEdit_, pageCombo_,

@@ -1,7 +1,8 @@
 #pragma once
 // FirstOpenDialog ("首次打开小说"): asked the first time a novel is opened (its NovelConfig does
 // not exist yet) for the novel's name and how to paginate it. Nothing is written before OK; OK
-// writes the choices into the NovelConfig section "设定" in one atomic replacement.
+// writes the choices into the NovelConfig section "设定" in one atomic replacement. "确定" is the
+// default button: Return accepts the dialog.
 //
 // The rules (start state, toggles, expressions and patterns, the values written) live in
 // core/novel/first_open.h; this window shows them and forwards the user's clicks.

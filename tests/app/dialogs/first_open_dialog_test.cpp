@@ -326,6 +326,28 @@ class FirstOpenDialogTest : public QObject {
     QVERIFY(FileExists(novelConfig_));
   }
 
+  // Return accepts the dialog wherever the focus is: "确定" is the default button.
+  void returnAccepts_data() {
+    QTest::addColumn<QString>("focus");
+    for (const char* name : {"编辑框1", "编辑框2", "组合框_分页", "选择框_分卷", "选择框_高级"})
+      QTest::newRow(name) << U(name);
+  }
+  void returnAccepts() {
+    QFETCH(QString, focus);
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    QVERIFY(Child<QPushButton>(&dialog, "按钮2")->isDefault());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QWidget* widget = dialog.findChild<QWidget*>(focus);
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) widget = combo->lineEdit();
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(widget, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "小说名称"), "山海"_gbk);
+    QVERIFY(prompt_.shown.empty());
+  }
+
   void aFailedWriteSaysSoAndKeepsTheDialogOpen() {
     FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
     dialog.show();
