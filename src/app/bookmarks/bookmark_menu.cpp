@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "core/config/novel_config.h"

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "core/display/display_texts.h"

@@ -6,7 +6,7 @@
 
 #include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"

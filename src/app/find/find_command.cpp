@@ -10,7 +10,7 @@
 #include "app/find/find_dialog.h"
 #include "app/find/find_texts.h"
 #include "app/find/page_marks.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "core/config/novel_config.h"
 #include "core/files/paths.h"

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 
 #include "app/online/online_messages.h"
+#include "app/reader/main_window.h"
 #include "app/shell/app_icons.h"
-#include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "core/files/file_io.h"

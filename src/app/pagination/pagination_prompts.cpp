@@ -1,7 +1,7 @@
 // The main window's question when pagination finds no heading: it offers the headings found in
 // the novel, when there are any.
 
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "core/config/novel_config.h"

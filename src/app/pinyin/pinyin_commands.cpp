@@ -7,7 +7,7 @@
 #include "app/pinyin/pinyin_input_window.h"
 #include "app/pinyin/pinyin_popup.h"
 #include "app/pinyin/regex_help_window.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "platform/speech/espeak_engine.h"

@@ -7,10 +7,10 @@
 
 #include "app/display/reading_view.h"
 #include "app/pinyin/regex_help_window.h"
+#include "app/reader/main_window.h"
 #include "app/settings/mini_color_picker.h"
 #include "app/settings/settings_host.h"
 #include "app/settings/settings_window.h"
-#include "app/shell/main_window.h"
 #include "app/shell/site.h"
 
 namespace mz {

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/display/reading_view.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "core/config/novel_config.h"
 #include "core/display/templates.h"
 #include "core/files/paths.h"

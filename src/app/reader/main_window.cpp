@@ -1,4 +1,4 @@
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/qt_text.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "app/novel/first_open_dialog.h"
 #include "app/novel/loading_window.h"
 #include "app/pagination/digit_class_dialog.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "core/files/paths.h"
 
 namespace mz {

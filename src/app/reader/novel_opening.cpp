@@ -13,8 +13,8 @@
 #include <utility>
 
 #include "app/display/reading_view.h"
+#include "app/reader/main_window.h"
 #include "app/shell/app_icons.h"
-#include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/trace.h"
