@@ -1,44 +1,31 @@
 #include "app/reader/main_window.h"
-#include "app/shell/qt_text.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QWebEngineView>
 #include <cstdlib>
 
 #include "app/display/reading_view.h"
+#include "app/pagination/contents_tree.h"
+#include "app/reader/file_drop.h"
+#include "app/reader/reader_features.h"
+#include "app/reader/window_settings_host.h"
+#include "app/shell/actions.h"
 #include "app/shell/app_icons.h"
+#include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
-#include "app/shell/trace.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/display/navigation_query.h"
-#include "core/display/templates.h"
-#include "core/text/encoding.h"
-#include "platform/desktop.h"
 #include "platform/global_hotkey.h"
-#include "platform/speech/speech_engine.h"
 
 namespace mz {
 namespace {
-
-QAction* AddEntry(QMenu* menu, const char* caption, const QKeySequence& shortcut = {}) {
-  QAction* action = menu->addAction(U(caption));
-  action->setObjectName(U(caption));
-  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
-  return action;
-}
 
 QMenu* AddMenu(QWidget* parent, QMenuBar* bar, const char* caption) {
   auto* menu = new QMenu(U(caption), parent);
@@ -51,6 +38,17 @@ QMenu* AddSubMenu(QMenu* parent, const char* caption) {
   QMenu* menu = parent->addMenu(U(caption));
   menu->setObjectName(U(caption));
   return menu;
+}
+
+// `entries` in order at the end of `menu`; nullptr stands for a separator.
+void Place(QMenu* menu, std::initializer_list<QAction*> entries) {
+  for (QAction* entry : entries) {
+    if (entry == nullptr) {
+      menu->addSeparator();
+    } else {
+      PlaceAction(menu, entry);
+    }
+  }
 }
 
 }  // namespace
@@ -72,17 +70,16 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   tray_ = new TrayHider(this, this);
   BuildControls();
   BuildMenus();
-  BuildToolbar();
-  SetUpOnlineServices();
-  InitPinyinAndSpeech();
-  ConnectBookmarksAndFind();
-  InstallFileDrop();
-  ConnectSettingsOpeners();
+  MakeFeatures();
+  PlaceMenuEntries();
+  PlaceToolbarButtons();
+  RouteWindowEvents();
   resize(800, 600);
 }
 
 MainWindow::~MainWindow() {
   OnMainWindowDestroying();
+  features_.reset();
   // The controls outlive this object's members; their last signals must not reach it.
   view_->disconnect(this);
   tree_->disconnect(this);
@@ -93,36 +90,11 @@ void MainWindow::BuildControls() {
   client_->setObjectName(QStringLiteral("MainWindow"));
   setCentralWidget(client_);
 
-  tree_ = new QTreeWidget(client_);
-  tree_->setObjectName(QStringLiteral("树型框1"));
-  tree_->setHeaderHidden(true);
-  tree_->setIconSize(QSize(16, 15));
-  tree_->setUniformRowHeights(true);
-  // The selection, not the current item: focus entering a tree without a current item makes the
-  // first item current without selecting it, and that must not replace the page on display.
-  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] {
-    if (!tree_->selectedItems().isEmpty()) ShowSelectedPage();
-  });
-
+  tree_ = new ContentsTree(client_);
   splitter_ = new SplitterBar(client_);
   splitter_->setObjectName(QStringLiteral("分隔条1"));
-  connect(splitter_, &SplitterBar::moved, this, &MainWindow::OnSplitterMoved);
-
   view_ = new ReadingView(QString::fromStdString(state_.paths.home), client_);
   view_->setObjectName(QStringLiteral("互联网浏览器1"));
-  view_->readingPage()->setNavigationFilter([this](const QUrl& url, bool isMainFrame) {
-    return !isMainFrame || onViewBeforeNavigate(url);
-  });
-  connect(view_, &ReadingView::documentComplete, this, &MainWindow::HandleDocumentComplete);
-  connect(view_, &ReadingView::loadFailed, this, [this](int generation, const QUrl&) {
-    if (generation == welcomeGeneration_ && generation == view_->generation()) ShowWelcomePage();
-  });
-  connect(view_, &ReadingView::pageWritten, this, [this](int generation) {
-    if (generation != pageGeneration_ || !pageWritePending_) return;
-    pageWritePending_ = false;
-    TraceMilestone("page-ms", MonotonicMs() - pageStartedMs_);
-    emit pageShown(pageItem_);
-  });
 
   panel_ = new QFrame(client_);
   panel_->setObjectName(QStringLiteral("外形框_控制"));
@@ -134,12 +106,6 @@ void MainWindow::BuildControls() {
   linkNext_->setObjectName(QStringLiteral("超级链接框5"));
   linkPageDown_ = new LinkLabel(QStringLiteral("向下翻页"), panel_);
   linkPageDown_->setObjectName(QStringLiteral("超级链接框2"));
-  connect(linkPrior_, &LinkLabel::activated, this,
-          [this] { RunToolbarCommand(shell_texts::kToolbarPrior); });
-  connect(linkNext_, &LinkLabel::activated, this,
-          [this] { RunToolbarCommand(shell_texts::kToolbarNext); });
-  connect(linkPageUp_, &LinkLabel::activated, this, [this] { ScrollOneScreen(false); });
-  connect(linkPageDown_, &LinkLabel::activated, this, [this] { ScrollOneScreen(true); });
 
   toolbar_ = new QToolBar(client_);
   toolbar_->setObjectName(QStringLiteral("工具条1"));
@@ -153,11 +119,6 @@ void MainWindow::BuildControls() {
   progress_->setRange(0, 100);
   progress_->setTextVisible(false);
   progress_->hide();
-  connect(view_, &QWebEngineView::loadStarted, progress_, &QWidget::show);
-  connect(view_, &QWebEngineView::loadFinished, progress_, &QWidget::hide);
-  connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
-    if (auto value = ProgressBarValue(percent, 100)) progress_->setValue(*value);
-  });
 
   noticeStrip_ = new QFrame(client_);
   noticeStrip_->setObjectName(QStringLiteral("外形框_滚动广告"));
@@ -169,209 +130,303 @@ void MainWindow::BuildControls() {
   addressBox_ = new QLineEdit(client_);
   addressBox_->setObjectName(QStringLiteral("编辑框1"));
   addressBox_->hide();
-  connect(addressBox_, &QLineEdit::returnPressed, this,
-          [this] { view_->Navigate(QUrl::fromUserInput(addressBox_->text())); });
-  connect(view_, &QWebEngineView::urlChanged, this,
-          [this](const QUrl& url) { addressBox_->setText(url.toString()); });
-
-  updateTimer_ = new QTimer(this);
-  updateTimer_->setObjectName(QStringLiteral("时钟_读新版本"));
-  connect(updateTimer_, &QTimer::timeout, this, &MainWindow::CheckOnline);
 }
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
-
   menus_.file = AddMenu(this, bar, "文件(&F)");
-  QAction* open = AddEntry(menus_.file, "打开(&O)", QKeySequence(Qt::CTRL | Qt::Key_O));
-  connect(open, &QAction::triggered, this, &MainWindow::OnOpenMenu);
-  menus_.recent = AddSubMenu(menus_.file, "最近打开...");
-  QAction* clear = AddEntry(menus_.recent, "清空列表");
-  connect(clear, &QAction::triggered, this, &MainWindow::ClearRecentFiles);
-  menus_.recent->addSeparator();
-  for (int n = 1; n <= 5; ++n) {
-    QAction* item = menus_.recent->addAction(QString());
-    item->setObjectName(QStringLiteral("open%1").arg(n));
-    item->setVisible(false);
-    connect(item, &QAction::triggered, this, [this, n] { OnRecentItemClicked(n); });
-    menus_.open[n - 1] = item;
-  }
-  menus_.file->addSeparator();
-  menus_.exit = AddEntry(menus_.file, "退出(&X)");
-  connect(menus_.exit, &QAction::triggered, this, &QWidget::close);
-
   menus_.view = AddMenu(this, bar, "查看(&V)");
-  menus_.font = AddEntry(menus_.view, "字体");
-  connect(menus_.font, &QAction::triggered, this, &MainWindow::OnFontMenu);
-  menus_.fontColor = AddEntry(menus_.view, "字体颜色");
-  connect(menus_.fontColor, &QAction::triggered, this, [this] { OnColorMenu(false); });
-  menus_.backColor = AddEntry(menus_.view, "背景颜色");
-  connect(menus_.backColor, &QAction::triggered, this, [this] { OnColorMenu(true); });
-  QMenu* conversion = AddSubMenu(menus_.view, "简繁...");
-  auto* conversionGroup = new QActionGroup(this);
-  menus_.convertNone = AddEntry(conversion, "不改变");
-  conversion->addSeparator();
-  menus_.convertSimplified = AddEntry(conversion, "始终简体");
-  menus_.convertTraditional = AddEntry(conversion, "始终繁体");
-  for (QAction* a : {menus_.convertNone, menus_.convertSimplified, menus_.convertTraditional}) {
-    a->setCheckable(true);
-    conversionGroup->addAction(a);
-  }
-  menus_.convertNone->setChecked(true);
-  connect(menus_.convertNone, &QAction::triggered, this,
-          [this] { SetConversionMode(ConversionMode::None); });
-  connect(menus_.convertSimplified, &QAction::triggered, this,
-          [this] { SetConversionMode(ConversionMode::Simplified); });
-  connect(menus_.convertTraditional, &QAction::triggered, this,
-          [this] { SetConversionMode(ConversionMode::Traditional); });
-  menus_.find = AddEntry(menus_.view, "查找...(&F)", QKeySequence(Qt::CTRL | Qt::Key_F));
-  menus_.find->setEnabled(false);
-  menus_.findNext = AddEntry(menus_.view, "查找下一个", QKeySequence(Qt::Key_F3));
-  menus_.findNext->setEnabled(false);
-  AddEntry(menus_.view, "汉字拼音标注及发声");
-  QMenu* filter = AddSubMenu(menus_.view, "过滤器...");
-  menus_.filterOn = AddEntry(filter, "启用字符过滤功能");
-  menus_.filterOn->setCheckable(true);
-  menus_.filterOn->setChecked(true);
-  connect(menus_.filterOn, &QAction::triggered, this, [this] { OnFilterToggled(false); });
-  AddEntry(filter, "设置过滤器");
-  menus_.view->addSeparator();
-  AddEntry(menus_.view, "显示选项(&O)");
-
   menus_.bookmarks = AddMenu(this, bar, "书签(&M)");
   menus_.bookmarks->menuAction()->setEnabled(false);
-  menus_.addBookmark = AddEntry(menus_.bookmarks, "添加(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
-  AddEntry(menus_.bookmarks, "管理书签");
-  menus_.bookmarks->addSeparator();
-  menus_.noBookmark = AddEntry(menus_.bookmarks, "还没有书签");
-  menus_.noBookmark->setEnabled(false);
-  for (int n = 1; n <= 9; ++n) {
-    QAction* mark = menus_.bookmarks->addAction(QString());
-    mark->setObjectName(QStringLiteral("mark%1").arg(n));
-    mark->setVisible(false);
-    menus_.marks[n - 1] = mark;
-  }
-  menus_.bookmarks->addSeparator();
-  menus_.returnToLast = AddEntry(menus_.bookmarks, "返回上次打开位置(&R)");
-  connect(menus_.returnToLast, &QAction::triggered, this, &MainWindow::ReturnToLastPosition);
-
   menus_.help = AddMenu(this, bar, "帮助(&H)");
-  AddEntry(menus_.help, "帮助主题");
-  AddEntry(menus_.help, "在桌面创建快捷方式");
-  menus_.openVerb = AddEntry(menus_.help, "右键关键TXT文件");
-  menus_.openVerb->setCheckable(true);
-  menus_.getNewVersion = AddEntry(menus_.help, "获取新版本");
-  menus_.getNewVersion->setVisible(false);
-  AddEntry(menus_.help, "问题建议提交");
-  menus_.help->addSeparator();
-  AddEntry(menus_.help, "关于表达式");
-  AddEntry(menus_.help, "关于本程序");
-
   menus_.hotKeyReminder = AddMenu(this, bar, "[F11隐藏本窗口至右下角]");
   menus_.hotKeyReminder->menuAction()->setEnabled(false);
-  AddEntry(menus_.hotKeyReminder, "qentix");
-
   menus_.programSettings = AddMenu(this, bar, "程序设置");
   menus_.programSettings->menuAction()->setVisible(false);
-  AddEntry(menus_.programSettings, "显示设置");
-  AddEntry(menus_.programSettings, "分页设置");
-  menus_.bookmarkManagement = AddEntry(menus_.programSettings, "书签管理");
-  menus_.bookmarkManagement->setEnabled(false);
-  AddEntry(menus_.programSettings, "过滤器项目管理");
-  AddEntry(menus_.programSettings, "语音库设置");
-
   menus_.debug = AddMenu(this, bar, "调试菜单");
   menus_.debug->menuAction()->setVisible(false);
-  for (const char* caption :
-       {"打开文件窗口", "X设定窗口", "LOADING窗口", "配置窗口", "发音朗读窗口"}) {
-    QAction* entry = AddEntry(menus_.debug, caption);
-    connect(entry, &QAction::triggered, this, [this, caption] { OpenDebugWindow(U(caption)); });
-  }
-
   menus_.context = AddMenu(this, bar, "右键菜单");
   menus_.context->menuAction()->setVisible(false);
-  menus_.copy = AddEntry(menus_.context, "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
-  connect(menus_.copy, &QAction::triggered, this, &MainWindow::CopySelection);
-  menus_.context->addSeparator();
-  auto* contextConversion = new QActionGroup(this);
-  menus_.contextNone = AddEntry(menus_.context, "不改变");
-  menus_.contextSimplified = AddEntry(menus_.context, "始终简体");
-  menus_.contextTraditional = AddEntry(menus_.context, "始终繁体");
-  for (QAction* a : {menus_.contextNone, menus_.contextSimplified, menus_.contextTraditional}) {
-    a->setCheckable(true);
-    contextConversion->addAction(a);
-  }
-  menus_.contextNone->setChecked(true);
-  connect(menus_.contextNone, &QAction::triggered, this,
-          [this] { OnContextConversion(ConversionMode::None); });
-  connect(menus_.contextSimplified, &QAction::triggered, this,
-          [this] { OnContextConversion(ConversionMode::Simplified); });
-  connect(menus_.contextTraditional, &QAction::triggered, this,
-          [this] { OnContextConversion(ConversionMode::Traditional); });
-  menus_.context->addSeparator();
-  menus_.contextFilter = AddEntry(menus_.context, "启用过滤器");
-  menus_.contextFilter->setCheckable(true);
-  menus_.contextFilter->setChecked(true);
-  connect(menus_.contextFilter, &QAction::triggered, this, [this] { OnFilterToggled(true); });
-  menus_.context->addSeparator();
-  menus_.pinyin = AddEntry(menus_.context, "拼音标注及发音");
-  menus_.context->addSeparator();
-  menus_.searchBaidu = AddEntry(menus_.context, "百度“搜索”选中内容");
-  menus_.translateBaidu = AddEntry(menus_.context, "百度“翻译”选中内容");
-  menus_.baike = AddEntry(menus_.context, "百度“百科”选中内容");
-  menus_.context->addSeparator();
-  menus_.addToFilter = AddEntry(menus_.context, "加入到“过滤器”");
-  connect(menus_.addToFilter, &QAction::triggered, this, &MainWindow::AddSelectionToFilter);
-  menus_.context->addSeparator();
-  menus_.refresh = AddEntry(menus_.context, "刷新", QKeySequence(Qt::Key_F5));
-  connect(menus_.refresh, &QAction::triggered, this, &MainWindow::ShowSelectedPage);
-  // The shortcuts of the hidden context menu work in the whole window.
-  addAction(menus_.copy);
-  addAction(menus_.refresh);
 }
 
-void MainWindow::BuildToolbar() {
-  for (int i = 0; i < 17; ++i) {
-    const QString text = U(shell_texts::kToolbarTexts[i]);
-    if (text.isEmpty()) {
+void MainWindow::MakeFeatures() {
+  features_ = std::make_unique<ReaderFeatures>();
+  ReaderFeatures& f = *features_;
+  UserPrompt& prompt = *prompt_;
+  settingsHost_ = std::make_unique<WindowSettingsHost>(state_, config_, prompt, f);
+
+  f.voices = std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice);
+  state_.settingsVoice = &f.voices->settings();
+  f.settings = std::make_unique<SettingsOpeners>(*settingsHost_, *this, this);
+  f.filter = std::make_unique<FilterMenus>(
+      FilterMenus::Given{
+          .config = config_, .prompt = prompt, .view = *view_, .paths = state_.paths},
+      this);
+  f.pinyin = std::make_unique<PinyinCommands>(PinyinCommands::Given{.prompt = prompt,
+                                                                    .view = *view_,
+                                                                    .voice = f.voices->popup(),
+                                                                    .config = config_,
+                                                                    .info = state_.novel,
+                                                                    .debugMode = state_.debugMode,
+                                                                    .settings = *f.settings,
+                                                                    .window = *this},
+                                              this);
+  f.online =
+      std::make_unique<OnlineMenus>(OnlineMenus::Given{.noticeStrip = *noticeStrip_,
+                                                       .noticeView = *noticeView_,
+                                                       .status = *status_,
+                                                       .view = *view_,
+                                                       .config = config_,
+                                                       .prompt = prompt,
+                                                       .timeoutMs = options_.onlineTimeoutMs},
+                                    this);
+  f.desktop = std::make_unique<DesktopMenus>(
+      DesktopMenus::Given{.desktop = options_.desktop, .prompt = prompt}, this);
+  f.display = std::make_unique<PageDisplay>(
+      PageDisplay::Given{
+          .view = *view_,
+          .tree = *tree_,
+          .status = *status_,
+          .window = *this,
+          .prompt = prompt,
+          .novel = state_,
+          .info = state_.novel,
+          .paths = state_.paths,
+          .filter = *f.filter,
+          .selectionCommands = {f.pinyin->actions().annotate, f.online->actions().searchBaidu,
+                                f.online->actions().translateBaidu, f.online->actions().baike}},
+      this);
+  f.navigation = std::make_unique<Navigation>(
+      Navigation::Given{
+          .display = *f.display, .tree = *tree_, .view = *view_, .prompt = prompt, .novel = state_},
+      this);
+  f.style =
+      std::make_unique<StyleMenus>(StyleMenus::Given{.config = config_,
+                                                     .style = state_.style,
+                                                     .info = state_.novel,
+                                                     .novel = state_,
+                                                     .paths = state_.paths,
+                                                     .view = *view_,
+                                                     .tree = *tree_,
+                                                     .display = *f.display,
+                                                     .window = *this,
+                                                     .layOut = [this] { LayoutMainWindow(); }},
+                                   this);
+  f.find = std::make_unique<mz::FindCommand>(mz::FindCommand::Given{.prompt = prompt,
+                                                                    .find = state_.find,
+                                                                    .novel = state_,
+                                                                    .info = state_.novel,
+                                                                    .config = config_,
+                                                                    .view = *view_,
+                                                                    .navigation = *f.navigation,
+                                                                    .display = *f.display,
+                                                                    .window = *this},
+                                             this);
+  f.bookmarks =
+      std::make_unique<BookmarkMenu>(BookmarkMenu::Given{.prompt = prompt,
+                                                         .bookmarkSlots = state_.bookmarkSlots,
+                                                         .novel = state_,
+                                                         .navigation = *f.navigation},
+                                     this);
+  f.recentFiles = std::make_unique<RecentFilesMenu>(
+      RecentFilesMenu::Given{.config = config_,
+                             .recentFiles = state_.recentFiles,
+                             .prompt = prompt,
+                             .novel = state_,
+                             .navigation = *f.navigation,
+                             .openNovel = [this](const Gbk& path) { OpenNovel(path); }},
+      this);
+  f.paginationPrompts = std::make_unique<PaginationPrompts>(
+      PaginationPrompts::Given{.prompt = prompt, .novel = state_, .showPaginationSettings = [this] {
+                                 features_->settings->Open(SettingsWindow::kPagination, false);
+                               }});
+  f.opening =
+      std::make_unique<NovelOpening>(NovelOpening::Given{.novel = state_,
+                                                         .info = state_.novel,
+                                                         .paths = state_.paths,
+                                                         .config = config_,
+                                                         .prompt = prompt,
+                                                         .debugMode = state_.debugMode,
+                                                         .window = *this,
+                                                         .status = *status_,
+                                                         .tree = *tree_,
+                                                         .view = *view_,
+                                                         .display = *f.display,
+                                                         .bookmarks = *f.bookmarks,
+                                                         .recentFiles = *f.recentFiles,
+                                                         .find = *f.find,
+                                                         .paginationPrompts = *f.paginationPrompts,
+                                                         .endProgram =
+                                                             [this](int status) {
+                                                               shutDown_ = true;
+                                                               EndProgramAtOnce(status);
+                                                             }},
+                                     this);
+  f.debug = std::make_unique<DebugMenu>(DebugMenu::Given{.prompt = prompt,
+                                                         .config = config_,
+                                                         .novel = state_,
+                                                         .info = state_.novel,
+                                                         .debugMode = state_.debugMode,
+                                                         .settings = *f.settings,
+                                                         .pinyin = *f.pinyin,
+                                                         .window = *this},
+                                        this);
+}
+
+void MainWindow::PlaceMenuEntries() {
+  const ReaderFeatures& f = *features_;
+  const auto& opening = f.opening->actions();
+  const auto& recent = f.recentFiles->actions();
+  const auto& style = f.style->actions();
+  const auto& filter = f.filter->actions();
+  const auto& find = f.find->actions();
+  const auto& pinyin = f.pinyin->actions();
+  const auto& settings = f.settings->actions();
+  const auto& bookmarks = f.bookmarks->actions();
+  const auto& online = f.online->actions();
+  const auto& desktop = f.desktop->actions();
+  const auto& display = f.display->actions();
+  const auto& debug = f.debug->actions();
+
+  // "文件(&F)": 打开, 最近打开... (清空列表, open1..open5), 退出.
+  PlaceAction(menus_.file, opening.openNovel);
+  QMenu* recentMenu = AddSubMenu(menus_.file, "最近打开...");
+  Place(recentMenu, {recent.clear, nullptr});
+  for (QAction* item : recent.items) PlaceAction(recentMenu, item);
+  menus_.file->addSeparator();
+  QAction* exit = MakeAction(this, "退出(&X)");
+  connect(exit, &QAction::triggered, this, &QWidget::close);
+  PlaceAction(menus_.file, exit);
+
+  // "查看(&V)": the style, 简繁..., find, pinyin, 过滤器..., the display options.
+  Place(menus_.view, {style.font, style.fontColor, style.backColor});
+  QMenu* conversion = AddSubMenu(menus_.view, "简繁...");
+  Place(conversion,
+        {filter.convertNone, nullptr, filter.convertSimplified, filter.convertTraditional});
+  Place(menus_.view, {find.find, find.findNext, pinyin.inputWindow});
+  QMenu* filterMenu = AddSubMenu(menus_.view, "过滤器...");
+  Place(filterMenu, {filter.filterOn, settings.filterSettings});
+  Place(menus_.view, {nullptr, settings.displayOptions});
+
+  // "书签(&M)": 添加, 管理书签, the ten slots, the last reading position.
+  Place(menus_.bookmarks, {bookmarks.add, settings.manageBookmarks, nullptr});
+  for (QAction* slot : bookmarks.slotItems) PlaceAction(menus_.bookmarks, slot);
+  Place(menus_.bookmarks, {nullptr, recent.returnToLast});
+
+  // "帮助(&H)".
+  Place(menus_.help, {online.helpTopics, desktop.shortcut, desktop.openWith, online.newVersion,
+                      online.feedback, nullptr, pinyin.regexHelp, settings.about});
+
+  // The reminder of the hot key has one entry that does nothing.
+  PlaceAction(menus_.hotKeyReminder, MakeAction(this, "qentix"));
+
+  // "程序设置": the tool bar's drop-down.
+  Place(menus_.programSettings,
+        {settings.displaySettings, settings.paginationSettings, settings.bookmarkManagement,
+         settings.filterItems, settings.voiceSettings});
+
+  Place(menus_.debug,
+        {debug.firstOpen, debug.digitClass, debug.loading, debug.settings, debug.pinyinPopup});
+
+  // "右键菜单": the reading view's context menu.
+  Place(menus_.context, {display.copy, nullptr, filter.contextNone, filter.contextSimplified,
+                         filter.contextTraditional, nullptr, filter.contextFilter, nullptr,
+                         pinyin.annotate, nullptr, online.searchBaidu, online.translateBaidu,
+                         online.baike, nullptr, filter.addToFilter, nullptr, display.refresh});
+  // The shortcuts of the hidden context menu work in the whole window.
+  addAction(display.copy);
+  addAction(display.refresh);
+}
+
+void MainWindow::PlaceToolbarButtons() {
+  const ReaderFeatures& f = *features_;
+  const auto& style = f.style->actions();
+  const auto& navigation = f.navigation->actions();
+  const auto& display = f.display->actions();
+  QAction* const buttons[17] = {nullptr,
+                                style.fullScreen,
+                                nullptr,
+                                style.bold,
+                                style.fontColorButton,
+                                style.backColorButton,
+                                nullptr,
+                                f.settings->actions().paginationButton,
+                                nullptr,
+                                navigation.prior,
+                                navigation.pageUp,
+                                navigation.pageDown,
+                                navigation.next,
+                                nullptr,
+                                display.novelInfo,
+                                display.resetContent,
+                                f.pinyin->actions().annotateButton};
+  for (std::size_t i = 0; i < toolbarEntries_.size(); ++i) {
+    if (buttons[i] == nullptr) {
       toolbarEntries_[i] = toolbar_->addSeparator();
-      continue;
+    } else {
+      toolbarEntries_[i] = buttons[i];
+      PlaceAction(toolbar_, toolbarEntries_[i]);
     }
-    QAction* button =
-        toolbar_->addAction(icons::ToolbarPicture(shell_texts::kToolbarPictures[i]), text);
-    button->setObjectName(text);
-    button->setToolTip(text);
-    connect(button, &QAction::triggered, this, [this, i] { RunToolbarCommand(i); });
-    toolbarEntries_[i] = button;
   }
-  // Only "加粗" and "小说信息" are ever shown pressed.
-  toolbarEntries_[3]->setCheckable(true);
-  toolbarEntries_[shell_texts::kToolbarNovelInfo]->setCheckable(true);
   // "分页配置" opens the settings on a click, its arrow pops up "程序设置".
-  if (auto* button = qobject_cast<QToolButton*>(toolbar_->widgetForAction(toolbarEntries_[7]))) {
+  if (auto* button = qobject_cast<QToolButton*>(
+          toolbar_->widgetForAction(f.settings->actions().paginationButton))) {
     button->setMenu(menus_.programSettings);
     button->setPopupMode(QToolButton::MenuButtonPopup);
     PopUpMenuAtMouse(button);
   }
 }
 
-QAction* MainWindow::toolbarEntry(int index) const {
-  return index >= 0 && index < 17 ? toolbarEntries_[index] : nullptr;
+void MainWindow::RouteWindowEvents() {
+  ReaderFeatures& f = *features_;
+  connect(tree_, &ContentsTree::itemChosen, f.display.get(), &PageDisplay::ShowSelectedPage);
+  connect(f.filter.get(), &FilterMenus::pageToShowAgain, f.display.get(),
+          &PageDisplay::ShowSelectedPage);
+  connect(f.display.get(), &PageDisplay::pageShown, this, &MainWindow::pageShown);
+  connect(f.find.get(), &mz::FindCommand::pageMarked, this, &MainWindow::pageMarked);
+  connect(splitter_, &SplitterBar::moved, f.style.get(), &StyleMenus::SetTreeWidth);
+  // The menu "书签(&M)" and "书签管理" follow the bookmarks' availability.
+  connect(f.bookmarks.get(), &BookmarkMenu::availabilityChanged, this, [this](bool available) {
+    menus_.bookmarks->menuAction()->setEnabled(available);
+    features_->settings->actions().bookmarkManagement->setEnabled(available);
+  });
+
+  Navigation* navigation = f.navigation.get();
+  connect(linkPrior_, &LinkLabel::activated, navigation, &Navigation::PriorPage);
+  connect(linkNext_, &LinkLabel::activated, navigation, &Navigation::NextPage);
+  connect(linkPageUp_, &LinkLabel::activated, this, [this] { view_->ScrollOneScreen(false); });
+  connect(linkPageDown_, &LinkLabel::activated, this, [this] { view_->ScrollOneScreen(true); });
+
+  connect(view_, &QWebEngineView::loadStarted, progress_, &QWidget::show);
+  connect(view_, &QWebEngineView::loadFinished, progress_, &QWidget::hide);
+  connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
+    if (auto value = ProgressBarValue(percent, 100)) progress_->setValue(*value);
+  });
+  connect(addressBox_, &QLineEdit::returnPressed, this,
+          [this] { view_->Navigate(QUrl::fromUserInput(addressBox_->text())); });
+  connect(view_, &QWebEngineView::urlChanged, this,
+          [this](const QUrl& url) { addressBox_->setText(url.toString()); });
+
+  new FileDrop(this, view_, [this](const Gbk& path) { features_->opening->OpenChosenFile(path); });
 }
 
 void MainWindow::LayoutMainWindow() {
+  // The view layout is the style menus' (nothing to lay out before they are made).
+  if (!features_ || !features_->style) return;
   const int w = client_->width();
   const int h = client_->height();
+  const int treeWidth = features_->style->treeWidth();
+  const int panelHeight = features_->style->panelHeight();
   toolbar_->setGeometry(0, 0, std::min(w, 380), 24);
   status_->setGeometry(0, h - 20, w, 20);
   status_->SetFirstPartWidth(w - 410);
   progress_->setGeometry(status_->PartRect(3).adjusted(1, 2, -1, -2));
 
-  const QRect tree(0, 24, treeWidth_, h - 44);
+  const QRect tree(0, 24, treeWidth, h - 44);
   tree_->setGeometry(tree);
   const int viewLeft = tree.width() + 3;
   const int viewWidth = w - tree.width() - 3;
-  panel_->setGeometry(viewLeft, tree.top() + tree.height() - 40, viewWidth, panelHeight_);
+  panel_->setGeometry(viewLeft, tree.top() + tree.height() - 40, viewWidth, panelHeight);
   const int middle = viewWidth / 2;
   const int linkTop = (40 - 20) / 2;
   linkPrior_->setGeometry(middle - 24, linkTop, 24, 20);
@@ -379,7 +434,7 @@ void MainWindow::LayoutMainWindow() {
   linkPageDown_->setGeometry(middle + 24, linkTop, 80, 20);
   linkPageUp_->setGeometry(middle - 104, linkTop, 80, 20);
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
-  view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight_);
+  view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
   // The notice strip at the top right, never over the tool bar; the notice view's border and
   // scroll bar lie outside the strip.
@@ -390,53 +445,43 @@ void MainWindow::LayoutMainWindow() {
   addressBox_->raise();
 }
 
-void MainWindow::ApplyTreeColors() {
-  const auto color = [](int number) {
-    return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-  };
-  QPalette pal = tree_->palette();
-  pal.setColor(QPalette::Text, color(state_.style.fontColor));
-  pal.setColor(QPalette::Base, color(state_.style.backColor));
-  tree_->setPalette(pal);
+void MainWindow::OpenNovel(const Gbk& path) { features_->opening->OpenNovel(path); }
+
+void MainWindow::OnOpenMenu() { features_->opening->ChooseAndOpen(); }
+
+void MainWindow::OnRecentItemClicked(int n) { features_->recentFiles->OpenEntry(n); }
+
+void MainWindow::ClearRecentFiles() { features_->recentFiles->Clear(); }
+
+void MainWindow::RunToolbarCommand(int index) {
+  QAction* button = toolbarEntry(index);
+  if (button != nullptr && !button->isSeparator()) button->trigger();
 }
 
-void MainWindow::OnSplitterMoved(int position) {
-  treeWidth_ = position;
-  SaveViewLayout();
+void MainWindow::FindCommand() { features_->find->Run(); }
+
+Gbk MainWindow::GetSelectionText() const { return view_->SelectionText(); }
+
+void MainWindow::OpenFeedbackPage() { features_->online->OpenFeedbackPage(); }
+
+void MainWindow::ApplyServerReply(const QByteArray& body) {
+  features_->online->ApplyServerReply(body);
 }
 
-void MainWindow::ScrollOneScreen(bool down) {
-  // A key press of PageDown / PageUp in the page scrolls it by one screen.
-  QWidget* target = view_->focusProxy() ? view_->focusProxy() : view_;
-  const int key = down ? Qt::Key_PageDown : Qt::Key_PageUp;
-  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-  QApplication::sendEvent(target, &press);
-  QApplication::sendEvent(target, &release);
+bool MainWindow::bookmarkMenuEnabled() const { return features_->bookmarks->available(); }
+
+void MainWindow::SaveBookmarkList(const BookmarkList& list) {
+  features_->bookmarks->SaveList(list);
 }
 
-void MainWindow::ToggleTrayHiding() { tray_->ToggleTrayHiding(); }
+PinyinPopup* MainWindow::pinyinPopup() const { return features_->pinyin->popup(); }
 
-Gbk MainWindow::GetSelectionText() const {
-  // The web view gives LF line ends; the reader's texts end their lines in CR LF.
-  return CrLfLineEnds(ToGbk(view_->selectedText()));
-}
+QTreeWidget* MainWindow::contentsTree() const { return tree_; }
 
-void MainWindow::CopySelection() {
-  const Gbk text = GetSelectionText();
-  if (text.empty()) {
-    prompt_->Ask(U(shell_texts::kCopyNothingSelected), U(shell_texts::kTitleHint), prompt::kInfo);
-    return;
-  }
-  QGuiApplication::clipboard()->setText(FromGbk(text));
-}
+int MainWindow::selectedIndex() const { return tree_->SelectedIndex(); }
 
-void MainWindow::ShowContextMenu(const QPoint& globalPos) { menus_.context->popup(globalPos); }
-
-void MainWindow::SetContextSelectionItemsEnabled(bool enabled) {
-  for (QAction* a :
-       {menus_.copy, menus_.pinyin, menus_.searchBaidu, menus_.translateBaidu, menus_.baike})
-    a->setEnabled(enabled);
+QAction* MainWindow::toolbarEntry(int index) const {
+  return index >= 0 && index < 17 ? toolbarEntries_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
