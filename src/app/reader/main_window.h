@@ -4,8 +4,8 @@
 // routes the window's own events (close, the hot key and the tray, drops, the context menu, the
 // links of the control panel, the splitter) to them, and runs the start-up and the shutdown.
 //
-// The operations below the feature objects' own are what the program entry, the other windows and
-// the tests reach through the window; each hands over to the feature object that does it.
+// The operations under "handed to the feature objects" are the ones the program entry and the
+// window tests reach through the window; each is one call of the feature object that does it.
 
 #include <QLockFile>
 #include <QMainWindow>
