@@ -18,7 +18,7 @@
 #include "app/pinyin/pinyin_input_window.h"
 #include "app/pinyin/pinyin_popup.h"
 #include "app/pinyin/regex_help_window.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
