@@ -110,6 +110,9 @@ int RunPage(Args& args) {
   request.filterOn = FilterIsOn(program.TextFilter());
   if (request.filterOn) request.filterEntries = ReadFilterEntries(paths.filterPath());
   request.conversion = ConversionModeFromSetting(program.Conversion());
+  const NovelConfig::ReflowChoice reflow = novel->pagination.novel.Reflow();
+  request.reflow = reflow.reflow;
+  request.foldBlankLines = reflow.foldBlankLines;
   ComposedPage page = ComposePage(request);
   if (sub > 0) {
     // As a "?Page=N" link of the page's bar shows it.
@@ -117,14 +120,17 @@ int RunPage(Args& args) {
       Complain("page: contents item " + args.words[1] + " has no sub-page " + *subWord);
       return kExitUsage;
     }
-    request.pageText = page.subPages[static_cast<std::size_t>(sub - 1)].In(location.pageText);
+    const TextSlice subPage = page.subPages[static_cast<std::size_t>(sub - 1)];
+    request.pageText = subPage.In(location.pageText);
+    request.pageOffset = subPage.offset;
     request.subPage = sub;
     request.subPageCount = page.subPageCount;
     page = ComposePage(request);
   }
 
   const Gbk novelName = NovelNameFromFileName(FileNameOf(GbkPath(path)));
-  const PageStatus status = MakePageStatus(novelName, file.text.size(), location.position);
+  // The page shown from its top.
+  const PageStatus status = MakeReadingStatus(novelName, file.text.size(), location.slice, 0);
   const Gbk caption =
       PageCaption(location.title, result.table.Text(result.table.Parent(index)), novelName);
   std::string json = "{\n";

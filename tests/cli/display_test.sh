@@ -39,7 +39,7 @@ check "page exit" 0 $?
 title='第五回　乱蟠桃大圣偷丹　反天宫诸神捉怪'
 contains "page title" "$out" "\"title\": \"$title\","
 contains "page book name" "$out" "\"bookName\": \"$title\","
-contains "page content" "$out" '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;话表齐天大圣到底是个妖猴，'
+contains "page content" "$out" '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"42\">话表齐天大圣到底是个妖猴，'
 contains "page status" "$out" '"status": ["小说名：xiyouji.gbk", "字数：720548", "进度：3.86%", "行:54", "字:6473"],'
 contains "page caption" "$out" "\"caption\": \"$title - 正文 - xiyouji.gbk - 墨舟TXT小说阅读器 v4.203\","
 contains "page sub-page state" "$out" $'"subPage": 0,\n  "subPageCount": 0\n}'
@@ -51,12 +51,12 @@ printf '第1章 A&B\r\n　　<script>alert(1)</script>广告。\r\n　　国家\
 out=$("$cli" page "$novel" 1 --page-expr "第X章 *")
 contains "page escaped title" "$out" '"bookName": "第1章 A&amp;B",'
 contains "page escaped text" "$out" \
-  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;&lt;script&gt;alert(1)&lt;/script&gt;广告。<br><br>&nbsp;&nbsp;&nbsp;&nbsp;国家<br><br>",'
+  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"15\">&lt;script&gt;alert(1)&lt;/script&gt;广告。</span><br><br>&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"52\">国家</span><br><br>",'
 printf '本站\r\n广告' | gbk >"$home/过滤.dll"
 printf '[程序]\r\n简繁=始终繁体\r\n' | gbk >"$home/Config.ini"
 out=$("$cli" page "$novel" 1 --page-expr "第X章 *")
 contains "page filtered and converted" "$out" \
-  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;&lt;script&gt;alert(1)&lt;/script&gt;。<br><br>&nbsp;&nbsp;&nbsp;&nbsp;國家<br><br>",'
+  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"15\">&lt;script&gt;alert(1)&lt;/script&gt;。</span><br><br>&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"52\">國家</span><br><br>",'
 contains "page counts" "$out" '"行:4", "字:40"],'
 printf '[程序]\r\n文本过滤=关闭\r\n' | gbk >"$home/Config.ini"
 contains "page filter off" "$("$cli" page "$novel" 1 --page-expr "第X章 *")" '广告'

@@ -4,6 +4,7 @@
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
+#include "core/files/file_io.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
@@ -231,6 +232,49 @@ TEST(NovelConfig, BookmarkWritesAreOneReplacement) {
   EXPECT_EQ(lineEnd.code, kLineBreakRefused);
   EXPECT_EQ(folder.Read("abc.mzcfg"), before);
   EXPECT_EQ(NovelConfig(folder.File("missing.mzcfg")).Bookmarks()[0], "");
+}
+
+// The place inside the page belongs to its item: showing an item from the top forgets it. Both
+// keys change in one replacement.
+TEST(NovelConfig, ReadingPlace) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  EXPECT_EQ(novel.ReadingOffset(), 0);
+  ASSERT_TRUE(novel.SetReadingPlace(12, 3456));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=12\r\n页内位置=3456\r\n"_gbk);
+  EXPECT_EQ(novel.ReadingPosition(), "12");
+  EXPECT_EQ(novel.ReadingOffset(), 3456);
+  ASSERT_TRUE(novel.SetReadingPosition(13));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=13\r\n"_gbk);
+  ASSERT_TRUE(novel.SetReadingPlace(14, 0));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=14\r\n"_gbk);
+  for (const char* stored : {"-5", "abc", ""}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(novel.Write("设定"_gbk, "页内位置"_gbk, stored));
+    EXPECT_EQ(novel.ReadingOffset(), 0);
+  }
+  ASSERT_TRUE(novel.SetReadingPlace(14, 99));
+  const std::string before = folder.Read("abc.mzcfg");
+  SetWriteFaultForTesting(5);
+  EXPECT_FALSE(novel.SetReadingPlace(20, 7));
+  SetWriteFaultForTesting(std::nullopt);
+  EXPECT_EQ(folder.Read("abc.mzcfg"), before);
+}
+
+TEST(NovelConfig, ReflowChoice) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{false, false}));
+  ASSERT_TRUE(novel.SetReflow(true));
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{true, false}));
+  ASSERT_TRUE(novel.SetFoldBlankLines(true));
+  ASSERT_TRUE(novel.SetReflow(false));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n段落重排=关闭\r\n合并空行=启用\r\n"_gbk);
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{false, true}));
+  ASSERT_TRUE(novel.Write("设定"_gbk, "段落重排"_gbk, " 启 用 "_gbk));
+  EXPECT_TRUE(novel.Reflow().reflow);
+  ASSERT_TRUE(novel.Write("设定"_gbk, "段落重排"_gbk, "是"_gbk));
+  EXPECT_FALSE(novel.Reflow().reflow);
 }
 
 TEST(ViewConfig, DefaultsAndLayoutWrites) {
