@@ -9,6 +9,7 @@
 #include "core/config/display_style.h"
 #include "core/config/program_config.h"
 #include "core/display/conversion.h"
+#include "core/display/page_colors.h"
 #include "core/display/page_composer.h"
 #include "core/display/page_status.h"
 #include "core/display/style_sheet.h"
@@ -156,7 +157,7 @@ int RunStyle(Args& args) {
   }
   const AppPaths paths = AppPathsFromEnvironment();
   const ProgramConfig config(paths.configPath());
-  const FileResult written = WriteStyleFiles(paths, LoadDisplayStyle(config));
+  const FileResult written = WriteStyleFiles(paths, StyleInForce(LoadDisplayStyle(config), config));
   if (!written) {
     Complain("style: " + written.error);
     return kExitUnusable;

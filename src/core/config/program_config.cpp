@@ -73,6 +73,37 @@ FileResult ProgramConfig::SetVoiceName(std::string_view v) const {
   return Write("程序"_gbk, "语音库名称"_gbk, v);
 }
 
+namespace {
+bool IsOn(const std::optional<Gbk>& value) { return value && RemoveSpaces(*value) == "启用"_gbk; }
+// A decimal colour number, or `def` for an absent or empty value.
+int ColorOr(const std::optional<Gbk>& value, int def) {
+  return value && !value->empty() ? ToInt(*value) : def;
+}
+}  // namespace
+
+bool ProgramConfig::NightMode() const {
+  const std::optional<std::string> content = ReadFileBytes(path());
+  return content && IsOn(IniLookup(*content, config_keys::Display(), "夜间模式"_gbk));
+}
+FileResult ProgramConfig::SetNightMode(bool on) const {
+  return Write(config_keys::Display(), "夜间模式"_gbk, on ? "启用"_gbk : "关闭"_gbk);
+}
+
+NightColors ProgramConfig::NightPalette() const {
+  NightColors colors;
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return colors;
+  const Gbk section = config_keys::Display();
+  colors.fontColor = ColorOr(IniLookup(*content, section, "夜间字体颜色"_gbk), kNightFontColor);
+  colors.backColor = ColorOr(IniLookup(*content, section, "夜间背景颜色"_gbk), kNightBackColor);
+  return colors;
+}
+FileResult ProgramConfig::SetNightPalette(const NightColors& colors) const {
+  return IniWriteKeys(path(), config_keys::Display(),
+                      {{"夜间字体颜色"_gbk, DecimalText(colors.fontColor)},
+                       {"夜间背景颜色"_gbk, DecimalText(colors.backColor)}});
+}
+
 Gbk ProgramConfig::RecentFile(int n) const { return Read("历史"_gbk, HistoryKey(n)); }
 FileResult ProgramConfig::SetRecentFile(int n, std::string_view path) const {
   return Write("历史"_gbk, HistoryKey(n), path);

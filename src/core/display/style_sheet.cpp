@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/display/colors.h"
+#include "core/display/page_colors.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -98,6 +99,24 @@ Gbk PictureUrl(std::string_view picture) {
   return out + "\")";
 }
 
+// The rules after the placeholders: every link, the contents page's section rows and the scroll
+// bars follow the page's colours, and long words wrap. Their selectors outweigh a skeleton's own
+// "a:link" rules (which may name fixed colours) without overruling its id rules.
+Gbk PageColorRules(const PageColors& colors) {
+  Gbk rules = "html {\r\n\tcolor-scheme: ";
+  rules += colors.dark ? "dark" : "light";
+  rules += ";\r\n}\r\nhtml body a:link, html body a:visited, html body a:active {\r\n\tcolor: ";
+  rules += ColorToWebText(colors.link);
+  rules += ";\r\n}\r\nhtml body a:hover {\r\n\tcolor: ";
+  rules += ColorToWebText(colors.hover);
+  rules += ";\r\n}\r\nhtml body td[bgcolor] {\r\n\tbackground-color: ";
+  rules += ColorToWebText(colors.cell);
+  rules +=
+      ";\r\n}\r\nhtml body #BookName, html body #BookContent {\r\n"
+      "\toverflow-wrap: break-word;\r\n\tword-wrap: break-word;\r\n}\r\n";
+  return rules;
+}
+
 }  // namespace
 
 Gbk StyleSheetText(const DisplayStyle& style) {
@@ -112,7 +131,7 @@ Gbk StyleSheetText(const DisplayStyle& style) {
   text = ReplaceAll(text, "重复"_gbk, Pick(kRepeats, style.backRepeat));
   text = ReplaceAll(text, "固定"_gbk, style.backFixed ? "fixed" : "scroll");
   text = ReplaceAll(text, "行间"_gbk, ShortestText(style.lineSpacing));
-  return text;
+  return text + PageColorRules(PageColorsFor(style.fontColor, style.backColor));
 }
 
 Gbk ScrollScriptText(int scrollSpeed) {
@@ -130,7 +149,7 @@ FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
 
 FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& config,
                                 const DisplayStyle& style) {
-  FileResult files = WriteStyleFiles(paths, style);
+  FileResult files = WriteStyleFiles(paths, StyleInForce(style, config));
   FileResult saved = SaveDisplayStyle(config, style);
   return files ? saved : files;
 }

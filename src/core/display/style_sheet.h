@@ -21,7 +21,12 @@ namespace mz {
 //   in a full path, one that starts with "/", "%", "#" and "?" written %25, %23 and %3F so that
 //   the address names the file: url(/p/a%231.png)), 重复 no-repeat/repeat/repeat-x/repeat-y,
 //   固定 fixed/scroll, 行间 the shortest text of lineSpacing (1.5 -> "1.5").
-// A fontWeight or backRepeat outside 0..3 counts as 0.
+// A fontWeight or backRepeat outside 0..3 counts as 0. Then come the rules that make every other
+// part of a page follow fontColor on backColor (PageColorsFor): links (a:link, a:visited,
+// a:active in the link colour, a:hover in the hover colour), the contents page's section rows
+// (td[bgcolor]), the scroll bars (color-scheme) and the wrapping of long words in "BookName" and
+// "BookContent".
+// `style` is the style in force (StyleInForce), whose colours the page shows.
 [[nodiscard]] Gbk StyleSheetText(const DisplayStyle& style);
 
 // The auto-scroll and key script: a fixed 574-byte template with every "AutoScroll" replaced by
@@ -33,7 +38,8 @@ namespace mz {
 // ignores it; the command line reports it).
 FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style);
 
-// The file part of rebuilding the style: WriteStyleFiles, then the style saved to section
+// The file part of rebuilding the style: WriteStyleFiles with the style in force (StyleInForce:
+// the night palette when night mode is on), then `style`, the day style, saved to section
 // "显示区" of the program configuration. Returns the first failure, if any.
 FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& config,
                                 const DisplayStyle& style);

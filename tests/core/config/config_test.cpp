@@ -71,6 +71,7 @@ TEST(DisplayStyle, LoadsWithEveryFallback) {
       {"unknown words", "字体效果=斜体\r\n背景图片显示方式=乱,滚动\r\n",
        style([](DisplayStyle& s) { s.backFixed = false; })},
       {"extra bold", "字体效果=特粗\r\n", style([](DisplayStyle& s) { s.fontWeight = 2; })},
+      {"the Windows default font", "字体=fixedsys\r\n", DisplayStyle{}},
       {"values",
        "字体=宋体\r\n字体大小=20\r\n字体颜色=255\r\n背景颜色=0\r\n背景图片=/p.jpg\r\n"
        "行间距=2\r\n滚动速度=80\r\n",
@@ -102,7 +103,7 @@ TEST(DisplayStyle, SavesTheSectionInOrderAndReadsBack) {
   style.fontWeight = 3;
   ASSERT_TRUE(SaveDisplayStyle(config, style));
   EXPECT_EQ(folder.Read("Config.ini"),
-            "[显示区]\r\n字体=Fixedsys\r\n字体大小=16\r\n字体效果=细体\r\n字体颜色=0\r\n"
+            "[显示区]\r\n字体=WenQuanYi Micro Hei\r\n字体大小=16\r\n字体效果=细体\r\n字体颜色=0\r\n"
             "背景图片=\r\n背景颜色=16641761\r\n背景图片显示方式=不重复,滚动\r\n行间距=1.5\r\n"
             "滚动速度=150\r\n"_gbk);
   EXPECT_EQ(LoadDisplayStyle(config), style);
@@ -275,6 +276,26 @@ TEST(NovelConfig, ReflowChoice) {
   EXPECT_TRUE(novel.Reflow().reflow);
   ASSERT_TRUE(novel.Write("设定"_gbk, "段落重排"_gbk, "是"_gbk));
   EXPECT_FALSE(novel.Reflow().reflow);
+}
+
+TEST(ProgramConfig, NightModeAndItsPalette) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_FALSE(config.NightMode());
+  EXPECT_EQ(config.NightPalette(), (NightColors{kNightFontColor, kNightBackColor}));
+  ASSERT_TRUE(config.SetNightMode(true));
+  ASSERT_TRUE(config.SetNightPalette({255, 0}));
+  EXPECT_EQ(folder.Read("Config.ini"),
+            "[显示区]\r\n夜间模式=启用\r\n夜间字体颜色=255\r\n夜间背景颜色=0\r\n"_gbk);
+  EXPECT_TRUE(config.NightMode());
+  EXPECT_EQ(config.NightPalette(), (NightColors{255, 0}));
+  // The day style's section write keeps the night keys.
+  ASSERT_TRUE(SaveDisplayStyle(config, DisplayStyle{}));
+  EXPECT_TRUE(config.NightMode());
+  ASSERT_TRUE(config.SetNightMode(false));
+  EXPECT_FALSE(config.NightMode());
+  ASSERT_TRUE(config.Write("显示区"_gbk, "夜间字体颜色"_gbk, ""));
+  EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
 }
 
 TEST(ViewConfig, DefaultsAndLayoutWrites) {

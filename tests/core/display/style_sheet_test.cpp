@@ -13,7 +13,7 @@ using namespace mz::literals;
 
 constexpr std::string_view kDefaultCss =
     "body,tr,td {\r\n"
-    "\tfont-family: \"Fixedsys\";\r\n"
+    "\tfont-family: \"WenQuanYi Micro Hei\";\r\n"
     "\tfont-size: 16px;\r\n"
     "\tline-height: 1.5;\r\n"
     "\tfont-weight: normal;\r\n"
@@ -24,6 +24,23 @@ constexpr std::string_view kDefaultCss =
     "\tbackground-repeat: no-repeat;\r\n"
     "\tbackground-image: url();\t\r\n"
     "\tbackground-attachment: fixed;\r\n"
+    "}\r\n"
+    // Every other part of the page follows the two colours.
+    "html {\r\n"
+    "\tcolor-scheme: light;\r\n"
+    "}\r\n"
+    "html body a:link, html body a:visited, html body a:active {\r\n"
+    "\tcolor: #000000;\r\n"
+    "}\r\n"
+    "html body a:hover {\r\n"
+    "\tcolor: #D90000;\r\n"
+    "}\r\n"
+    "html body td[bgcolor] {\r\n"
+    "\tbackground-color: #CFDBE9;\r\n"
+    "}\r\n"
+    "html body #BookName, html body #BookContent {\r\n"
+    "\toverflow-wrap: break-word;\r\n"
+    "\tword-wrap: break-word;\r\n"
     "}\r\n";
 
 Gbk Script(std::string_view speed) {
@@ -114,6 +131,26 @@ TEST(StyleSheet, ScrollScriptTakesTheSpeed) {
   EXPECT_EQ(ScrollScriptText(150), Script("150"));
   EXPECT_EQ(ScrollScriptText(150).size(), 567U);
   EXPECT_EQ(ScrollScriptText(80), Script("80"));
+}
+
+TEST(StyleSheet, NightModeShowsThePaletteAndStoresTheDayStyle) {
+  testing::TempHome home;
+  const ProgramConfig config(home.paths().configPath());
+  ASSERT_TRUE(config.SetNightMode(true));
+  DisplayStyle day;
+  day.backImage = "/pic/纸.png"_gbk;
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, day));
+  const Gbk css = ReadFileBytes(home.paths().cssPath()).value_or("");
+  for (const char* line : {"\tcolor: #BDB7AB;\r\n", "\tbackground-color: #1E1E1E;\r\n",
+                           "\tbackground-image: url();\t\r\n", "\tcolor-scheme: dark;\r\n"}) {
+    EXPECT_NE(css.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(LoadDisplayStyle(config), day);
+
+  // Back to day: the style's own colours and picture.
+  ASSERT_TRUE(config.SetNightMode(false));
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, day));
+  EXPECT_EQ(ReadFileBytes(home.paths().cssPath()), StyleSheetText(day));
 }
 
 TEST(StyleSheet, FilesAreWrittenAndTheStyleSaved) {
