@@ -26,10 +26,10 @@ check "convert with both modes" 2 $?
 "$cli" style >/dev/null; check "style exit" 0 $?
 css=$(printf 'body,tr,td {\r\n\tfont-family: "WenQuanYi Micro Hei";\r\n\tfont-size: 16px;\r\n\tline-height: 1.5;\r\n\tfont-weight: normal;\r\n\tcolor: #000000;\r\n}\r\nbody{\r\n\tbackground-color: #E1EEFD;\r\n\tbackground-repeat: no-repeat;\r\n\tbackground-image: url();\t\r\n\tbackground-attachment: fixed;\r\n}\r\nhtml {\r\n\tcolor-scheme: light;\r\n}\r\nhtml body a:link, html body a:visited, html body a:active {\r\n\tcolor: #000000;\r\n}\r\nhtml body a:hover {\r\n\tcolor: #D90000;\r\n}\r\nhtml body td[bgcolor] {\r\n\tbackground-color: #CFDBE9;\r\n}\r\nhtml body #BookName, html body #BookContent {\r\n\toverflow-wrap: break-word;\r\n\tword-wrap: break-word;\r\n}\r\n' | od -An -tx1)
 check "style default css" "$css" "$(od -An -tx1 "$home/模板/css.css")"
-check "style default script size" 567 "$(wc -c <"$home/模板/AutoScroll.js")"
+check "style default script size" 891 "$(wc -c <"$home/模板/AutoScroll.js")"
 printf '[显示区]\r\n滚动速度=80\r\n字体大小=20\r\n' | gbk >"$home/Config.ini"
 "$cli" style >/dev/null
-contains "style speed" "$(cat "$home/模板/AutoScroll.js")" '{timer=setInterval("scrollwindow()",80);} '
+contains "style speed" "$(cat "$home/模板/AutoScroll.js")" 'speed=80; '
 contains "style font size" "$(cat "$home/模板/css.css")" 'font-size: 20px;'
 rm "$home/Config.ini"
 

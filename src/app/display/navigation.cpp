@@ -125,6 +125,8 @@ void MainWindow::HandleDocumentComplete(const QUrl& address) {
       case NavigationCommand::Kind::SubPage:
         ShowComposedSubPage(command.number);
         break;
+      case NavigationCommand::Kind::ContinueScroll:
+        break;  // going on into the next page (NextAfterScroll) is not wired yet
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "core/display/style_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/display/colors.h"
@@ -26,14 +27,23 @@ constexpr std::string_view kStyleSheetTemplate =
     "\tbackground-attachment: 固定;\r\n"
     "}\r\n";
 
+// The script of the page. "速度" is replaced by the interval. A double click starts the scrolling
+// (again from the start of its interval), a mouse press stops it, setspeed(ms) changes the
+// interval while it runs. At the end of the page it waits as long as half a window would take to
+// pass, then asks the reader for the next page with "?Scroll=Next".
 constexpr std::string_view kScrollScriptTemplate =
-    "var currentpos,timer; \r\n"
+    "var currentpos,timer=null,waiting=null,speed=速度; \r\n"
     "function initialize() \r\n"
-    "{timer=setInterval(\"scrollwindow()\",AutoScroll);} \r\n"
-    "function clr(){clearInterval(timer);} \r\n"
+    "{clr(); timer=setInterval(\"scrollwindow()\",speed);} \r\n"
+    "function clr(){clearInterval(timer); clearTimeout(waiting); timer=waiting=null;} \r\n"
     "function scrollwindow() \r\n"
     "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
-    "if (currentpos != document.body.scrollTop) clr();} \r\n"
+    "if (currentpos != document.body.scrollTop) atend();} \r\n"
+    "function atend() \r\n"
+    "{clr(); waiting=setTimeout(function(){document.location=\"?Scroll=Next\"},"
+    "speed*window.innerHeight/2);} \r\n"
+    "function setspeed(ms){speed=ms; if (timer) initialize();} \r\n"
+    "function scrolling(){return timer!=null||waiting!=null;} \r\n"
     "document.onmousedown=clr \r\n"
     "document.ondblclick=initialize \r\n"
     "document.onkeydown=gotopage\r\n"
@@ -135,7 +145,8 @@ Gbk StyleSheetText(const DisplayStyle& style) {
 }
 
 Gbk ScrollScriptText(int scrollSpeed) {
-  return ReplaceAll(kScrollScriptTemplate, "AutoScroll", DecimalText(scrollSpeed));
+  static const Gbk kTemplate = Utf8ToGbk(kScrollScriptTemplate);
+  return ReplaceAll(kTemplate, "速度"_gbk, DecimalText(scrollSpeed));
 }
 
 FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
@@ -152,6 +163,21 @@ FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& conf
   FileResult files = WriteStyleFiles(paths, StyleInForce(style, config));
   FileResult saved = SaveDisplayStyle(config, style);
   return files ? saved : files;
+}
+
+FileResult SaveScrollSpeed(const AppPaths& paths, const ProgramConfig& config, int scrollSpeed) {
+  if (!CreateFolders(paths.templateFolder())) {
+    return {false, "cannot create " + paths.templateFolder()};
+  }
+  FileResult script = WriteFileAtomic(paths.scriptPath(), ScrollScriptText(scrollSpeed));
+  FileResult saved = config.Write(config_keys::Display(), "滚动速度"_gbk, DecimalText(scrollSpeed));
+  return script ? saved : script;
+}
+
+int ScrollSpeedStep(int scrollSpeed, bool faster) {
+  const int speed = std::clamp(scrollSpeed, kMinScrollSpeed, kMaxScrollSpeed);
+  const int next = faster ? std::min(speed - 1, speed * 4 / 5) : std::max(speed + 1, speed * 5 / 4);
+  return std::clamp(next, kMinScrollSpeed, kMaxScrollSpeed);
 }
 
 }  // namespace mz
