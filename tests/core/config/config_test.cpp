@@ -298,6 +298,23 @@ TEST(ProgramConfig, NightModeAndItsPalette) {
   EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
 }
 
+TEST(ProgramConfig, WindowPlacementAndOpenFolder) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_FALSE(config.LoadWindowPlacement());
+  EXPECT_EQ(config.LastOpenFolder(), "");
+  const WindowPlacement placement{-20, 40, 1024, 700, true, 260};
+  ASSERT_TRUE(config.SaveWindowPlacement(placement));
+  EXPECT_EQ(folder.Read("Config.ini"),
+            "[窗口]\r\n左=-20\r\n上=40\r\n宽=1024\r\n高=700\r\n最大化=是\r\n"
+            "目录框宽度=260\r\n"_gbk);
+  EXPECT_EQ(config.LoadWindowPlacement(), placement);
+  ASSERT_TRUE(config.Write("窗口"_gbk, "宽"_gbk, "0"));
+  EXPECT_FALSE(config.LoadWindowPlacement());
+  ASSERT_TRUE(config.SetLastOpenFolder("/书/旧"_gbk));
+  EXPECT_EQ(config.LastOpenFolder(), "/书/旧"_gbk);
+}
+
 TEST(ViewConfig, DefaultsAndLayoutWrites) {
   TempFolder folder;
   const ViewConfig view(folder.File("View.ini"));
