@@ -23,9 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const mz::ComposedPage page = mz::ComposePage(request);
   // Only the program's own markup: line breaks, the shown lines' elements, the sub-page bar.
   const std::string_view content = page.bookContent;
-  constexpr std::string_view kProgramTags[] = {"<br>", "<span data-at=\"", "</span>", "<div",
-                                               "</div>", "<u>", "</u>", "<b>", "</b>", "<a",
-                                               "</a>"};
+  constexpr std::string_view kProgramTags[] = {
+      "<br>", "<span data-at=\"", "</span>", "<div", "</div>", "<u>", "</u>", "<b>", "</b>", "<a",
+      "</a>"};
   for (std::size_t at = content.find('<'); at != std::string_view::npos;
        at = content.find('<', at + 1)) {
     bool known = false;
