@@ -96,6 +96,8 @@ void Navigation::HandleDocumentComplete(const QUrl& address) {
       case NavigationCommand::Kind::SubPage:
         given_.display.ShowSubPage(command.number);
         break;
+      case NavigationCommand::Kind::ContinueScroll:
+        break;  // going on into the next page (NextAfterScroll) is not wired yet
     }
   }
 }

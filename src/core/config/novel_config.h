@@ -39,7 +39,28 @@ class NovelConfig : public IniFile {
   FileResult SetVolumePattern(std::string_view v) const;
   FileResult SetPagePattern(std::string_view v) const;
   FileResult SetPageSize(std::string_view v) const;
+  // Shows item `index` from the top: "阅读位置" = index, and "页内位置" deleted (a place inside
+  // a page belongs to its item), in one atomic replacement.
   FileResult SetReadingPosition(int index) const;
+  // "页内位置": the place inside the page of "阅读位置", as a page offset (the 0-based byte offset
+  // of the first line on the screen in the item's page text, see core/display/reading_position.h).
+  // 0 when absent, negative or no number.
+  [[nodiscard]] int ReadingOffset() const;
+  // "阅读位置" = item and "页内位置" = offset (deleted for an offset of 0 or less), in one atomic
+  // replacement of the file.
+  FileResult SetReadingPlace(int item, int offset) const;
+
+  // Reflow of the page (View menu, per novel): "段落重排" joins hard-wrapped lines into
+  // paragraphs, "合并空行" shows a run of blank lines as one. Each is on when it reads "启用"
+  // (spaces ignored); absent or any other value is off. Written as "启用" or "关闭".
+  struct ReflowChoice {
+    bool reflow = false;
+    bool foldBlankLines = false;
+    bool operator==(const ReflowChoice&) const = default;
+  };
+  [[nodiscard]] ReflowChoice Reflow() const;  // both keys in one read of the file
+  FileResult SetReflow(bool on) const;
+  FileResult SetFoldBlankLines(bool on) const;
 
   // Section "书签": key n = 1..10 ("书签1" the newest), each a bookmark text; missing or empty
   // for a free place.

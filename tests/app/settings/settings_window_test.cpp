@@ -116,7 +116,7 @@ class SettingsWindowTest : public QObject {
     const auto row = [](int tab, const char* name, const char* text) {
       QTest::newRow(name) << tab << U(name) << U(text);
     };
-    row(0, "字体预览标签", "Fixedsys");
+    row(0, "字体预览标签", "WenQuanYi Micro Hei");
     row(0, "编辑框_常规_行间距", "1.5");
     row(0, "组合框_常规_背景重复", "0.不重复");
     row(0, "选择框_常规_背景固定", "固定显示");
