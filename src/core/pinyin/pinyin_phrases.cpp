@@ -19,8 +19,8 @@ constexpr const char* kChunks[] = {
 };
 
 struct Phrase {
-  std::uint32_t offset = 0;  // of the word in Phrases::words
-  std::uint32_t size = 0;    // bytes of the word
+  std::uint32_t offset = 0;   // of the word in Phrases::words
+  std::uint32_t size = 0;     // bytes of the word
   std::string_view readings;  // UTF-8 readings apart by spaces, "=" for a first reading
 };
 
@@ -155,9 +155,9 @@ std::vector<Gbk> FirstReadingsInText(std::string_view text) {
       const std::string_view* readings =
           phrases.Find(std::string_view(begin, static_cast<std::size_t>(end - begin)));
       if (readings == nullptr) continue;
-      const std::vector<std::string_view> word(characters.begin() + static_cast<long>(start),
-                                               characters.begin() +
-                                                   static_cast<long>(start + length));
+      const std::vector<std::string_view> word(
+          characters.begin() + static_cast<long>(start),
+          characters.begin() + static_cast<long>(start + length));
       std::vector<Gbk> wordReadings = WordReadings(*readings, word);
       for (std::size_t k = 0; k < length; ++k) {
         if (length > bestLength[start + k] && !wordReadings[k].empty()) {

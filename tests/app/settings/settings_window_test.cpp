@@ -149,7 +149,7 @@ class SettingsWindowTest : public QObject {
     row(3, "编辑框_过滤器", "");
     row(4, "列表框_语音库", "");
     row(4, "按钮_语音库_阅读测试", "阅读测试");
-    row(4, "超级链接框_语音库", "点击这里下载 Chinese (Mandarin, latin as English)");
+    row(4, "超级链接框_语音库", "点击这里下载 Chinese (Mandarin, latin as Pinyin)");
     row(5, "超级链接框_说明_官网", "访问官网");
     row(5, "超级链接框_说明_邮件", "发送邮件");
   }
