@@ -25,6 +25,7 @@ struct Voice {
 struct SynthTarget {
   AudioOutput* output = nullptr;
   const std::atomic<bool>* cancel = nullptr;
+  bool failed = false;  // the output refused samples
 };
 
 int OnSamples(short* samples, int count, espeak_EVENT* events) {
@@ -32,8 +33,10 @@ int OnSamples(short* samples, int count, espeak_EVENT* events) {
   if (target == nullptr) return 0;
   if (target->cancel->load()) return 1;  // ends the synthesis
   if (samples != nullptr && count > 0 &&
-      !target->output->Write(samples, static_cast<std::size_t>(count)))
+      !target->output->Write(samples, static_cast<std::size_t>(count))) {
+    target->failed = true;
     return 1;
+  }
   return 0;
 }
 
@@ -234,6 +237,13 @@ std::optional<SpeechAudio> EspeakSpeechEngine::Synthesize(std::string_view text)
   return SpeechAudio{Library::Get().sampleRate(), std::move(*samples)};
 }
 
+bool EspeakSpeechEngine::SynthesizeTo(std::string_view text, AudioOutput& output,
+                                      const std::atomic<bool>& cancel) {
+  return LoadEngine() && SynthesizeInto(std::string(text), CurrentSettings(), output, cancel);
+}
+
+int EspeakSpeechEngine::SampleRate() { return LoadEngine() ? Library::Get().sampleRate() : 0; }
+
 std::string EspeakSpeechEngine::Phonemes(std::string_view text) {
   if (!LoadEngine()) return {};
   char* buffer = nullptr;
@@ -305,10 +315,10 @@ bool EspeakSpeechEngine::SynthesizeInto(const std::string& text, const Settings&
   if (voice != nullptr) espeak_SetVoiceByName(voice->id.c_str());
   espeak_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
   espeak_SetParameter(espeakVOLUME, settings.volume, 0);
-  SynthTarget target{&output, &cancel};
+  SynthTarget target{&output, &cancel, false};
   const espeak_ERROR result = espeak_Synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER, 0,
                                            espeakCHARS_UTF8, nullptr, &target);
-  return result == EE_OK;
+  return result == EE_OK && !target.failed;
 }
 
 }  // namespace mz::platform

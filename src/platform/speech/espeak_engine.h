@@ -71,6 +71,13 @@ class EspeakSpeechEngine : public SpeechEngine {
   // `text` read with the current voice, volume and rate, into memory; nullopt when the engine does
   // not load. Synchronous; independent of Speak.
   [[nodiscard]] std::optional<SpeechAudio> Synthesize(std::string_view text);
+  // `text` read with the current voice, volume and rate into `output`, which the caller has opened
+  // at SampleRate() and closes; stops early when `cancel` becomes true. False when the engine does
+  // not load or the output fails. Synchronous; independent of Speak.
+  [[nodiscard]] bool SynthesizeTo(std::string_view text, AudioOutput& output,
+                                  const std::atomic<bool>& cancel);
+  // The sample rate of the engine's sound (Hz); 0 when it does not load.
+  [[nodiscard]] static int SampleRate();
   // True from Speak until that reading has been played out or stopped.
   [[nodiscard]] bool Speaking() const;
   // Blocks until Speaking() is false.
