@@ -10,7 +10,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
-#include "platform/speech/espeak_engine.h"
+#include "platform/speech/speech_service.h"
 
 namespace mz {
 namespace {
@@ -25,12 +25,12 @@ QAction* Entry(const QMenu* menu, const char* caption) {
 void MainWindow::InitPinyinAndSpeech() {
   state_.pinyinVoice = options_.pinyinVoice;
   if (state_.pinyinVoice == nullptr) {
-    ownPinyinVoice_ = std::make_unique<platform::EspeakSpeechEngine>();
+    ownPinyinVoice_ = platform::CreateSpeechEngine();
     state_.pinyinVoice = ownPinyinVoice_.get();
   }
   state_.settingsVoice = options_.settingsVoice;
   if (state_.settingsVoice == nullptr) {
-    ownSettingsVoice_ = std::make_unique<platform::EspeakSpeechEngine>();
+    ownSettingsVoice_ = platform::CreateSpeechEngine();
     state_.settingsVoice = ownSettingsVoice_.get();
   }
 
