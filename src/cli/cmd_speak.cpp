@@ -11,7 +11,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -430,6 +433,36 @@ int RunSpeakChapters(Args& args, const std::optional<std::string>& voice) {
 
 // --- a text read aloud
 
+// With MZREADER_TRACE set, the moment the first samples reach the sound output goes to stderr as
+// "first-sound-at NS" (CLOCK_REALTIME in nanoseconds), for bench/speak_bench.sh.
+class TracingOutput : public platform::AudioOutput {
+ public:
+  explicit TracingOutput(std::unique_ptr<platform::AudioOutput> inner) : inner_(std::move(inner)) {}
+  bool Open(int rate) override { return inner_->Open(rate); }
+  bool Write(const std::int16_t* samples, std::size_t count) override {
+    if (!traced_) {
+      traced_ = true;
+      timespec now{};
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::fprintf(stderr, "first-sound-at %lld%09ld\n", static_cast<long long>(now.tv_sec),
+                   now.tv_nsec);
+    }
+    return inner_->Write(samples, count);
+  }
+  void Drain() override { inner_->Drain(); }
+  void Flush() override { inner_->Flush(); }
+  void Close() override { inner_->Close(); }
+
+ private:
+  std::unique_ptr<platform::AudioOutput> inner_;
+  bool traced_ = false;
+};
+
+platform::AudioOutputFactory SoundOutput() {
+  if (std::getenv("MZREADER_TRACE") == nullptr) return platform::CreateSystemAudioOutput;
+  return [] { return std::make_unique<TracingOutput>(platform::CreateSystemAudioOutput()); };
+}
+
 int RunSpeakText(Args& args, bool list, const std::optional<std::string>& voice) {
   bool wavMissing = false;
   const std::optional<std::string> wav = args.TakeOption("--wav", &wavMissing);
@@ -438,7 +471,7 @@ int RunSpeakText(Args& args, bool list, const std::optional<std::string>& voice)
     return kExitUsage;
   }
   if (!LoadEngine()) return kExitUnusable;
-  platform::EspeakSpeechEngine engine;
+  platform::EspeakSpeechEngine engine(SoundOutput());
   if (list) {
     std::string names;
     for (const std::string& name : engine.VoiceNames()) names += name + "\n";

@@ -66,7 +66,8 @@ class PrivateServer {
   // Starts it; false (with the reason in `why`) when that is not possible here.
   bool Start(std::string* why) {
     const std::string root = folder_.path();
-    for (const char* sub : {"/conf/modules", "/run", "/log", "/home"}) fs::create_directories(root + sub);
+    for (const char* sub : {"/conf/modules", "/run", "/log", "/home"})
+      fs::create_directories(root + sub);
     const bool espeak = fs::exists(std::string(kModules) + "/sd_espeak-ng");
     std::ofstream(root + "/home/.asoundrc")
         << "pcm.!default { type file; slave.pcm \"null\"; file \"" << root
@@ -94,9 +95,22 @@ class PrivateServer {
     std::vector<std::string> env = {"HOME=" + root + "/home", "XDG_RUNTIME_DIR=" + root + "/run",
                                     "XDG_CONFIG_HOME=" + root + "/home/.config",
                                     "PATH=/usr/bin:/bin"};
-    std::vector<std::string> args = {"speech-dispatcher", "-s",  "-t", "0", "-c", "unix_socket",
-                                     "-S", socket_, "-C", root + "/conf", "-m", kModules,
-                                     "-P", root + "/run/pid", "-L", root + "/log"};
+    std::vector<std::string> args = {"speech-dispatcher",
+                                     "-s",
+                                     "-t",
+                                     "0",
+                                     "-c",
+                                     "unix_socket",
+                                     "-S",
+                                     socket_,
+                                     "-C",
+                                     root + "/conf",
+                                     "-m",
+                                     kModules,
+                                     "-P",
+                                     root + "/run/pid",
+                                     "-L",
+                                     root + "/log"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -210,10 +224,11 @@ TEST_F(SpeechDispatcher, ModulesVoicesAndReading) {
 }
 
 TEST_F(SpeechDispatcher, TheReadersEngineOffersBothEngines) {
-  ReaderSpeechEngine engine(std::make_unique<EspeakSpeechEngine>(
-                                [] { return std::make_unique<MemoryAudioOutput>(
-                                         std::make_shared<std::vector<std::int16_t>>()); }),
-                            std::make_unique<SpeechDispatcherEngine>(server_->address()));
+  ReaderSpeechEngine engine(
+      std::make_unique<EspeakSpeechEngine>([] {
+        return std::make_unique<MemoryAudioOutput>(std::make_shared<std::vector<std::int16_t>>());
+      }),
+      std::make_unique<SpeechDispatcherEngine>(server_->address()));
   const std::vector<std::string> voices = engine.VoiceNames();
   ASSERT_NE(std::find(voices.begin(), voices.end(), kDefaultVoiceName), voices.end());
   const auto dispatcher = std::find_if(voices.begin(), voices.end(), [](const std::string& v) {

@@ -56,7 +56,7 @@ class ReaderSpeechEngine : public SpeechEngine {
     UtteranceId inner;
     UtteranceId outer;
   };
-  std::vector<Pending> pending_;  // utterances not ended yet
+  std::vector<Pending> pending_;                     // utterances not ended yet
   std::vector<std::pair<int, UtteranceEnd>> early_;  // ends that came before their Speak returned
   UtteranceEndHandler handler_;
 };
