@@ -10,30 +10,12 @@
 #include <utility>
 
 #include "platform/speech/wav.h"
+#include "platform/utterance_ends.h"
 
 namespace mz::platform {
 namespace {
 
 constexpr char kMandarin[] = "Chinese (Mandarin, latin as Pinyin)";
-
-// The utterance ends reported to a handler, from whichever thread reports them.
-class Ends {
- public:
-  UtteranceEndHandler Handler() {
-    return [this](const UtteranceEnd& end) {
-      std::lock_guard lock(mutex_);
-      ends_.push_back(end);
-    };
-  }
-  std::vector<UtteranceEnd> Taken() {
-    std::lock_guard lock(mutex_);
-    return std::exchange(ends_, {});
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<UtteranceEnd> ends_;
-};
 
 double Rms(const std::vector<std::int16_t>& samples) {
   double sum = 0;
@@ -128,7 +110,7 @@ TEST(EspeakSpeechEngine, TheEngineIsThereWithoutASoundOutput) {
   EXPECT_EQ(noOutput.Problem(), SpeechProblem::NoSoundOutput);
 
   // Reading without a sound output fails, and says so to the end handler.
-  Ends ends;
+  UtteranceEnds ends;
   noOutput.SetUtteranceEndHandler(ends.Handler());
   const UtteranceId id = noOutput.Speak("好");
   noOutput.WaitUntilDone();
@@ -168,7 +150,7 @@ TEST(EspeakSpeechEngine, SpeakReadsInTheBackgroundAndStopStops) {
   auto gate = std::make_shared<Gate>();
   EspeakSpeechEngine engine([gate] { return std::make_unique<GatedOutput>(gate); });
   // Speak returns while the output still holds the first piece of sound.
-  Ends ends;
+  UtteranceEnds ends;
   engine.SetUtteranceEndHandler(ends.Handler());
   const UtteranceId first =
       engine.Speak("第一回 灵根育孕源流出 心性修持大道生。诗曰：混沌未分天地乱，茫茫渺渺无人见。");

@@ -22,6 +22,7 @@
 #include "core/support/temp_folder.h"
 #include "platform/speech/speech_service.h"
 #include "platform/speech/voice_choice.h"
+#include "platform/utterance_ends.h"
 
 extern char** environ;
 
@@ -32,33 +33,6 @@ namespace fs = std::filesystem;
 using mz::testing::TempFolder;
 
 constexpr char kModules[] = "/usr/lib/speech-dispatcher-modules";
-
-// The utterance ends an engine reports, waited for by the test.
-class Ends {
- public:
-  UtteranceEndHandler Handler() {
-    return [this](const UtteranceEnd& end) {
-      std::lock_guard lock(mutex_);
-      ends_.push_back(end);
-      changed_.notify_all();
-    };
-  }
-  // The end of utterance `id`, waiting up to 30 s for it.
-  std::optional<UtteranceOutcome> WaitFor(UtteranceId id) {
-    std::unique_lock lock(mutex_);
-    const auto has = [&] {
-      return std::any_of(ends_.begin(), ends_.end(), [id](const auto& e) { return e.id == id; });
-    };
-    if (!changed_.wait_for(lock, std::chrono::seconds(30), has)) return std::nullopt;
-    return std::find_if(ends_.begin(), ends_.end(), [id](const auto& e) { return e.id == id; })
-        ->outcome;
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<UtteranceEnd> ends_;
-};
 
 // A speech-dispatcher server of the test's own.
 class PrivateServer {
@@ -201,7 +175,7 @@ TEST_F(SpeechDispatcher, ModulesVoicesAndReading) {
     engine.SelectVoice(*mandarin);
   }
 
-  Ends ends;
+  UtteranceEnds ends;
   engine.SetUtteranceEndHandler(ends.Handler());
   engine.SetRate(5);
   const UtteranceId read = engine.Speak("你好");
@@ -236,7 +210,7 @@ TEST_F(SpeechDispatcher, TheReadersEngineOffersBothEngines) {
   });
   ASSERT_NE(dispatcher, voices.end());
 
-  Ends ends;
+  UtteranceEnds ends;
   engine.SetUtteranceEndHandler(ends.Handler());
   engine.SelectVoice(*dispatcher);
   EXPECT_FALSE(engine.ReadsPinyin());
