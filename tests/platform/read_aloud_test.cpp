@@ -55,12 +55,13 @@ struct Bench {
     return out;
   }
 
-  FakeSpeechEngine engine;
-  ReadAloud reading;
+  // What the engine and the reading report into outlives them.
   std::vector<UtteranceEnd> pending;
   Lines marked;
   std::vector<ReadingEnd> ended;
   ListeningClock::time_point now{};
+  FakeSpeechEngine engine;
+  ReadAloud reading;
 };
 
 TEST(ReadAloud, StartsAtTheSentenceAndReadsIntoTheNextChapters) {

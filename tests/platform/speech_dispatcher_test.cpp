@@ -162,17 +162,11 @@ TEST_F(SpeechDispatcher, ModulesVoicesAndReading) {
   for (const std::string& voice : voices) EXPECT_EQ(voice.rfind("Speech Dispatcher: ", 0), 0u);
   const bool espeak = std::find(modules.begin(), modules.end(), "espeak-ng") != modules.end();
   if (espeak) {
-    // eSpeak NG's Mandarin voice, listed once (its variants are left out), first on the tab.
-    const std::vector<std::string> ordered = VoiceTabOrder(voices);
-    EXPECT_TRUE(IsChineseVoice(ordered.front())) << ordered.front();
-    EXPECT_EQ(std::count_if(voices.begin(), voices.end(),
-                            [](const std::string& v) { return v.find('+') != std::string::npos; }),
-              0);
-    const auto mandarin = std::find_if(voices.begin(), voices.end(), [](const std::string& v) {
-      return v.find("(cmn)") != std::string::npos;
-    });
-    ASSERT_NE(mandarin, voices.end());
-    engine.SelectVoice(*mandarin);
+    // The eSpeak module comes as one entry, its voice for Chinese, first on the tab.
+    const std::string chinese = "Speech Dispatcher: espeak-ng (zh)";
+    EXPECT_NE(std::find(voices.begin(), voices.end(), chinese), voices.end());
+    EXPECT_EQ(VoiceTabOrder(voices).front(), chinese);
+    engine.SelectVoice(chinese);
   }
 
   UtteranceEnds ends;

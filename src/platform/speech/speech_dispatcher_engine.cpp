@@ -20,8 +20,19 @@ namespace {
 
 struct Voice {
   std::string module;
-  std::string name;  // the service's
+  std::string name;      // the service's; "" for the module's own choice by language
+  std::string language;  // for name ""
 };
+
+// Modules of the eSpeak family list every voice with each of its variants (thousands), which the
+// service's client library reads slowly; the reader reads with eSpeak NG directly anyway. They are
+// offered as one entry each that leaves the voice to the module, by language.
+bool ListsByLanguageOnly(std::string_view module) {
+  return module == "espeak-ng" || module == "espeak" || module == "espeak-ng-mbrola" ||
+         module == "espeak-mbrola";
+}
+
+constexpr char kChineseLanguage[] = "zh";
 
 }  // namespace
 
@@ -104,6 +115,12 @@ struct SpeechDispatcherEngine::Connection {
     voices.emplace();
     char** modules = spd_list_modules(spd);
     for (char** m = modules; m != nullptr && *m != nullptr; ++m) {
+      if (ListsByLanguageOnly(*m)) {
+        voices->emplace_back(
+            std::string(kSpeechDispatcherVoicePrefix) + *m + " (" + kChineseLanguage + ")",
+            Voice{*m, "", kChineseLanguage});
+        continue;
+      }
       if (spd_set_output_module(spd, *m) != 0) continue;
       SPDVoice** listed = spd_list_synthesis_voices(spd);
       for (SPDVoice** v = listed; v != nullptr && *v != nullptr; ++v) {
@@ -113,7 +130,7 @@ struct SpeechDispatcherEngine::Connection {
         std::string shown = std::string(kSpeechDispatcherVoicePrefix) + *m + ": " + (*v)->name;
         if ((*v)->language != nullptr && *(*v)->language != '\0')
           shown += std::string(" (") + (*v)->language + ")";
-        voices->emplace_back(std::move(shown), Voice{*m, (*v)->name});
+        voices->emplace_back(std::move(shown), Voice{*m, (*v)->name, ""});
       }
       if (listed != nullptr) free_spd_voices(listed);
     }
@@ -187,9 +204,13 @@ UtteranceId SpeechDispatcherEngine::Speak(std::string_view text) {
     if (connection_->Open()) {
       SPDConnection* spd = connection_->spd;
       spd_cancel(spd);  // the reading going on ends Stopped
-      if (connection_->selected) {
-        spd_set_output_module(spd, connection_->selected->module.c_str());
-        spd_set_synthesis_voice(spd, connection_->selected->name.c_str());
+      if (const std::optional<Voice>& voice = connection_->selected) {
+        spd_set_output_module(spd, voice->module.c_str());
+        if (voice->name.empty()) {
+          spd_set_language(spd, voice->language.c_str());
+        } else {
+          spd_set_synthesis_voice(spd, voice->name.c_str());
+        }
       }
       spd_set_volume(spd, connection_->volume * 2 - 100);
       spd_set_voice_rate(spd, connection_->rate * 10);

@@ -3,8 +3,9 @@
 // modules (eSpeak NG, RHVoice, festival, …) and their voices.
 //
 // Voice names are "Speech Dispatcher: MODULE: VOICE (LANGUAGE)" ("Speech Dispatcher: rhvoice:
-// Anna (ru)"), one per voice each module lists as a voice of its own (variants such as eSpeak's
-// "+Adam" are left out). The connection is opened at first use, to the address of
+// Anna (ru)"), one per voice each module lists as a voice of its own (variants are left out). The
+// eSpeak modules, whose lists hold thousands of variants and which the reader has directly, come
+// as one entry each, "Speech Dispatcher: espeak-ng (zh)": the module's own voice for Chinese. The connection is opened at first use, to the address of
 // SPEECHD_ADDRESS or the session's default, starting the service when it is set up to start on
 // demand; a service that cannot be reached makes the engine unusable (Initialise false), and it is
 // not asked again by this object.
