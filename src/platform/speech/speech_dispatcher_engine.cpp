@@ -10,6 +10,7 @@
 
 #ifdef MZ_HAVE_SPEECHD
 #include <libspeechd.h>
+#include <sys/stat.h>
 #endif
 
 namespace mz::platform {
@@ -81,6 +82,12 @@ struct SpeechDispatcherEngine::Connection {
       const std::string_view prefix = "unix_socket:";
       const std::string path =
           address.rfind(prefix, 0) == 0 ? address.substr(prefix.size()) : address;
+      // No socket, no service (and no attempt, which costs libspeechd a string it keeps).
+      struct stat socket {};
+      if (stat(path.c_str(), &socket) != 0 || !S_ISSOCK(socket.st_mode)) {
+        free(where);
+        return false;
+      }
       where->unix_socket_name = strdup(path.c_str());
     }
     // The service is started on demand only at the session's own address.
