@@ -227,8 +227,10 @@ TEST(SpeechDispatcherMissing, OnlyESpeakNgAndNothingSaid) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(voices, EspeakSpeechEngine().VoiceNames());
   EXPECT_TRUE(engine.Initialise());
-  engine.SelectVoice("Speech Dispatcher: espeak-ng: Chinese (cmn)");  // not listed: no change
+  engine.SelectVoice("Speech Dispatcher: espeak-ng (zh)");  // not listed: no change
   EXPECT_TRUE(engine.ReadsPinyin());
+  SpeechDispatcherEngine unreachable("unix_socket:" + folder.File("none.sock"));
+  EXPECT_EQ(unreachable.Problem(), SpeechProblem::NoSpeechService);
 }
 
 }  // namespace

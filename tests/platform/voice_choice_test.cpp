@@ -164,6 +164,9 @@ TEST(VoiceTab, ProblemsAreSaidWhenSomethingIsToBeRead) {
   EXPECT_EQ(SpeechProblemMessage(SpeechProblem::NoSoundOutput).text,
             "语音朗读不可用：没有可用的声音输出！\r\n"
             "请接上声音设备，或者启动声音服务（PulseAudio 或 PipeWire）后再试。");
+  EXPECT_EQ(SpeechProblemMessage(SpeechProblem::NoSpeechService).text,
+            "语音朗读不可用：无法连接语音服务 Speech Dispatcher！\r\n"
+            "请启动 speech-dispatcher，或者在“语音库”里选用 eSpeak NG 的语音。");
   EXPECT_EQ(SpeechProblemMessage(SpeechProblem::NoSoundOutput).title, "错误");
   EXPECT_EQ(SpeechProblemMessage(SpeechProblem::None).text, "");
 

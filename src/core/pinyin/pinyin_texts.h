@@ -88,6 +88,9 @@ inline constexpr char kInstallEngine[] =
 inline constexpr char kNoSoundOutput[] = "语音朗读不可用：没有可用的声音输出！";
 inline constexpr char kConnectSoundOutput[] =
     "请接上声音设备，或者启动声音服务（PulseAudio 或 PipeWire）后再试。";
+inline constexpr char kNoSpeechService[] = "语音朗读不可用：无法连接语音服务 Speech Dispatcher！";
+inline constexpr char kStartSpeechService[] =
+    "请启动 speech-dispatcher，或者在“语音库”里选用 eSpeak NG 的语音。";
 
 // Neither the chosen voice nor the built-in one is installed (the voice name stands between the
 // two parts of the second line).

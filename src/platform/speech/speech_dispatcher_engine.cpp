@@ -165,7 +165,7 @@ bool SpeechDispatcherEngine::Initialise() {
 }
 
 SpeechProblem SpeechDispatcherEngine::Problem() {
-  return Initialise() ? SpeechProblem::None : SpeechProblem::NoEngine;
+  return Initialise() ? SpeechProblem::None : SpeechProblem::NoSpeechService;
 }
 
 std::vector<std::string> SpeechDispatcherEngine::VoiceNames() {
@@ -259,7 +259,7 @@ SpeechDispatcherEngine::SpeechDispatcherEngine(std::string)
 SpeechDispatcherEngine::~SpeechDispatcherEngine() = default;
 bool SpeechDispatcherEngine::Available() { return false; }
 bool SpeechDispatcherEngine::Initialise() { return false; }
-SpeechProblem SpeechDispatcherEngine::Problem() { return SpeechProblem::NoEngine; }
+SpeechProblem SpeechDispatcherEngine::Problem() { return SpeechProblem::NoSpeechService; }
 std::vector<std::string> SpeechDispatcherEngine::VoiceNames() { return {}; }
 std::vector<std::string> SpeechDispatcherEngine::Modules() { return {}; }
 void SpeechDispatcherEngine::SelectVoice(std::string_view) {}

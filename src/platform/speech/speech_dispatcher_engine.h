@@ -5,14 +5,14 @@
 // Voice names are "Speech Dispatcher: MODULE: VOICE (LANGUAGE)" ("Speech Dispatcher: rhvoice:
 // Anna (ru)"), one per voice each module lists as a voice of its own (variants are left out). The
 // eSpeak modules, whose lists hold thousands of variants and which the reader has directly, come
-// as one entry each, "Speech Dispatcher: espeak-ng (zh)": the module's own voice for Chinese. The connection is opened at first use, to the address of
-// SPEECHD_ADDRESS or the session's default, starting the service when it is set up to start on
-// demand; a service that cannot be reached makes the engine unusable (Initialise false), and it is
-// not asked again by this object.
+// as one entry each, "Speech Dispatcher: espeak-ng (zh)": the module's own voice for Chinese. The
+// connection is opened at first use, to the address of SPEECHD_ADDRESS or the session's default,
+// starting the service when it is set up to start on demand; a service that cannot be reached makes
+// the engine unusable (Initialise false), and it is not asked again by this object.
 //
 // Scales: volume 0..100 is Speech Dispatcher's -100..100; rate -10..10 its -100..100. Speech
-// Dispatcher plays the sound itself: Problem() is NoEngine without the service and None with it.
-// Pause answers false: the service pauses only at the next index mark, which a plain sentence
+// Dispatcher plays the sound itself: Problem() is NoSpeechService without the service and None with
+// it. Pause answers false: the service pauses only at the next index mark, which a plain sentence
 // does not have, and a pause asked for before it takes hold leaves the connection paused; the
 // reader stops and reads the sentence again instead.
 //

@@ -23,9 +23,10 @@ namespace mz::platform {
 
 // What stands in the way of reading aloud.
 enum class SpeechProblem {
-  None,           // the engine reads and its sound can be played
-  NoEngine,       // the speech engine or its voice data cannot be loaded
-  NoSoundOutput,  // the engine loads, but no sound output can be opened (no sound device/server)
+  None,             // the engine reads and its sound can be played
+  NoEngine,         // the speech engine or its voice data cannot be loaded
+  NoSoundOutput,    // the engine loads, but no sound output can be opened (no sound device/server)
+  NoSpeechService,  // the speech service (Speech Dispatcher) of the chosen voice cannot be reached
 };
 
 // One reading started by Speak; 0 stands for none.

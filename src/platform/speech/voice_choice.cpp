@@ -53,6 +53,9 @@ SpeechProblemText SpeechProblemMessage(SpeechProblem problem) {
     case SpeechProblem::NoSoundOutput:
       return {texts::kTitleError,
               std::string(texts::kNoSoundOutput) + "\r\n" + texts::kConnectSoundOutput};
+    case SpeechProblem::NoSpeechService:
+      return {texts::kTitleError,
+              std::string(texts::kNoSpeechService) + "\r\n" + texts::kStartSpeechService};
   }
   return {};
 }

@@ -51,6 +51,8 @@ enum class PopupVoice {
 //     espeak-ng-data）。"
 //   NoSoundOutput, title "错误": "语音朗读不可用：没有可用的声音输出！\r\n请接上声音设备，
 //     或者启动声音服务（PulseAudio 或 PipeWire）后再试。"
+//   NoSpeechService, title "错误": "语音朗读不可用：无法连接语音服务 Speech Dispatcher！\r\n
+//     请启动 speech-dispatcher，或者在“语音库”里选用 eSpeak NG 的语音。"
 // None gives an empty text.
 struct SpeechProblemText {
   std::string title;
