@@ -14,6 +14,7 @@ packages=(
   ripgrep hyperfine jq time
   desktop-file-utils
   clang libclang-rt-14-dev
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libsndfile1-dev
 )
 
 SUDO=""

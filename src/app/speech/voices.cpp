@@ -1,17 +1,17 @@
 #include "app/speech/voices.h"
 
-#include "platform/speech/espeak_engine.h"
+#include "platform/speech/speech_service.h"
 
 namespace mz {
 
 Voices::Voices(platform::SpeechEngine* popup, platform::SpeechEngine* settings)
     : popup_(popup), settings_(settings) {
   if (popup_ == nullptr) {
-    ownPopup_ = std::make_unique<platform::EspeakSpeechEngine>();
+    ownPopup_ = platform::CreateSpeechEngine();
     popup_ = ownPopup_.get();
   }
   if (settings_ == nullptr) {
-    ownSettings_ = std::make_unique<platform::EspeakSpeechEngine>();
+    ownSettings_ = platform::CreateSpeechEngine();
     settings_ = ownSettings_.get();
   }
 }

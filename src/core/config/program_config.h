@@ -16,8 +16,9 @@ DefaultVolumeExpr();  // 第([0-9|零○一二三四五六七八九十百千两]
 [[nodiscard]] Gbk
 DefaultPageExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
 
-// The built-in voice of "语音库名称": the Mandarin voice of the eSpeak NG speech engine.
-inline constexpr char kDefaultVoiceName[] = "Chinese (Mandarin, latin as English)";
+// The built-in voice of "语音库名称": the Mandarin voice of the eSpeak NG speech engine that reads
+// Latin letters as pinyin (its other Mandarin voice reads them, and so Chinese, as English).
+inline constexpr char kDefaultVoiceName[] = "Chinese (Mandarin, latin as Pinyin)";
 
 // The night palette's built-in colours (0x00BBGGRR): #BDB7AB text on #1E1E1E.
 inline constexpr int kNightFontColor = 0xABB7BD;

@@ -35,7 +35,7 @@ using platform::FakeSpeechEngine;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Repeat(const char* utf8, int n) { return U(utf8).repeated(n); }
 
-constexpr char kMandarin[] = "Chinese (Mandarin, latin as English)";
+constexpr char kMandarin[] = "Chinese (Mandarin, latin as Pinyin)";
 
 // A popup opened directly, with recorded prompts and a fake voice.
 struct PopupBench {

@@ -27,7 +27,7 @@ TEST(ProgramConfig, MissingFileGivesEveryDefault) {
   EXPECT_EQ(config.PageSize(), "10000");
   EXPECT_EQ(config.Conversion(), "不变化"_gbk);
   EXPECT_EQ(config.TextFilter(), "启用"_gbk);
-  EXPECT_EQ(config.VoiceName(), "Chinese (Mandarin, latin as English)");
+  EXPECT_EQ(config.VoiceName(), "Chinese (Mandarin, latin as Pinyin)");
   EXPECT_EQ(config.RecentFile(1), "");
   EXPECT_FALSE(FileExists(config.path()));
   // The stored "\n" is backslash and n; the full-width space is A1 A1.
