@@ -867,12 +867,10 @@ std::optional<std::vector<int>> ChaptersInVolumes(const SearchText& text, const 
   std::vector<int> chapters;
   if (!volume.form.isPattern && !page.form.isPattern) {
     const std::size_t n = volume.positions.size();
-    std::vector<std::string_view> headings;
-    for (std::size_t i = 0; i < n; ++i) {
-      headings.push_back(gbk.substr(static_cast<std::size_t>(volume.positions[i] - 1),
-                                    static_cast<std::size_t>(volume.lengths[i])));
-    }
-    const VolumePlacement placed = PlaceVolumes(text, headings);
+    std::vector<RegexMatch> headings(n);
+    for (std::size_t i = 0; i < n; ++i)
+      headings[i].groups.push_back({volume.positions[i], volume.lengths[i]});
+    const VolumePlacement placed = PlaceVolumes(gbk, headings);
     const int end = static_cast<int>(gbk.size()) + 1;
     bool simple = true;
     std::size_t k = 0;

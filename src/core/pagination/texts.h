@@ -17,6 +17,10 @@ namespace mz::pagination_texts {
 [[nodiscard]] const Gbk& MainRowDirect();  // '>正文</a></td></tr>
 [[nodiscard]] const Gbk& NoPagePrompt();
 [[nodiscard]] const Gbk& NoVolumePrompt();
+[[nodiscard]] const Gbk& TooManyPrompt();     // 找到的标题过多…是否仍然建立目录？
+[[nodiscard]] const Gbk& TooManyCounted();    // 找到 %1 个标题…最多 %2 个…
+[[nodiscard]] const Gbk& EmptyPageHeading();  // 分页表达式能匹配空行…
+[[nodiscard]] const Gbk& EmptyVolumeHeading();  // 分卷表达式能匹配空行…
 // Found headings: "%1" … stand for the values filled in.
 [[nodiscard]] const Gbk& Preview();         // 找到 %1 章：
 [[nodiscard]] const Gbk& PreviewVolumes();  // 找到 %1 卷 %2 章：
