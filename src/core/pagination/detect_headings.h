@@ -59,6 +59,10 @@ struct HeadingSuggestion {
   std::optional<HeadingForm> volume;  // the volume headings, when the novel has volumes
   int chapters = 0;                   // chapter items the novel gets in Mode()
   std::vector<Gbk> firstHeadings;     // texts of the first chapter items (at most 3)
+  // The line where the body begins ("正文起始行", PaginationSettings::bodyLine), 0 for the top:
+  // set when the headings before it (a contents list before a preface) cannot be told apart by a
+  // pattern. Counts and headings are those from that line on.
+  int bodyLine = 0;
 
   // "支持分卷" with volumes, else "直接分页".
   [[nodiscard]] Gbk Mode() const;
@@ -82,16 +86,22 @@ struct HeadingCount {
   int volumeCount = 0;             // volume items (with volumes)
   int chapterCount = 0;            // chapter items
   std::vector<Gbk> firstHeadings;  // the first chapter items' texts (at most 3)
+  // The page or volume pattern can match an empty line: EmptyHeadingRefusal(), nothing counted.
+  Gbk refusal;
+  // More headings than SaneItemLimit() allows: how many (nothing else counted).
+  std::size_t tooMany = 0;
 };
 
 // Paginates `text` with `settings` (mode "直接分页" or "支持分卷"; "按字数分" counts nothing) and
-// counts what it finds. A volume pattern that finds nothing gives no chapters.
+// counts what it finds. A volume pattern that finds nothing gives no chapters. Settings that
+// EmptyHeadingRefusal() refuses are not searched; past SaneItemLimit() headings nothing is built.
 [[nodiscard]] HeadingCount CountHeadings(const SearchText& text,
                                          const PaginationSettings& settings);
 
 // The preview line, GBK: "找到 N 章：" and the first headings joined by " / ", each cut to the
 // width of `maxHeadingChars` Chinese characters (a half-width one counts half) with "…"; with
 // volumes "找到 M 卷 N 章：…". Without any heading the line ends before the colon: "找到 0 章".
+// A refusal is the line itself; too many headings give "找到 N 个标题，太多了，可能是表达式有误".
 [[nodiscard]] Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars = 10);
 
 // The question shown when pagination found no heading and a suggestion exists: the first line of

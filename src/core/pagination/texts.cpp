@@ -26,6 +26,7 @@ MZ_GBK_TEXT(EmptyPageHeading, "分页表达式能匹配空行，会把空行当�
 MZ_GBK_TEXT(EmptyVolumeHeading, "分卷表达式能匹配空行，会把空行当作分卷标题，请修改分卷表达式！")
 MZ_GBK_TEXT(Preview, "找到 %1 章：")
 MZ_GBK_TEXT(PreviewVolumes, "找到 %1 卷 %2 章：")
+MZ_GBK_TEXT(PreviewTooMany, "找到 %1 个标题，太多了，可能是表达式有误")
 MZ_GBK_TEXT(PreviewJoin, " / ")
 MZ_GBK_TEXT(Ellipsis, "…")
 MZ_GBK_TEXT(Suggestion, "是否改用“%1”（找到 %2 章）？")

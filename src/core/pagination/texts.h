@@ -24,9 +24,10 @@ namespace mz::pagination_texts {
 // Found headings: "%1" … stand for the values filled in.
 [[nodiscard]] const Gbk& Preview();         // 找到 %1 章：
 [[nodiscard]] const Gbk& PreviewVolumes();  // 找到 %1 卷 %2 章：
-[[nodiscard]] const Gbk& PreviewJoin();     // " / " between the headings shown
-[[nodiscard]] const Gbk& Ellipsis();        // …
-[[nodiscard]] const Gbk& Suggestion();      // 是否改用“%1”（找到 %2 章）？
+[[nodiscard]] const Gbk& PreviewTooMany();  // 找到 %1 个标题，太多了，可能是表达式有误
+[[nodiscard]] const Gbk& PreviewJoin();  // " / " between the headings shown
+[[nodiscard]] const Gbk& Ellipsis();     // …
+[[nodiscard]] const Gbk& Suggestion();   // 是否改用“%1”（找到 %2 章）？
 [[nodiscard]] const Gbk& SuggestionWithVolumes();  // 是否改用“%1”和“%2”（找到 %3 卷 %4 章）？
 
 }  // namespace mz::pagination_texts

@@ -192,10 +192,9 @@ TEST(DetectHeadings, ContentsListsAreNoChapters) {
       {"two per line", Novel(Join({twoPerLine, Chapters("回", 6)})), 6, "第一回 标题一", ""},
       {"a list of illustrations", Novel(Join({illustrations, {kBody}, Chapters("节", 4)})), 4,
        "第一节 标题一", "第X节 *"},
-      // Volumes listed with their chapters: the volumes' titles first stand in the list, where
-      // pagination would place them, so the chapters go without volumes.
+      // Volumes listed with their chapters: volumes stand at their own headings, after the list.
       {"volumes and chapters listed", Novel(Join({volumeList, {""}, volumes})), 6, "第一章 标题一",
-       ""},
+       "", 2},
   };
   for (const Expected& e : cases) ExpectBest(e);
 }
