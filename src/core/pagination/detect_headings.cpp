@@ -329,6 +329,7 @@ std::optional<Head> ParseHead(std::string_view text, std::size_t i, std::size_t 
   int spaces = 0;
   if (j < end && text[j] == '.') {  // "Chapter.001"
     head.exactWord = false;
+    head.spaced = true;
     ++j;
     ++spaces;
   }
@@ -1191,9 +1192,21 @@ Found Say(const SearchText& text, const Scan& scan, const Group& g,
     return best->misses == 0;
   };
   for (const std::size_t from : bodies) {
-    for (const Gbk& e : ExpressionsFor(g, t))
+    // Searched from a body line after every list entry, the forms need not skip lists.
+    Traits own = t;
+    if (from > 0) {
+      own.listEntries = own.twoPerLine = false;
+      for (const int k : g.members) {
+        const Candidate& c = scan.candidates[static_cast<std::size_t>(k)];
+        if (c.listEntry && c.head >= from) {
+          own.listEntries = true;
+          own.twoPerLine = own.twoPerLine || c.twoPerLine;
+        }
+      }
+    }
+    for (const Gbk& e : ExpressionsFor(g, own))
       if (consider(e, false, from)) return *best;
-    for (const Gbk& p : PatternsFor(g, t, listedHeads))
+    for (const Gbk& p : PatternsFor(g, own, listedHeads))
       if (consider(p, true, from)) return *best;
   }
   return *best;

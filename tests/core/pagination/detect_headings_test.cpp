@@ -54,6 +54,7 @@ int PaginatedChapters(const Gbk& text, const HeadingSuggestion& s) {
   settings.mode = s.Mode();
   settings.pagePattern = s.page.Pattern();
   settings.volumePattern = s.volume ? s.volume->Pattern() : DefaultVolumeExpr();
+  settings.bodyLine = s.bodyLine;
   const PaginationResult r = PaginateNovel(text, settings);
   EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
   int chapters = 0;
@@ -297,6 +298,230 @@ TEST(DetectHeadings, StoringASuggestionKeepsTheRestOfTheFile) {
   EXPECT_EQ(GbkToUtf8(novel.PaginationMode()), "支持分卷");
   EXPECT_EQ(GbkToUtf8(novel.VolumePattern()), "(?m)^卷([一二]{1,2})\\n");
   EXPECT_EQ(GbkToUtf8(novel.NovelName()), "山海");
+}
+
+}  // namespace
+}  // namespace mz
+
+namespace mz {
+namespace {
+
+// One family of heading lines (UTF-8), each before a paragraph; the first heading the reader
+// should show (the heading without the indentation and prefix a pattern leaves outside).
+struct Family {
+  const char* name;
+  std::vector<std::string> headings;
+  std::string first;
+};
+
+std::vector<std::string> Numbered(const std::string& before, const std::string& after, int count,
+                                  int from = 0) {
+  static const char* const kMore[] = {"一", "二", "三",   "四",   "五",   "六",   "七",  "八",
+                                      "九", "十", "十一", "十二", "十三", "十四", "十五"};
+  std::vector<std::string> out;
+  for (int i = from; i < from + count; ++i) out.push_back(before + kMore[i] + after);
+  return out;
+}
+
+std::vector<std::string> Arabic(const std::string& before, const std::string& after, int count,
+                                int width = 1) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= count; ++i) {
+    std::string n = std::to_string(i);
+    while (static_cast<int>(n.size()) < width) n = "0" + n;
+    out.push_back(before + n + after);
+  }
+  return out;
+}
+
+const std::vector<Family>& Families() {
+  static const std::vector<Family> families = [] {
+    std::vector<Family> f;
+    f.push_back({"卷N without 第", Numbered("卷", "", 12), "卷一"});
+    std::vector<std::string> mixed = Numbered("卷之", "", 10);
+    for (const std::string& h : Numbered("卷", " 下", 5, 10)) mixed.push_back(h);
+    f.push_back({"卷之N, then 卷N", mixed, "卷之一"});
+    f.push_back({"第X則, traditional", Numbered("第", "則 標題", 6), "第一則 標題"});
+    f.push_back({"第X话", Numbered("第", "话 标题", 6), "第一话 标题"});
+    f.push_back({"第X節, traditional", Numbered("第", "節 說明", 6), "第一節 說明"});
+    f.push_back({"financial numerals, traditional",
+                 {"第壹回 甲", "第貳回 乙", "第參回 丙", "第肆回 丁", "第伍回 戊", "第陸回 己"},
+                 "第壹回 甲"});
+    f.push_back(
+        {"book title before the heading", Numbered("山海经第", "卷 篇名", 6), "第一卷 篇名"});
+    f.push_back(
+        {"spaces inside the numeral",
+         {"第 一 回 甲", "第 二 回 乙", "第  三  回 丙", "第 十 二 回 丁", "第 十 三 回 戊"},
+         "第 一 回 甲"});
+    std::vector<std::string> wedge{"楔子"};
+    for (const std::string& h : Numbered("第", "章 标题", 5)) wedge.push_back(h);
+    f.push_back({"楔子 first", wedge, "楔子"});
+    std::vector<std::string> extras = Numbered("第", "章 标题", 5);
+    for (const char* h : {"尾声", "番外一 重逢", "番外二", "后记", "完本感言"}) extras.push_back(h);
+    f.push_back({"尾声, 番外, 后记, 完本感言 after the chapters", extras, "第一章 标题"});
+    f.push_back({"001 标题", Arabic("", " 标题", 6, 3), "001 标题"});
+    f.push_back({"1. 标题", Arabic("", ". 标题", 6), "1. 标题"});
+    f.push_back({"Chapter.001", Arabic("Chapter.", "", 6, 3), "Chapter.001"});
+    f.push_back({"【第N章】", Arabic("【第", "章】标题", 6), "第1章】标题"});
+    f.push_back({"===第N章===", Arabic("===第", "章===", 6), "第1章==="});
+    f.push_back({"第N章：标题", Arabic("第", "章：标题", 6), "第1章：标题"});
+    return f;
+  }();
+  return families;
+}
+
+const std::string kNoise = "本章未完，请翻页继续阅读。手机用户请访问 m.example.com";
+
+// The novel of a family in one layout.
+Gbk InLayout(const Family& family, const std::string& layout) {
+  std::vector<std::string> lines{"书名", "作者：某人"};
+  if (layout == "list, then 凡例" || layout == "list, then a preface") {
+    lines.push_back("目录");
+    for (const std::string& h : family.headings) lines.push_back(h);
+    lines.push_back(layout == "list, then 凡例" ? "凡例" : "序");
+    lines.push_back(kBody);
+  } else if (layout == "two per line, then a preface") {
+    lines.push_back("目录");
+    for (std::size_t i = 0; i < family.headings.size(); i += 2)
+      lines.push_back(family.headings[i] + "　　" +
+                      (i + 1 < family.headings.size() ? family.headings[i + 1] : ""));
+    lines.push_back("前言");
+    lines.push_back(kBody);
+  }
+  const std::string indent = layout == "indented"            ? "　　"
+                             : layout == "half-width indent" ? "  "
+                                                             : "";
+  for (const std::string& h : family.headings) {
+    lines.push_back(indent + h);
+    lines.push_back(kBody);
+    if (layout == "web noise") lines.insert(lines.end(), {kNoise, ""});
+    lines.push_back(kBody);
+  }
+  return Novel(lines);
+}
+
+TEST(DetectHeadings, HeadingFamiliesInEveryLayout) {
+  const char* const layouts[] = {"plain",
+                                 "indented",
+                                 "half-width indent",
+                                 "web noise",
+                                 "list, then 凡例",
+                                 "list, then a preface",
+                                 "two per line, then a preface"};
+  for (const Family& family : Families()) {
+    for (const char* layout : layouts) {
+      SCOPED_TRACE(std::string(family.name) + " / " + layout);
+      const Gbk text = InLayout(family, layout);
+      const std::vector<HeadingSuggestion> found = DetectHeadings(text);
+      ASSERT_FALSE(found.empty());
+      const HeadingSuggestion& best = found.front();
+      EXPECT_EQ(best.chapters, static_cast<int>(family.headings.size()))
+          << GbkToUtf8(best.page.text);
+      ASSERT_FALSE(best.firstHeadings.empty());
+      EXPECT_EQ(GbkToUtf8(Trim(best.firstHeadings.front())), family.first);
+      // Paginating with the suggestion (and its body line) gives the same chapters, and the first
+      // one's page begins at its heading in the body.
+      PaginationSettings settings;
+      settings.mode = best.Mode();
+      settings.pagePattern = best.page.Pattern();
+      settings.volumePattern = best.volume ? best.volume->Pattern() : DefaultVolumeExpr();
+      settings.bodyLine = best.bodyLine;
+      const PaginationResult r = PaginateNovel(text, settings);
+      ASSERT_EQ(r.outcome, PaginationOutcome::Ok);
+      std::vector<int> chapters;
+      for (int i = 0; i < r.table.Count(); ++i)
+        if (r.table.Parent(i) >= 0 && r.table.HeadingPosition(i) > 0) chapters.push_back(i);
+      ASSERT_EQ(chapters.size(), family.headings.size());
+      const std::string firstLine = family.headings.front();
+      const int bodyHeading = static_cast<int>(text.rfind(Utf8ToGbk(firstLine + "\r\n" + kBody)));
+      // Within the heading's own line (a prefix may stay before the match).
+      EXPECT_GE(r.table.HeadingPosition(chapters.front()), bodyHeading + 1);
+      EXPECT_LT(r.table.HeadingPosition(chapters.front()),
+                bodyHeading + 1 + static_cast<int>(Utf8ToGbk(firstLine).size()));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace mz
+
+namespace mz {
+namespace {
+
+// A Chinese numeral for 1 … 9999, as headings write it (一百零五, 一千二百).
+std::string ChineseNumber(int n) {
+  static const char* const digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* const units[] = {"", "十", "百", "千"};
+  std::string out;
+  bool zero = false;
+  for (int p = 3; p >= 0; --p) {
+    int scale = 1;
+    for (int k = 0; k < p; ++k) scale *= 10;
+    const int d = (n / scale) % 10;
+    if (d == 0) {
+      zero = !out.empty();
+      continue;
+    }
+    if (zero) out += digits[0];
+    zero = false;
+    if (!(d == 1 && p == 1 && out.empty())) out += digits[d];
+    out += units[p];
+  }
+  return out;
+}
+
+TEST(DetectHeadings, ALongNovelWithAListAPrefaceAndExtras) {
+  // Over a megabyte, so that searches run in pieces: a contents list, a 凡例, a 楔子, 400
+  // chapters in four volumes and three 番外 after them.
+  constexpr int kChapters = 400;
+  std::vector<std::string> lines{"某某传", "目录"};
+  for (int v = 1; v <= 4; ++v) {
+    lines.push_back("第" + ChineseNumber(v) + "卷 卷" + std::to_string(v));
+    for (int c = (v - 1) * 100 + 1; c <= v * 100; ++c)
+      lines.push_back("第" + ChineseNumber(c) + "章 题" + std::to_string(c));
+  }
+  lines.insert(lines.end(), {"凡例", kBody, "楔子", kBody});
+  for (int v = 1; v <= 4; ++v) {
+    lines.push_back("第" + ChineseNumber(v) + "卷 卷" + std::to_string(v));
+    for (int c = (v - 1) * 100 + 1; c <= v * 100; ++c) {
+      lines.push_back("第" + ChineseNumber(c) + "章 题" + std::to_string(c));
+      for (int k = 0; k < 24; ++k) lines.push_back(kBody);
+    }
+  }
+  for (const char* extra : {"番外一 旧事", "番外二 新人", "番外三"}) {
+    lines.push_back(extra);
+    for (int k = 0; k < 24; ++k) lines.push_back(kBody);
+  }
+  const Gbk text = Novel(lines);
+  ASSERT_GT(text.size(), 1'200'000u);
+  const std::vector<HeadingSuggestion> found = DetectHeadings(text);
+  ASSERT_FALSE(found.empty());
+  const HeadingSuggestion& best = found.front();
+  ASSERT_TRUE(best.volume);
+  EXPECT_EQ(best.volume->count, 4);
+  EXPECT_EQ(best.chapters, kChapters + 3);
+  ASSERT_FALSE(best.firstHeadings.empty());
+  EXPECT_EQ(GbkToUtf8(best.firstHeadings.front()), "第一章 题1");
+  EXPECT_EQ(PaginatedChapters(text, best), kChapters + 3);
+}
+
+TEST(DetectHeadings, VolumesListedBeforeAPreface) {
+  std::vector<std::string> lines{"目录"};
+  std::vector<std::string> body;
+  for (int v = 0; v < 2; ++v) {
+    lines.push_back(std::string("第") + kNumbers[v] + "卷 卷名" + kNumbers[v]);
+    body.push_back(std::string("第") + kNumbers[v] + "卷 卷名" + kNumbers[v]);
+    for (int i = 3 * v; i < 3 * v + 3; ++i)
+      lines.push_back(std::string("第") + kNumbers[i] + "章 标题" + kNumbers[i]);
+    const std::vector<std::string> chapters = Chapters("章", 3, 3 * v);
+    body.insert(body.end(), chapters.begin(), chapters.end());
+  }
+  lines.insert(lines.end(), {"凡例", kBody});
+  const Gbk text = Novel(Join({lines, body}));
+  ExpectBest({"volumes listed, then 凡例", text, 6, "第一章 标题一", "第X章 *", 2});
+  const HeadingSuggestion best = DetectHeadings(text).front();
+  EXPECT_EQ(best.bodyLine, static_cast<int>(lines.size()) + 1);
+  EXPECT_EQ(GbkToUtf8(best.volume->text), "第X卷 *");
 }
 
 }  // namespace
