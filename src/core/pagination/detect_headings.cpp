@@ -1293,6 +1293,81 @@ constexpr std::size_t kMaxVolumeTries = 3;
 
 }  // namespace
 
+namespace {
+
+// `value` in Chinese numerals as headings write them: 十二, 一百零五, 一千二百, 三万零一.
+Gbk ChineseNumeral(long long value) {
+  static const char* const kDigits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* const kUnits[] = {"", "十", "百", "千"};
+  if (value <= 0) return Utf8ToGbk(kDigits[0]);
+  const auto below = [](long long n, bool leading) {  // 1 … 9999
+    std::string out;
+    bool zero = false;
+    for (int p = 3; p >= 0; --p) {
+      long long scale = 1;
+      for (int k = 0; k < p; ++k) scale *= 10;
+      const auto d = static_cast<int>((n / scale) % 10);
+      if (d == 0) {
+        zero = !out.empty();
+        continue;
+      }
+      if (zero) out += kDigits[0];
+      zero = false;
+      if (!(d == 1 && p == 1 && out.empty() && leading)) out += kDigits[d];
+      out += kUnits[p];
+    }
+    return out;
+  };
+  std::string utf8;
+  if (value >= 10000) {
+    utf8 = below(value / 10000 % 10000, true) + "万";
+    if (value % 10000 != 0)
+      utf8 += (value % 10000 < 1000 ? "零" : "") + below(value % 10000, false);
+  } else {
+    utf8 = below(value, true);
+  }
+  return Utf8ToGbk(utf8);
+}
+
+}  // namespace
+
+Gbk HeadingNumber::Label(long long number) const {
+  return before + (chinese ? ChineseNumeral(number) : DecimalText(number)) + after;
+}
+
+std::optional<HeadingNumber> ParseHeadingNumber(std::string_view heading) {
+  const std::size_t end = heading.size();
+  const std::size_t start = SkipSpaces(heading, 0, end);
+  std::size_t at = start;
+  std::optional<Head> head = at < end ? ParseHead(heading, at, end) : std::nullopt;
+  if (!head && at < end) {
+    at = AfterPrefix(heading, start, end);
+    if (at != std::string_view::npos && at < end) head = ParseHead(heading, at, end);
+  }
+  if (!head && at < end) {
+    at = AfterGluedTitle(heading, start, end);
+    if (at != std::string_view::npos) head = ParseHead(heading, at, end);
+  }
+  if (!head || head->number.value < 0) return std::nullopt;
+  HeadingNumber n;
+  n.value = head->number.value;
+  n.chinese = (head->number.styles & (kChinese | kFinancial)) != 0;
+  switch (head->unit) {
+    case kUnitJuanZhi:
+      n.before = head->zhi ? "卷之"_gbk : "卷"_gbk;
+      break;
+    case kUnitChapter:
+      n.before = "Chapter ";
+      break;
+    case kUnitNumber:
+      break;
+    default:
+      n.before = texts::Di();
+      n.after = UnitText(head->unit);
+  }
+  return n;
+}
+
 Gbk HeadingForm::Pattern() const {
   return isPattern ? text : ExpressionToPattern(text, DefaultDigitClass());
 }

@@ -75,9 +75,22 @@ struct HeadingSuggestion {
 // The same on a text already prepared for searching (its UTF-8 form is not made again).
 [[nodiscard]] std::vector<HeadingSuggestion> DetectHeadings(const SearchText& text);
 
+// The number of a heading (a contents item's text): its value and how to write another number of
+// the same kind ("第" + numeral + "章", "卷之" + numeral, "Chapter " + digits, digits alone).
+struct HeadingNumber {
+  long long value = -1;
+  Gbk before;            // "第", "卷之", "Chapter ", ""
+  Gbk after;             // "章", ""
+  bool chinese = false;  // written in Chinese numerals
+  // "第二十章" for 20, in the heading's own style.
+  [[nodiscard]] Gbk Label(long long number) const;
+};
+[[nodiscard]] std::optional<HeadingNumber> ParseHeadingNumber(std::string_view heading);
+
 // Writes the suggestion into NovelConfig section "设定" in one atomic replacement of its file:
-// "分页方式" (its Mode()), "页表达式" and, with volumes, "卷表达式" (their patterns). Other lines
-// are kept; nothing is written when an existing file cannot be read.
+// "分页方式" (its Mode()), "页表达式" and, with volumes, "卷表达式" (their patterns), and
+// "正文起始行" (its bodyLine; the key is deleted when it has none). Other lines are kept; nothing
+// is written when an existing file cannot be read.
 FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggestion& suggestion);
 
 // What the settings in the boxes find, for the preview under them.
