@@ -14,6 +14,6 @@ int RunConvert(Args& args);   // convert --simplified|--traditional
 int RunPinyin(Args& args);    // pinyin TEXT
 int RunSpeak(Args& args);     // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
 int RunFind(Args& args);      // find FILE TEXT --item N [--up] [--match-case] [options]
-int RunDetect(Args& args);    // detect FILE [--volumes]
+int RunDetect(Args& args);    // detect FILE [--volumes | --report]
 
 }  // namespace mz::cli
