@@ -526,3 +526,62 @@ TEST(DetectHeadings, VolumesListedBeforeAPreface) {
 
 }  // namespace
 }  // namespace mz
+
+namespace mz {
+namespace {
+
+// The patterns detection writes (spaced numerals, 卷之?, special headings, bare numbers,
+// Chapter.N, lists skipped) find in pieces and windows exactly what one whole search finds, from
+// the top and from a body line.
+TEST(DetectHeadings, TheirPatternsSearchTheSameInPieces) {
+  std::vector<std::pair<Gbk, Gbk>> cases;  // text, pattern
+  for (const Family& family : Families()) {
+    for (const char* layout : {"indented", "list, then 凡例", "two per line, then a preface"}) {
+      const Gbk text = InLayout(family, layout);
+      for (const HeadingSuggestion& s : DetectHeadings(text)) {
+        cases.emplace_back(text, s.page.Pattern());
+        if (s.volume) cases.emplace_back(text, s.volume->Pattern());
+      }
+    }
+  }
+  ASSERT_GT(cases.size(), 40u);
+  const SearchPlan plans[] = {
+      {.threads = 1, .pieceBytes = 1, .windowBytes = 1},
+      {.threads = 3, .pieceBytes = 7, .windowBytes = 5},
+      {.threads = 4, .pieceBytes = 97, .windowBytes = 31},
+  };
+  SearchPlan whole;
+  whole.whole = true;
+  whole.threads = 1;
+  const auto spans = [](const RegexSearch& search) {
+    std::vector<std::pair<int, int>> out;
+    for (const RegexMatch& m : search.matches)
+      for (const GroupSpan& g : m.groups) out.emplace_back(g.position, g.length);
+    return out;
+  };
+  int patternsWithSpecials = 0;
+  for (const auto& [text, pattern] : cases) {
+    SCOPED_TRACE(GbkToUtf8(pattern));
+    if (pattern.find("楔子"_gbk) != Gbk::npos || pattern.find("番外"_gbk) != Gbk::npos)
+      ++patternsWithSpecials;
+    const Regex regex(pattern);
+    ASSERT_TRUE(regex.ok()) << regex.error();
+    const SearchText search(text);
+    const std::vector<SearchPart> parts = {{0, std::string_view::npos},
+                                           {text.size() / 3, std::string_view::npos},
+                                           {text.size() / 5, text.size() / 2}};
+    const std::vector<RegexSearch> expected = regex.FindAllInParts(search, parts, whole);
+    for (const SearchPlan& plan : plans) {
+      const std::vector<RegexSearch> cut = regex.FindAllInParts(search, parts, plan);
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(cut[i].status, expected[i].status);
+        EXPECT_EQ(spans(cut[i]), spans(expected[i])) << "part " << i << " pieces " << plan.pieceBytes;
+      }
+    }
+    if (::testing::Test::HasFailure()) return;
+  }
+  EXPECT_GT(patternsWithSpecials, 0);
+}
+
+}  // namespace
+}  // namespace mz
