@@ -91,6 +91,7 @@ struct Tables {
   std::vector<Code> openBrackets;   // a prefix without a space
   std::vector<Code> decorations;    // marks around a web heading (★第一章★)
   std::vector<Gbk> specials;        // kSpecialWords, GBK
+  std::vector<Code> specialStarts;  // their first characters
 };
 
 const Tables& CharTables() {
@@ -138,7 +139,10 @@ const Tables& CharTables() {
     for (const char* c : {"【", "〔", "［", "（", "《", "「"}) t.openBrackets.push_back(CodeOf(c));
     for (const char* c : {"★", "☆", "◆", "◇", "●", "■", "□", "※", "＝", "－", "～", "＊", "＃"})
       t.decorations.push_back(CodeOf(c));
-    for (const SpecialWord& w : kSpecialWords) t.specials.push_back(Utf8ToGbk(w.utf8));
+    for (const SpecialWord& w : kSpecialWords) {
+      t.specials.push_back(Utf8ToGbk(w.utf8));
+      t.specialStarts.push_back(CodeAt(t.specials.back(), 0));
+    }
     return t;
   }();
   return tables;
@@ -530,6 +534,9 @@ std::size_t AfterPrefix(std::string_view text, std::size_t i, std::size_t end) {
 constexpr int kMinGluedPrefixRepeats = 3;
 void DropLoneGluedPrefixes(Scan& scan);
 
+// Bytes of a line that can hold a book title run into a heading, or a special heading.
+constexpr std::size_t kShortLineBytes = 160;
+
 // Characters of a book title run straight into a heading at most (西游记第一回).
 constexpr int kMaxGluedPrefixChars = 12;
 
@@ -564,6 +571,8 @@ int CountChars(std::string_view text, std::size_t i, std::size_t end) {
 int SpecialAt(std::string_view text, std::size_t i, std::size_t end) {
   const Tables& t = CharTables();
   if (i + 3 >= end || !IsLeadByte(static_cast<unsigned char>(text[i]))) return -1;
+  const Code first = CodeAt(text, i);
+  if (!Contains(t.specialStarts, first)) return -1;
   for (std::size_t w = 0; w < t.specials.size(); ++w) {
     const Gbk& word = t.specials[w];
     if (text.compare(i, word.size(), word) != 0) continue;
@@ -627,7 +636,9 @@ Scan ScanLines(std::string_view text) {
         at = AfterPrefix(text, start, end);
         if (at != std::string_view::npos && at < end) head = ParseHead(text, at, end);
       }
-      if (!head) {
+      // Book titles run into a heading and special headings stand only in short lines.
+      const bool shortLine = end - start <= kShortLineBytes;
+      if (!head && shortLine) {
         at = AfterGluedTitle(text, start, end);
         if (at != std::string_view::npos) head = ParseHead(text, at, end);
         gluedPrefix = head.has_value();
@@ -646,7 +657,7 @@ Scan ScanLines(std::string_view text) {
       if (hasSep && head->unit == kUnitNumber && !NumberHeadingGoesOn(text, head->end, end, sep))
         hasSep = false;
       int special = -1;
-      if (!hasSep) {
+      if (!hasSep && shortLine) {
         std::size_t from = start;
         special = SpecialAt(text, from, end);
         if (special < 0) {
