@@ -139,12 +139,9 @@ std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
       Complain("--detected: no headings found in " + novelPath);
       return std::nullopt;
     }
-    const HeadingSuggestion& best = found.front();
-    settings.mode = best.Mode();
-    settings.modeSource = ModeSource::BuiltIn;
-    settings.pagePattern = best.page.Pattern();
-    if (best.volume) settings.volumePattern = best.volume->Pattern();
-    settings.bodyLine = best.bodyLine;
+    const int pageSize = settings.pageSize;
+    settings = found.front().Settings();
+    settings.pageSize = pageSize;
   }
   if (const Gbk refusal = EmptyHeadingRefusal(settings); !refusal.empty()) {
     Complain(GbkToUtf8(refusal));

@@ -137,12 +137,8 @@ std::vector<ContentsFinding> CheckContents(std::string_view text, const Paginati
 
 std::vector<ContentsFinding> CheckSuggestion(const SearchText& text,
                                              const HeadingSuggestion& suggestion) {
-  PaginationSettings settings;
-  settings.mode = suggestion.Mode();
-  settings.pagePattern = suggestion.page.Pattern();
-  settings.volumePattern = suggestion.volume ? suggestion.volume->Pattern() : Gbk();
-  settings.bodyLine = suggestion.bodyLine;
-  const PaginationResult result = PaginateNovel(text, settings, {SaneItemLimit(text.gbk().size())});
+  const PaginationResult result =
+      PaginateNovel(text, suggestion.Settings(), {SaneItemLimit(text.gbk().size())});
   if (result.outcome != PaginationOutcome::Ok) return {};
   return CheckContents(text.gbk(), result);
 }

@@ -1385,6 +1385,15 @@ Gbk HeadingForm::Pattern() const {
 
 Gbk HeadingSuggestion::Mode() const { return volume ? ModeVolumes() : ModeDirect(); }
 
+PaginationSettings HeadingSuggestion::Settings() const {
+  PaginationSettings settings;
+  settings.mode = Mode();
+  settings.pagePattern = page.Pattern();
+  settings.volumePattern = volume ? volume->Pattern() : DefaultVolumeExpr();
+  settings.bodyLine = bodyLine;
+  return settings;
+}
+
 namespace {
 
 std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan);

@@ -66,6 +66,9 @@ struct HeadingSuggestion {
 
   // "支持分卷" with volumes, else "直接分页".
   [[nodiscard]] Gbk Mode() const;
+  // The settings that paginate the novel this way: Mode(), the patterns (DefaultVolumeExpr()
+  // without volumes) and the body line; the page size is the built-in one.
+  [[nodiscard]] PaginationSettings Settings() const;
 };
 
 // The ways to paginate `text` (a novel, GBK), best first; empty when it holds no headings (fewer

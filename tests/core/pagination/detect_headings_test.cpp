@@ -50,12 +50,7 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 
 // The chapters the settings of a suggestion give, as the reader paginates.
 int PaginatedChapters(const Gbk& text, const HeadingSuggestion& s) {
-  PaginationSettings settings;
-  settings.mode = s.Mode();
-  settings.pagePattern = s.page.Pattern();
-  settings.volumePattern = s.volume ? s.volume->Pattern() : DefaultVolumeExpr();
-  settings.bodyLine = s.bodyLine;
-  const PaginationResult r = PaginateNovel(text, settings);
+  const PaginationResult r = PaginateNovel(text, s.Settings());
   EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
   int chapters = 0;
   for (const ContentsItem& item : r.table.Items())
@@ -421,12 +416,7 @@ TEST(DetectHeadings, HeadingFamiliesInEveryLayout) {
       EXPECT_EQ(GbkToUtf8(Trim(best.firstHeadings.front())), family.first);
       // Paginating with the suggestion (and its body line) gives the same chapters, and the first
       // one's page begins at its heading in the body.
-      PaginationSettings settings;
-      settings.mode = best.Mode();
-      settings.pagePattern = best.page.Pattern();
-      settings.volumePattern = best.volume ? best.volume->Pattern() : DefaultVolumeExpr();
-      settings.bodyLine = best.bodyLine;
-      const PaginationResult r = PaginateNovel(text, settings);
+      const PaginationResult r = PaginateNovel(text, best.Settings());
       ASSERT_EQ(r.outcome, PaginationOutcome::Ok);
       std::vector<int> chapters;
       for (int i = 0; i < r.table.Count(); ++i)
@@ -575,7 +565,8 @@ TEST(DetectHeadings, TheirPatternsSearchTheSameInPieces) {
       const std::vector<RegexSearch> cut = regex.FindAllInParts(search, parts, plan);
       for (std::size_t i = 0; i < parts.size(); ++i) {
         EXPECT_EQ(cut[i].status, expected[i].status);
-        EXPECT_EQ(spans(cut[i]), spans(expected[i])) << "part " << i << " pieces " << plan.pieceBytes;
+        EXPECT_EQ(spans(cut[i]), spans(expected[i]))
+            << "part " << i << " pieces " << plan.pieceBytes;
       }
     }
     if (::testing::Test::HasFailure()) return;
