@@ -540,13 +540,18 @@ constexpr std::size_t kShortLineBytes = 160;
 // Characters of a book title run straight into a heading at most (西游记第一回).
 constexpr int kMaxGluedPrefixChars = 12;
 
-// Where 第 starts a heading after a book title run straight into it: one to twelve characters
-// with no space, sentence mark or other 第 before it. npos when there is none.
+// Where 第 starts a heading after a book title: one to twelve characters with no space, sentence
+// mark or other 第, run straight into it or followed by spaces. npos when there is none.
 std::size_t AfterGluedTitle(std::string_view text, std::size_t i, std::size_t end) {
   const Tables& t = CharTables();
   std::size_t k = i;
   for (int chars = 0; chars <= kMaxGluedPrefixChars && k + 1 < end; ++chars) {
     const auto b = static_cast<unsigned char>(text[k]);
+    if (k > i && (b == ' ' || b == '\t' || CodeAt(text, k) == t.fullSpace)) {
+      // The title, then spaces: 第 must follow them.
+      k = SkipSpaces(text, k, end);
+      return k + 1 < end && CodeAt(text, k) == t.di ? k : std::string_view::npos;
+    }
     if (!IsLeadByte(b)) return std::string_view::npos;
     const Code c = CodeAt(text, k);
     if (c == t.di) return k > i ? k : std::string_view::npos;
