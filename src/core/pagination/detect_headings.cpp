@@ -211,38 +211,36 @@ Numeral ParseNumeral(std::string_view text, std::size_t i, std::size_t end, bool
   }
   std::int64_t concat = 0;  // digit by digit (一〇〇, １２)
   std::int64_t total = 0, section = 0;
-  int pending = -1;
+  std::int64_t digit = 0;  // the digit waiting for its multiplier
+  bool waiting = false;
   bool positional = false;
   while (n.end + 1 < end && n.chars <= kMaxNumeralChars) {
-    std::size_t at = n.end;
-    if (spaces && n.chars > 0) {
-      at = SkipSpaces(text, n.end, end);
-      if (at + 1 >= end) break;
-    }
+    const std::size_t at = spaces && n.chars > 0 ? SkipSpaces(text, n.end, end) : n.end;
+    if (at + 1 >= end) break;
     const auto it = t.numerals.find(CodeAt(text, at));
     if (it == t.numerals.end()) break;
+    const NumeralChar c = it->second;
     n.spaced = n.spaced || at > n.end;
-    n.end = at;
-    const NumeralChar& c = it->second;
-    n.styles |= c.style;
+    n.styles = static_cast<std::uint8_t>(n.styles | c.style);
     if (c.digit >= 0) {
       concat = concat * 10 + c.digit;
-      pending = c.digit;
+      digit = c.digit;
+      waiting = true;
     } else if (c.multiplier == 10000) {
       positional = true;
-      section += pending < 0 ? 0 : pending;
+      section += waiting ? digit : 0;
       total += (section == 0 ? 1 : section) * 10000;
       section = 0;
-      pending = -1;
+      waiting = false;
     } else {
       positional = true;
-      section += (pending < 0 ? 1 : pending) * c.multiplier;
-      pending = -1;
+      section += (waiting ? digit : 1) * c.multiplier;
+      waiting = false;
     }
-    n.end += 2;
+    n.end = at + 2;
     ++n.chars;
   }
-  if (n.chars > 0) n.value = positional ? total + section + (pending < 0 ? 0 : pending) : concat;
+  if (n.chars > 0) n.value = positional ? total + section + (waiting ? digit : 0) : concat;
   return n;
 }
 
