@@ -605,6 +605,7 @@ bool NumberHeadingGoesOn(std::string_view text, std::size_t i, std::size_t end, 
     if (b == '.') {
       if (i + 1 < end && text[i + 1] >= '0' && text[i + 1] <= '9') return false;
     } else if (b != ':') {
+      if (!IsLeadByte(b) || i + 1 >= end) return false;  // "-", "~"
       const Code c = CodeAt(text, i);
       if (c != CodeOf("．") && c != CodeOf("、") && c != CodeOf("：")) return false;
     }
