@@ -1,10 +1,16 @@
 #include "core/config/novel_config.h"
 
+#include <algorithm>
+
 #include "core/text/encoding.h"
 
 namespace mz {
 
 using namespace mz::literals;
+
+namespace novel_keys {
+Gbk BodyLine() { return "正文起始行"_gbk; }
+}  // namespace novel_keys
 
 namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
@@ -28,6 +34,11 @@ Gbk NovelConfig::PageSize(std::string_view def) const {
   return Read("设定"_gbk, "分页字数"_gbk, def);
 }
 Gbk NovelConfig::ReadingPosition() const { return Read("设定"_gbk, "阅读位置"_gbk); }
+Gbk NovelConfig::BodyLine() const { return Read("设定"_gbk, novel_keys::BodyLine()); }
+FileResult NovelConfig::SetBodyLine(int line) const {
+  if (line < 2) return Delete("设定"_gbk, novel_keys::BodyLine());
+  return Write("设定"_gbk, novel_keys::BodyLine(), DecimalText(line));
+}
 FileResult NovelConfig::SetNovelName(std::string_view v) const {
   return Write("设定"_gbk, "小说名称"_gbk, v);
 }
@@ -132,6 +143,8 @@ PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
   settings.volumePattern = resolve(config_keys::VolumeExpr(), DefaultVolumeExpr(), nullptr);
   settings.pagePattern = resolve(config_keys::PageExpr(), DefaultPageExpr(), nullptr);
   settings.pageSize = ToInt(resolve(config_keys::PageSize(), "10000", nullptr));
+  if (auto v = lookup(novelText, novelSection, novel_keys::BodyLine()))
+    settings.bodyLine = std::max(0, ToInt(*v));
   return settings;
 }
 

@@ -14,6 +14,11 @@
 
 namespace mz {
 
+// Keys of section "设定" that only a NovelConfig holds.
+namespace novel_keys {
+[[nodiscard]] Gbk BodyLine();  // "正文起始行"
+}  // namespace novel_keys
+
 // One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
 struct BookmarkWrite {
   int n = 0;
@@ -34,6 +39,9 @@ class NovelConfig : public IniFile {
   [[nodiscard]] Gbk PagePattern(std::string_view def = {}) const;     // "页表达式"
   [[nodiscard]] Gbk PageSize(std::string_view def = {}) const;        // "分页字数"
   [[nodiscard]] Gbk ReadingPosition() const;                          // "阅读位置", no default
+  // "正文起始行": the line (1-based) where the body begins; headings before it are not headings
+  // (a contents list, a preface). "" when absent (the whole novel is searched).
+  [[nodiscard]] Gbk BodyLine() const;
   FileResult SetNovelName(std::string_view v) const;
   FileResult SetPaginationMode(std::string_view v) const;
   FileResult SetVolumePattern(std::string_view v) const;
@@ -61,6 +69,8 @@ class NovelConfig : public IniFile {
   [[nodiscard]] ReflowChoice Reflow() const;  // both keys in one read of the file
   FileResult SetReflow(bool on) const;
   FileResult SetFoldBlankLines(bool on) const;
+  // Stores "正文起始行"; a line below 2 deletes the key (the body begins at the top).
+  FileResult SetBodyLine(int line) const;
 
   // Section "书签": key n = 1..10 ("书签1" the newest), each a bookmark text; missing or empty
   // for a free place.
@@ -85,6 +95,9 @@ struct PaginationSettings {
   Gbk volumePattern;
   Gbk pagePattern;
   int pageSize = 10000;  // ToInt of the stored text (may be 0 or negative when stored so)
+  // NovelConfig "正文起始行" only (a property of one novel, never a program default): the 1-based
+  // line where the body begins; 0 or 1 for the top. Headings on earlier lines are not searched.
+  int bodyLine = 0;
 };
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);
