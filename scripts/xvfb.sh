@@ -7,9 +7,8 @@
 # The server runs with -noreset. Without it Xvfb resets itself each time its last client
 # disconnects, and a client that connects during the reset is dropped ("could not connect to
 # display"), as a reader started just after an xdotool call or another reader ended would be. A
-# server that ends before stop_private_xvfb is reported on
-# stderr at once, with the last lines of its log. The web view gets software rendering (Xvfb has
-# no GPU).
+# server that ends before stop_private_xvfb is reported on stderr at once, with the last lines of
+# its log. The web view gets software rendering (Xvfb has no GPU).
 
 start_private_xvfb() {
   local screen="${1:-1280x1024x24}" dir
