@@ -9,10 +9,11 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick
+  xvfb xauth x11-utils xdotool openbox fonts-wqy-microhei imagemagick
   qt6-translations-l10n
   ripgrep hyperfine jq time
   desktop-file-utils
+  dpkg-dev lintian appstream man-db
   clang libclang-rt-14-dev
 )
 
