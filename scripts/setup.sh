@@ -9,7 +9,8 @@ packages=(
   libgl-dev libxcb1-dev libxkbcommon-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth x11-utils xdotool openbox fonts-wqy-microhei imagemagick
+  xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick
+  x11-utils
   qt6-translations-l10n
   ripgrep hyperfine jq time
   desktop-file-utils
