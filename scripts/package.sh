@@ -20,7 +20,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMZ_WER
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" -j"${MZ_JOBS:-$(nproc)}"
 rm -f "$build"/mzreader_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
+(cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; exit 1; }
 deb=$(ls "$build"/mzreader_*.deb)
 echo "package: $deb"
 "$root/tests/package/check_package.sh" "$deb" "${MZ_CORPUS_DIR:-$root/tests/corpus}"

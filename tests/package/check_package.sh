@@ -61,6 +61,7 @@ done
 # lintian: no error (warnings and notes are printed).
 lintian_out=$(lintian --fail-on error --tag-display-limit 0 "$deb" 2>&1)
 lintian_status=$?
+lintian_out=$(printf '%s\n' "$lintian_out" | grep -v 'running with root privileges')
 [ -n "$lintian_out" ] && printf 'lintian:\n%s\n' "$lintian_out" | sed 's/^/  /'
 [ "$lintian_status" -eq 0 ] || say_fail "lintian (status $lintian_status)"
 # apt would install it with its dependencies (a simulation changes nothing).
