@@ -222,12 +222,14 @@ void OnlineTest::ServerReplies() {
   env.Set("MZREADER_SITE", site.base().toUtf8());
   site.Serve("/data.asp", body);
   if (stall) site.Stall("/data.asp");
+  qInfo("starting the reader");
   Reader reader(500);
   auto* check = reader.window->findChild<UpdateCheck*>();
   QVERIFY(check);
   QSignalSpy finished(check, &UpdateCheck::finished);
   QVERIFY(reader.window->Start({}));
   QCOMPARE(site.Requests("/data.asp"), 0);
+  qInfo("waiting for the version check");
   QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
   QCOMPARE(site.Requests("/data.asp"), 1);
   QCOMPARE(reader.Status(3), status);
@@ -243,6 +245,7 @@ void OnlineTest::ServerReplies() {
                                  .arg(QString::fromUtf8(property)))
           .toString();
     };
+    qInfo("waiting for the notice on the strip");
     QTRY_COMPARE_WITH_TIMEOUT(marquee("innerText"), notice, 10000);
     QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
     QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
@@ -252,6 +255,7 @@ void OnlineTest::ServerReplies() {
   QCOMPARE(strip->geometry(), QRect(width - 260, 2, 240, 20));
   QCOMPARE(reader.NoticeView()->geometry(), QRect(-16, -11, 264, 40));
   // The check runs once per start.
+  qInfo("checking that no second request follows");
   QTest::qWait(1200);
   QCOMPARE(site.Requests("/data.asp"), 1);
 }

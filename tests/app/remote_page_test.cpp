@@ -257,6 +257,7 @@ void RemotePageTest::RemotePagesReadNothing() {
   Reader reader;
   QVERIFY(reader.window->Start({}));
   const auto probeAll = [&setup](const char* page, qsizetype from) {
+    qInfo("%s: waiting for the probes", page);
     const QString probes = QStringLiteral("probes");
     const QString sandboxed = QStringLiteral("sandboxed probes");
     QTRY_VERIFY_WITH_TIMEOUT(
@@ -265,6 +266,7 @@ void RemotePageTest::RemotePagesReadNothing() {
     const int expected = Reports(setup.site, from).value(probes).toInt() +
                          Reports(setup.site, from).value(sandboxed).toInt() + 2;
     QVERIFY(expected >= 160);
+    qInfo("%s: waiting for the answers of %d probes", page, expected - 2);
     QTRY_COMPARE_WITH_TIMEOUT(Reports(setup.site, from).size(), expected, 30000);
     const QHash<QString, QString> reports = Reports(setup.site, from);
     QStringList read;
@@ -281,6 +283,7 @@ void RemotePageTest::RemotePagesReadNothing() {
   probeAll("welcome page", 0);
 
   // With a novel open and its page on display (the style's picture is served then).
+  qInfo("opening the novel");
   OpenFirstChapter(*reader.window, setup);
   qsizetype from = setup.site.received().size();
   reader.window->OpenFeedbackPage();
@@ -299,6 +302,7 @@ void RemotePageTest::RemotePagesCannotMoveTheViewHome() {
   Reader reader;
   QVERIFY(reader.window->Start({}));
   MainWindow& window = *reader.window;
+  qInfo("opening the novel");
   OpenFirstChapter(window, setup);
   QSignalSpy shown(&window, &MainWindow::pageShown);
   const QString title = window.windowTitle();
@@ -321,8 +325,11 @@ void RemotePageTest::RemotePagesCannotMoveTheViewHome() {
   for (const char* query : {"?Goto=List", "?Page=2", "?Goto=5", "?Goto=Next"})
     cases.push_back({U("location"), U("/gbook.asp") + U(query)});
 
-  for (const Case& c : cases) {
+  for (qsizetype i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     const QString name = c.how + QStringLiteral(" to ") + c.target;
+    qInfo("case %lld of %lld: %s", static_cast<long long>(i + 1),
+          static_cast<long long>(cases.size()), qPrintable(name));
     // A redirect is the server's: the feedback page's address answers 302.
     if (c.how == u"redirect") {
       setup.site.Redirect("/gbook.asp", c.target.toUtf8());
@@ -365,6 +372,7 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
   Reader reader;
   QVERIFY(reader.window->Start({}));
   MainWindow& window = *reader.window;
+  qInfo("opening the novel");
   OpenFirstChapter(window, setup);
   QSignalSpy shown(&window, &MainWindow::pageShown);
   ReadingView* view = reader.view();
@@ -387,6 +395,7 @@ void RemotePageTest::OwnPagesKeepStyleScriptPictureAndLinks() {
                             20000);
 
   // "?Goto=Next" of the page moves on; "?Goto=List" shows the contents in the page.
+  qInfo("following the page's links");
   const int selected = window.selectedIndex();
   script("document.location='?Goto=Next'");
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);

@@ -3,7 +3,7 @@
 # exit statuses.   bash pagination_test.sh CLI_PATH CORPUS_DIR
 set -u
 cli="$1"
-corpus="$2"
+corpus="${MZ_CORPUS_DIR:-$2}"  # MZ_CORPUS_DIR of the environment wins
 . "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 contains() {  # contains NAME NEEDLE HAYSTACK
   case "$3" in
@@ -14,8 +14,8 @@ contains() {  # contains NAME NEEDLE HAYSTACK
 gbk() { printf "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes from a UTF-8 printf format
 gbk_text() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes of a UTF-8 text
 
+require_corpus "$corpus" xiyouji.gbk.txt frankenstein.gbk.txt
 xiyouji="$corpus/xiyouji.gbk.txt"
-[ -r "$xiyouji" ] || { echo "FAIL corpus: cannot read $xiyouji"; exit 1; }
 
 # The Done-when example: "正文" and the 100 chapters of 西游记.
 out=$("$cli" toc "$xiyouji" --page-expr "第X回 *"); check "xiyouji status" 0 $?

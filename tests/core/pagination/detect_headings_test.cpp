@@ -9,6 +9,7 @@
 #include "core/config/program_config.h"
 #include "core/pagination/paginate.h"
 #include "core/regex/regex.h"
+#include "core/support/corpus.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
@@ -90,8 +91,10 @@ void ExpectBest(const Expected& e) {
 }
 
 TEST(DetectHeadings, CorpusNovelsAsTheirManifestCountsThem) {
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "xiyouji.utf8.txt", "sanguo_web.gbk.txt", "yulihun.gbk.txt",
+                    "yulihun.utf8.txt", "frankenstein.gbk.txt", "frankenstein.utf8.txt");
   const auto read = [](const char* name) {
-    return ReadNovelFile(std::string(MZ_CORPUS_DIR) + "/" + name).text;
+    return ReadNovelFile(testing::CorpusPath(name).string()).text;
   };
   const Expected cases[] = {
       {"xiyouji", read("xiyouji.gbk.txt"), 100, "第一回　灵根育孕源流出　心性修持大道生",

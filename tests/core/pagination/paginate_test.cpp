@@ -8,6 +8,7 @@
 #include "core/config/program_config.h"
 #include "core/pagination/expression.h"
 #include "core/regex/regex.h"
+#include "core/support/corpus.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -338,12 +339,13 @@ TEST(PaginateNovel, TitlesAreTextOnTheContentsPage) {
 }
 
 Gbk ReadCorpus(const std::string& name) {
-  const NovelFile file = ReadNovelFile(std::string(MZ_CORPUS_DIR) + "/" + name);
+  const NovelFile file = ReadNovelFile(testing::CorpusPath(name).string());
   EXPECT_TRUE(file.readable) << file.error;
   return file.text;
 }
 
 TEST(PaginateNovel, FindsTheChaptersOfRealNovels) {
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "yulihun.gbk.txt");
   PaginationSettings settings = Settings(ModeDirect());
   settings.pagePattern = ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass());
   const Gbk xiyouji = ReadCorpus("xiyouji.gbk.txt");

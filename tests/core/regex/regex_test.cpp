@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/program_config.h"
+#include "core/support/corpus.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -269,8 +270,9 @@ TEST(RegexCutting, RandomTextsGiveTheMatchesOfOneWholeSearch) {
 }
 
 TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
+  MZ_REQUIRE_CORPUS();
   int novels = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(MZ_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(testing::CorpusDir())) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".txt")) continue;
     SCOPED_TRACE(name);
@@ -288,7 +290,7 @@ TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
                         {.threads = 4, .pieceBytes = 64 * 1024, .windowBytes = 4096});
     }
   }
-  EXPECT_GT(novels, 0) << "no corpus in " << MZ_CORPUS_DIR;
+  EXPECT_GT(novels, 0) << "no novel in " << testing::CorpusDir();
 }
 
 TEST(SearchText, TranslatesOffsetsInAnyOrder) {
