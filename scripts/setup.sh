@@ -13,6 +13,7 @@ packages=(
   qt6-translations-l10n
   ripgrep hyperfine jq time
   desktop-file-utils
+  xdg-utils libglib2.0-bin
   clang libclang-rt-14-dev
 )
 

@@ -5,6 +5,7 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "core/config/novel_config.h"
+#include "core/files/file_io.h"
 #include "core/files/paths.h"
 #include "core/pagination/detect_headings.h"
 #include "core/pagination/paginate.h"
@@ -28,7 +29,7 @@ bool MainWindow::AnswerFailedPagination(PaginationOutcome outcome) {
       StoreHeadingSuggestion(NovelConfig(FsPath(state_.novelConfigPath)), best);
   if (!stored) {
     prompt_->Ask(U(shell_texts::kNovelConfigWriteFailed) + FromGbk(state_.novelConfigPath) +
-                     QStringLiteral("\r\n") + QString::fromStdString(stored.error),
+                     QStringLiteral("\r\n") + QString::fromStdString(FailureReason(stored)),
                  U(shell_texts::kTitleError), prompt::kError);
     return false;
   }
