@@ -250,10 +250,11 @@ void OnlineTest::ServerReplies() {
     QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
     QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
   }
-  // The strip sits at the top right; the notice view overhangs it so its borders stay hidden.
+  // The strip fills the top row right of the tool bar; the notice view overhangs it so its
+  // borders stay hidden.
   const int width = reader.window->centralWidget()->width();
-  QCOMPARE(strip->geometry(), QRect(width - 260, 2, 240, 20));
-  QCOMPARE(reader.NoticeView()->geometry(), QRect(-16, -11, 264, 40));
+  QCOMPARE(strip->geometry(), QRect(380, 2, width - 400, 20));
+  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - 380, 40));
   // The check runs once per start.
   QTest::qWait(1200);
   QCOMPARE(site.Requests("/data.asp"), 1);
