@@ -257,6 +257,17 @@ function once(name) {
   setTimeout(function() { if (!done) { done = true; report[prefix + name] = 'no answer'; } }, 5000);
   return function(what) { if (!done) { done = true; report[prefix + name] = String(what); } };
 }
+// A probe by an element of `tag` (a link of kind `rel`) that loads the address.
+function loads(tag, rel) {
+  return function(url, answer) {
+    var e = document.createElement(tag);
+    if (rel) e.rel = rel;
+    e.onload = function() { answer('READ loaded'); };
+    e.onerror = function() { answer('refused'); };
+    if (rel) e.href = url; else e.src = url;
+    document.head.appendChild(e);
+  };
+}
 function frameRead(f, answer) {
   try { answer('READ ' + f.contentDocument.documentElement.innerHTML.slice(0, 200)); }
   catch (e) { answer('loaded, not readable'); }
@@ -296,24 +307,9 @@ var probes = {
     i.onerror = function() { answer('refused'); };
     i.src = url;
   },
-  'prefetch': function(url, answer) {
-    var l = document.createElement('link'); l.rel = 'prefetch';
-    l.onload = function() { answer('READ loaded'); };
-    l.onerror = function() { answer('refused'); };
-    l.href = url; document.head.appendChild(l);
-  },
-  'script': function(url, answer) {
-    var s = document.createElement('script');
-    s.onload = function() { answer('READ ran'); };
-    s.onerror = function() { answer('refused'); };
-    s.src = url; document.head.appendChild(s);
-  },
-  'style': function(url, answer) {
-    var l = document.createElement('link'); l.rel = 'stylesheet';
-    l.onload = function() { answer('READ loaded'); };
-    l.onerror = function() { answer('refused'); };
-    l.href = url; document.head.appendChild(l);
-  },
+  'prefetch': loads('link', 'prefetch'),
+  'script': loads('script'),
+  'style': loads('link', 'stylesheet'),
   'frame': function(url, answer) {
     var f = document.createElement('iframe');
     f.onload = function() { frameRead(f, answer); };
