@@ -12,7 +12,8 @@
 #   - the start-up floor: bench/startup_floor (a bare web view) loading the first page of the big
 #     file as one local HTML page, process start -> page loaded.
 # The figures come from the reader's MZREADER_TRACE=1 lines (open-ms, paginate-ms, page-ms, ...).
-# Each case runs RUNS times (default 3); the median is printed. Goals: open -> first page of the
+# Each case runs RUNS times (default 3); the median is printed. REFLOW=1 opens both novels with
+# reflow on ("段落重排=启用" in their settings files). Goals: open -> first page of the
 # big file within 1.5x `iconv -f GBK -t UTF-8` of it (aim: 1.2x); the page turn at the end of the
 # big file within 1.3x the one of the 1 MB novel; process start -> first page of the big file
 # (without the question) within 1.5x the start-up floor.
@@ -87,6 +88,7 @@ run_case() {
     printf '[设定]\r\n分页方式=%s\r\n' "$mode"
     [ -n "$pattern" ] && printf '页表达式=%s\r\n' "$pattern"
     printf '阅读位置=%s\r\n' $((count - 2))
+    if [ "${REFLOW:-0}" = 1 ]; then printf '段落重排=启用\r\n'; fi
   } | iconv -f UTF-8 -t GBK >"$dir/novel.mzcfg"
   printf '[历史]\r\n历史1=%s\r\n' "$dir/novel.txt" | iconv -f UTF-8 -t GBK >"$home/Config.ini"
 

@@ -15,6 +15,7 @@ packages=(
   desktop-file-utils
   xdg-utils libglib2.0-bin
   clang libclang-rt-14-dev
+  libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libsndfile1-dev
 )
 
 SUDO=""

@@ -9,6 +9,7 @@
 #include "core/config/display_style.h"
 #include "core/config/program_config.h"
 #include "core/display/conversion.h"
+#include "core/display/page_colors.h"
 #include "core/display/page_composer.h"
 #include "core/display/page_status.h"
 #include "core/display/style_sheet.h"
@@ -88,8 +89,9 @@ int RunPage(Args& args) {
   }
 
   const std::string& path = args.words.front();
-  const std::optional<PaginatedNovel> novel = ReadAndPaginate(path, *options);
-  if (!novel) return kExitUnusable;
+  int readStatus = kExitUnusable;
+  const std::optional<PaginatedNovel> novel = ReadAndPaginate(path, *options, &readStatus);
+  if (!novel) return readStatus;
   // Where the reader asks or ends, the page it would show afterwards is not this command's.
   if (novel->result.outcome != PaginationOutcome::Ok) return ReportOutcome(*novel);
   const NovelFile& file = novel->file;
@@ -110,6 +112,9 @@ int RunPage(Args& args) {
   request.filterOn = FilterIsOn(program.TextFilter());
   if (request.filterOn) request.filterEntries = ReadFilterEntries(paths.filterPath());
   request.conversion = ConversionModeFromSetting(program.Conversion());
+  const NovelConfig::ReflowChoice reflow = novel->pagination.novel.Reflow();
+  request.reflow = reflow.reflow;
+  request.foldBlankLines = reflow.foldBlankLines;
   ComposedPage page = ComposePage(request);
   if (sub > 0) {
     // As a "?Page=N" link of the page's bar shows it.
@@ -117,14 +122,17 @@ int RunPage(Args& args) {
       Complain("page: contents item " + args.words[1] + " has no sub-page " + *subWord);
       return kExitUsage;
     }
-    request.pageText = page.subPages[static_cast<std::size_t>(sub - 1)].In(location.pageText);
+    const TextSlice subPage = page.subPages[static_cast<std::size_t>(sub - 1)];
+    request.pageText = subPage.In(location.pageText);
+    request.pageOffset = subPage.offset;
     request.subPage = sub;
     request.subPageCount = page.subPageCount;
     page = ComposePage(request);
   }
 
   const Gbk novelName = NovelNameFromFileName(FileNameOf(GbkPath(path)));
-  const PageStatus status = MakePageStatus(novelName, file.text.size(), location.position);
+  // The page shown from its top.
+  const PageStatus status = MakeReadingStatus(novelName, file.text.size(), location.slice, 0);
   const Gbk caption =
       PageCaption(location.title, result.table.Text(result.table.Parent(index)), novelName);
   std::string json = "{\n";
@@ -150,7 +158,7 @@ int RunStyle(Args& args) {
   }
   const AppPaths paths = AppPathsFromEnvironment();
   const ProgramConfig config(paths.configPath());
-  const FileResult written = WriteStyleFiles(paths, LoadDisplayStyle(config));
+  const FileResult written = WriteStyleFiles(paths, StyleInForce(LoadDisplayStyle(config), config));
   if (!written) {
     Complain("style: " + written.error);
     return kExitUnusable;

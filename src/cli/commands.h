@@ -12,8 +12,10 @@ int RunPage(Args& args);      // page FILE INDEX [--sub N] [pagination options]
 int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
 int RunPinyin(Args& args);    // pinyin TEXT
-int RunSpeak(Args& args);     // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
-int RunFind(Args& args);      // find FILE TEXT --item N [--up] [--match-case] [options]
-int RunDetect(Args& args);    // detect FILE [--volumes]
+// speak --list-voices | TEXT [--voice NAME] [--wav FILE]
+//   | FILE --items N[-M] --out DIR [--voice NAME] [--rate R] [--format wav|flac|ogg] [options]
+int RunSpeak(Args& args);
+int RunFind(Args& args);    // find FILE TEXT --item N [--up] [--match-case] [options]
+int RunDetect(Args& args);  // detect FILE [--volumes | --report]
 
 }  // namespace mz::cli

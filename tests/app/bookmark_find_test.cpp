@@ -17,7 +17,7 @@
 
 #include "app/display/reading_view.h"
 #include "app/find/find_dialog.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "core/config/novel_config.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"

@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/user_prompt.h"
 #include "platform/global_hotkey.h"
 #include "when_modal.h"

@@ -17,7 +17,7 @@
 
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/window_parts.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
@@ -214,16 +214,18 @@ void HostileInputTest::MarkupAndLongLines() {
   const QString title = reader.Script(QStringLiteral("document.title"));
   const QString shown = test::ElementText(reader.view(), QStringLiteral("BookContent"));
   for (QString line : lines) {
-    // The page shows double quotes as single ones, and spaces as no-break spaces.
-    line.replace(QLatin1Char('"'), QLatin1Char('\'')).replace(QLatin1Char(' '), QChar(0xA0));
+    // The page shows double quotes as single ones.
+    line.replace(QLatin1Char('"'), QLatin1Char('\''));
     QVERIFY2(shown.contains(line), qPrintable(line + QStringLiteral("\nnot in\n") + shown));
   }
   QCOMPARE(test::ElementText(reader.view(), QStringLiteral("BookName")),
            U("第一章　<i>标签</i>&amp;"));
-  // Only line breaks are elements of the text; no script ran.
+  // Only line breaks and the shown lines' own elements are elements of the text; no script ran.
   QCOMPARE(reader.Script(QStringLiteral(
                "Array.from(document.querySelectorAll('#BookContent *, #BookName *'))"
-               ".map(function(e){return e.tagName}).filter(function(t){return t!='BR'}).join()")),
+               ".filter(function(e){return e.tagName!='BR' && !(e.tagName=='SPAN' && "
+               "e.attributes.length==1 && /^[0-9]+$/.test(e.getAttribute('data-at')))})"
+               ".map(function(e){return e.tagName}).join()")),
            QString());
   QCOMPARE(reader.Script(QStringLiteral("document.title")), title);
   QVERIFY(title != u"pwned");

@@ -27,8 +27,8 @@
 #include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
 #include "app/novel/first_open_dialog.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program_entry.h"
+#include "app/reader/main_window.h"
+#include "app/reader/program_entry.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/ini.h"
@@ -151,7 +151,7 @@ void MainWindowTest::FirstStartShowsWelcomePage() {
   QTRY_VERIFY_WITH_TIMEOUT(
       test::ElementText(reader.view(), QStringLiteral("welcome")).contains(U("欢迎")), 20000);
   // The start-up files: the default skeleton, the style files and the instance record.
-  QCOMPARE(QFileInfo(home.path() + U("/模板/默认/View.htm")).size(), 1304);
+  QCOMPARE(QFileInfo(home.path() + U("/模板/默认/View.htm")).size(), 1368);
   QVERIFY(QFileInfo::exists(home.path() + U("/模板/css.css")));
   const std::string config = (home.path() + QStringLiteral("/Config.ini")).toStdString();
   QCOMPARE(IniRead(config, Utf8ToGbk("程序"), Utf8ToGbk("句柄")),

@@ -19,7 +19,7 @@
 
 #include "app/display/reading_view.h"
 #include "app/online/update_check.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/window_parts.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "app/display/reading_view.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "core/text/encoding.h"
 #include "gui_test_support.h"
 

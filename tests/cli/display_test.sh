@@ -24,12 +24,12 @@ check "convert with both modes" 2 $?
 
 # style
 "$cli" style >/dev/null; check "style exit" 0 $?
-css=$(printf 'body,tr,td {\r\n\tfont-family: "Fixedsys";\r\n\tfont-size: 16px;\r\n\tline-height: 1.5;\r\n\tfont-weight: normal;\r\n\tcolor: #000000;\r\n}\r\nbody{\r\n\tbackground-color: #E1EEFD;\r\n\tbackground-repeat: no-repeat;\r\n\tbackground-image: url();\t\r\n\tbackground-attachment: fixed;\r\n}\r\n' | od -An -tx1)
+css=$(printf 'body,tr,td {\r\n\tfont-family: "WenQuanYi Micro Hei";\r\n\tfont-size: 16px;\r\n\tline-height: 1.5;\r\n\tfont-weight: normal;\r\n\tcolor: #000000;\r\n}\r\nbody{\r\n\tbackground-color: #E1EEFD;\r\n\tbackground-repeat: no-repeat;\r\n\tbackground-image: url();\t\r\n\tbackground-attachment: fixed;\r\n}\r\nhtml {\r\n\tcolor-scheme: light;\r\n}\r\nhtml body a:link, html body a:visited, html body a:active {\r\n\tcolor: #000000;\r\n}\r\nhtml body a:hover {\r\n\tcolor: #D90000;\r\n}\r\nhtml body td[bgcolor] {\r\n\tbackground-color: #CFDBE9;\r\n}\r\nhtml body #BookName, html body #BookContent {\r\n\toverflow-wrap: break-word;\r\n\tword-wrap: break-word;\r\n}\r\n' | od -An -tx1)
 check "style default css" "$css" "$(od -An -tx1 "$home/模板/css.css")"
-check "style default script size" 567 "$(wc -c <"$home/模板/AutoScroll.js")"
+check "style default script size" 891 "$(wc -c <"$home/模板/AutoScroll.js")"
 printf '[显示区]\r\n滚动速度=80\r\n字体大小=20\r\n' | gbk >"$home/Config.ini"
 "$cli" style >/dev/null
-contains "style speed" "$(cat "$home/模板/AutoScroll.js")" '{timer=setInterval("scrollwindow()",80);} '
+contains "style speed" "$(cat "$home/模板/AutoScroll.js")" 'speed=80; '
 contains "style font size" "$(cat "$home/模板/css.css")" 'font-size: 20px;'
 rm "$home/Config.ini"
 
@@ -39,7 +39,7 @@ check "page exit" 0 $?
 title='第五回　乱蟠桃大圣偷丹　反天宫诸神捉怪'
 contains "page title" "$out" "\"title\": \"$title\","
 contains "page book name" "$out" "\"bookName\": \"$title\","
-contains "page content" "$out" '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;话表齐天大圣到底是个妖猴，'
+contains "page content" "$out" '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"42\">话表齐天大圣到底是个妖猴，'
 contains "page status" "$out" '"status": ["小说名：xiyouji.gbk", "字数：720548", "进度：3.86%", "行:54", "字:6473"],'
 contains "page caption" "$out" "\"caption\": \"$title - 正文 - xiyouji.gbk - 墨舟TXT小说阅读器 v4.203\","
 contains "page sub-page state" "$out" $'"subPage": 0,\n  "subPageCount": 0\n}'
@@ -51,12 +51,12 @@ printf '第1章 A&B\r\n　　<script>alert(1)</script>广告。\r\n　　国家\
 out=$("$cli" page "$novel" 1 --page-expr "第X章 *")
 contains "page escaped title" "$out" '"bookName": "第1章 A&amp;B",'
 contains "page escaped text" "$out" \
-  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;&lt;script&gt;alert(1)&lt;/script&gt;广告。<br><br>&nbsp;&nbsp;&nbsp;&nbsp;国家<br><br>",'
+  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"15\">&lt;script&gt;alert(1)&lt;/script&gt;广告。</span><br><br>&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"52\">国家</span><br><br>",'
 printf '本站\r\n广告' | gbk >"$home/过滤.dll"
 printf '[程序]\r\n简繁=始终繁体\r\n' | gbk >"$home/Config.ini"
 out=$("$cli" page "$novel" 1 --page-expr "第X章 *")
 contains "page filtered and converted" "$out" \
-  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;&lt;script&gt;alert(1)&lt;/script&gt;。<br><br>&nbsp;&nbsp;&nbsp;&nbsp;國家<br><br>",'
+  '"bookContent": "&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"15\">&lt;script&gt;alert(1)&lt;/script&gt;。</span><br><br>&nbsp;&nbsp;&nbsp;&nbsp;<span data-at=\"52\">國家</span><br><br>",'
 contains "page counts" "$out" '"行:4", "字:40"],'
 printf '[程序]\r\n文本过滤=关闭\r\n' | gbk >"$home/Config.ini"
 contains "page filter off" "$("$cli" page "$novel" 1 --page-expr "第X章 *")" '广告'

@@ -20,7 +20,7 @@ lines=$("$cli" pinyin "$long" 2>"$work/err" | wc -l)
 check "pinyin at most 255" 255 "$lines"
 check "pinyin limit message" "mzreader-cli: 程序限制最多显示255全角字符！" "$(cat "$work/err")"
 
-"$cli" speak --list-voices | grep -qx 'Chinese (Mandarin, latin as English)' ||
+"$cli" speak --list-voices | grep -qx 'Chinese (Mandarin, latin as Pinyin)' ||
   { echo "FAIL speak --list-voices lacks the Mandarin voice"; fail=1; }
 "$cli" speak >/dev/null 2>&1; check "speak without text" 2 $?
 "$cli" speak 你好 --voice 'no such voice' >/dev/null 2>&1; check "speak unknown voice" 2 $?

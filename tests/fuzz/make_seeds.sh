@@ -84,8 +84,9 @@ done
 { printf '\x00\x08Chapter X'; } >"$prefix"
 with_prefix fuzz_pagination chapter "$prefix"
 
-# fuzz_compose: title length (byte % 8), 8 filter on, conversion (byte / 16 % 3); title; text.
-for mode in 4 28 44; do
+# fuzz_compose: title length (byte % 8), 8 filter on, conversion (byte / 16 % 3), 64 reflow,
+# 128 fold blank lines; title; text.
+for mode in 4 28 44 68 196; do
   { printf "\\x$(printf %02x "$mode")"; gbk '第一'; } >"$prefix"
   with_prefix fuzz_compose "m$mode" "$prefix"
 done

@@ -7,13 +7,15 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <utility>
 
 #include "platform/speech/wav.h"
+#include "platform/utterance_ends.h"
 
 namespace mz::platform {
 namespace {
 
-constexpr char kMandarin[] = "Chinese (Mandarin, latin as English)";
+constexpr char kMandarin[] = "Chinese (Mandarin, latin as Pinyin)";
 
 double Rms(const std::vector<std::int16_t>& samples) {
   double sum = 0;
@@ -95,21 +97,63 @@ TEST(EspeakSpeechEngine, RateVolumeAndVoice) {
   EXPECT_GT(Rms(engine.Synthesize("hello")->samples), 300.0);
 }
 
-TEST(EspeakSpeechEngine, InitialiseNeedsASoundOutput) {
+TEST(EspeakSpeechEngine, TheEngineIsThereWithoutASoundOutput) {
   auto gate = std::make_shared<Gate>();
   EspeakSpeechEngine engine([gate] { return std::make_unique<GatedOutput>(gate); });
   EXPECT_TRUE(engine.Initialise());
+  EXPECT_EQ(engine.Problem(), SpeechProblem::None);
   gate->failOpen = true;
-  EXPECT_FALSE(engine.Initialise());
+  EXPECT_TRUE(engine.Initialise());
+  EXPECT_EQ(engine.Problem(), SpeechProblem::NoSoundOutput);
   EspeakSpeechEngine noOutput([] { return std::unique_ptr<AudioOutput>(); });
-  EXPECT_FALSE(noOutput.Initialise());
+  EXPECT_TRUE(noOutput.Initialise());
+  EXPECT_EQ(noOutput.Problem(), SpeechProblem::NoSoundOutput);
+
+  // Reading without a sound output fails, and says so to the end handler.
+  UtteranceEnds ends;
+  noOutput.SetUtteranceEndHandler(ends.Handler());
+  const UtteranceId id = noOutput.Speak("好");
+  noOutput.WaitUntilDone();
+  EXPECT_EQ(ends.Taken(), (std::vector<UtteranceEnd>{{id, UtteranceOutcome::Failed}}));
+}
+
+TEST(EspeakSpeechEngine, TheBuiltInVoiceSaysMandarin) {
+  EspeakSpeechEngine engine;
+  EXPECT_TRUE(engine.ReadsPinyin());
+  // The voice's phonemes, as `espeak-ng -x` prints them: Mandarin syllables with their tones,
+  // never a switch to English ("(en)"), which the "latin as English" voice makes for every
+  // character.
+  const struct {
+    const char* text;
+    const char* says;
+    const char* never;
+  } cases[] = {
+      {"好", "X'Au214", "(en)"},
+      {"的", "t@11", "(en)"},
+      {"一", "j'i55", "(en)"},
+      // by the word yín háng, not xíng as eSpeak reads the character by itself
+      {"银行", "X'a35N", "S;'i35N"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string phonemes = engine.Phonemes(c.text);
+    EXPECT_NE(phonemes.find(c.says), std::string::npos) << phonemes;
+    EXPECT_EQ(phonemes.find(c.never), std::string::npos) << phonemes;
+    EXPECT_EQ(phonemes.find("(en)"), std::string::npos) << phonemes;
+  }
+  engine.SelectVoice("Chinese (Mandarin, latin as English)");
+  EXPECT_FALSE(engine.ReadsPinyin());
+  EXPECT_NE(engine.Phonemes("好").find("(en)"), std::string::npos);
 }
 
 TEST(EspeakSpeechEngine, SpeakReadsInTheBackgroundAndStopStops) {
   auto gate = std::make_shared<Gate>();
   EspeakSpeechEngine engine([gate] { return std::make_unique<GatedOutput>(gate); });
   // Speak returns while the output still holds the first piece of sound.
-  engine.Speak("第一回 灵根育孕源流出 心性修持大道生。诗曰：混沌未分天地乱，茫茫渺渺无人见。");
+  UtteranceEnds ends;
+  engine.SetUtteranceEndHandler(ends.Handler());
+  const UtteranceId first =
+      engine.Speak("第一回 灵根育孕源流出 心性修持大道生。诗曰：混沌未分天地乱，茫茫渺渺无人见。");
   {
     std::unique_lock lock(gate->mutex);
     ASSERT_TRUE(
@@ -127,12 +171,20 @@ TEST(EspeakSpeechEngine, SpeakReadsInTheBackgroundAndStopStops) {
   EXPECT_TRUE(gate->flushed);
   EXPECT_FALSE(gate->drained);
   EXPECT_LE(gate->writes, 2);  // pieces of 100 ms: the sentence would take dozens
+  EXPECT_EQ(ends.Taken(), (std::vector<UtteranceEnd>{{first, UtteranceOutcome::Stopped}}));
 
   // The next reading plays to its end into memory.
   auto samples = std::make_shared<std::vector<std::int16_t>>();
   EspeakSpeechEngine memory([samples] { return std::make_unique<MemoryAudioOutput>(samples); });
-  memory.Speak("好");
+  memory.SetUtteranceEndHandler(ends.Handler());
+  const UtteranceId replaced = memory.Speak("第一回");
+  const UtteranceId read = memory.Speak("好");
   memory.WaitUntilDone();
+  EXPECT_NE(replaced, read);
+  const std::vector<UtteranceEnd> memoryEnds = ends.Taken();
+  ASSERT_FALSE(memoryEnds.empty());
+  EXPECT_EQ(memoryEnds.back(), (UtteranceEnd{read, UtteranceOutcome::Completed}));
+  EXPECT_EQ(memoryEnds.size(), 2u);  // the first one ended Stopped, before or after it began
   const double whole = static_cast<double>(memory.Synthesize("好")->samples.size());
   EXPECT_NEAR(static_cast<double>(samples->size()), whole, whole / 100);
   EXPECT_GT(Rms(*samples), 300.0);

@@ -1,49 +1,56 @@
-// The bookmark menu "书签(&M)" of the main window: its ten slots shown from AppState.bookmarkSlots,
-// adding and opening bookmarks, and the way to the bookmark tab of the settings window. The rules
-// live in core/bookmarks.
+#include "app/bookmarks/bookmark_menu.h"
 
 #include <QAction>
-#include <QMenu>
 
-#include "app/shell/main_window.h"
+#include "app/display/navigation.h"
+#include "app/shell/actions.h"
+#include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
+#include "app/shell/user_prompt.h"
 #include "core/config/novel_config.h"
 #include "core/files/paths.h"
 
 namespace mz {
 
-void MainWindow::ConnectBookmarksAndFind() {
-  connect(menus_.addBookmark, &QAction::triggered, this, &MainWindow::AddCurrentPosition);
+BookmarkMenu::BookmarkMenu(const Given& given, QObject* parent) : QObject(parent), given_(given) {
+  actions_.add = MakeAction(this, "添加(&N)", QKeySequence(Qt::CTRL | Qt::Key_N));
+  actions_.add->setEnabled(false);
+  connect(actions_.add, &QAction::triggered, this, &BookmarkMenu::AddCurrentPosition);
   for (int slot = 0; slot < kBookmarkSlots; ++slot) {
-    QAction* item =
-        slot == 0 ? menus_.noBookmark : menus_.marks[static_cast<std::size_t>(slot - 1)];
-    connect(item, &QAction::triggered, this, [this, slot] { OpenBookmark(slot); });
+    QAction* item = nullptr;
+    if (slot == 0) {
+      item = MakeAction(this, "还没有书签");
+      item->setEnabled(false);
+    } else {
+      item = new QAction(this);
+      item->setObjectName(QStringLiteral("mark%1").arg(slot));
+      item->setVisible(false);
+    }
+    connect(item, &QAction::triggered, this, [this, slot] { Open(slot); });
+    actions_.slotItems[static_cast<std::size_t>(slot)] = item;
   }
-  // The shortcut Ctrl+N of "添加(&N)" would still fire while the menu is disabled: the item
-  // follows the menu's enabled state, whoever sets it.
-  QAction* menu = menus_.bookmarks->menuAction();
-  connect(menu, &QAction::changed, this,
-          [this, menu] { menus_.addBookmark->setEnabled(menu->isEnabled()); });
-  menus_.addBookmark->setEnabled(menu->isEnabled());
-
-  connect(menus_.find, &QAction::triggered, this, &MainWindow::FindCommand);
-  connect(menus_.findNext, &QAction::triggered, this, &MainWindow::FindNext);
 }
 
-void MainWindow::RebuildBookmarkMenu() {
-  const NovelConfig novelConfig(FsPath(state_.novelConfigPath));
+void BookmarkMenu::SetAvailable(bool available) {
+  available_ = available;
+  // The shortcut Ctrl+N of "添加(&N)" would still fire while the menu is disabled.
+  actions_.add->setEnabled(available);
+  emit availabilityChanged(available);
+}
+
+void BookmarkMenu::Rebuild() {
+  const NovelConfig novelConfig(FsPath(given_.novel.novelConfigPath));
   std::optional<std::array<Gbk, kBookmarkSlots>> stored;
   if (novelConfig.Exists()) stored = novelConfig.Bookmarks();
-  state_.bookmarkSlots = RebuildBookmarkSlots(stored);
-  ShowBookmarkSlots();
+  given_.bookmarkSlots = RebuildBookmarkSlots(stored);
+  ShowSlots();
 }
 
-void MainWindow::ShowBookmarkSlots() {
+void BookmarkMenu::ShowSlots() {
   for (int slot = 0; slot < kBookmarkSlots; ++slot) {
-    QAction* item =
-        slot == 0 ? menus_.noBookmark : menus_.marks[static_cast<std::size_t>(slot - 1)];
-    const BookmarkSlot& shown = state_.bookmarkSlots[static_cast<std::size_t>(slot)];
+    QAction* item = actions_.slotItems[static_cast<std::size_t>(slot)];
+    const BookmarkSlot& shown = given_.bookmarkSlots[static_cast<std::size_t>(slot)];
     // A "&" of an item's text is shown as itself, not as a mnemonic.
     item->setText(FromGbk(shown.caption).replace(QLatin1Char('&'), QStringLiteral("&&")));
     item->setVisible(shown.visible);
@@ -51,38 +58,36 @@ void MainWindow::ShowBookmarkSlots() {
   }
 }
 
-void MainWindow::AddCurrentPosition() {
+void BookmarkMenu::AddCurrentPosition() {
   // Without a selected item there is no position to keep (it could never be opened).
-  const int index = selectedIndex();
-  if (index < 0 || index >= state_.contents.Count()) return;
+  const int index = given_.navigation.SelectedIndex();
+  const PageTable& contents = given_.novel.contents;
+  if (index < 0 || index >= contents.Count()) return;
   const std::vector<BookmarkWrite> writes =
-      AddBookmark(state_.bookmarkSlots, MakeBookmarkText(index, state_.contents.Text(index)));
-  (void)NovelConfig(FsPath(state_.novelConfigPath)).WriteBookmarks(writes);
-  ShowBookmarkSlots();
+      AddBookmark(given_.bookmarkSlots, MakeBookmarkText(index, contents.Text(index)));
+  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  ShowSlots();
 }
 
-void MainWindow::OpenBookmark(int slot) {
-  const BookmarkOpening opening = mz::OpenBookmark(state_.bookmarkSlots, slot, state_.contents);
+void BookmarkMenu::Open(int slot) {
+  const BookmarkOpening opening = OpenBookmark(given_.bookmarkSlots, slot, given_.novel.contents);
   switch (opening.kind) {
     case BookmarkOpening::Kind::Nothing:
       return;
     case BookmarkOpening::Kind::Select:
-      SelectTreeItem(opening.index);
-      ShowSelectedPage();
+      given_.navigation.ShowItem(opening.index);
       return;
     case BookmarkOpening::Kind::Stale:
-      prompt_->Ask(FromGbk(opening.message), U(shell_texts::kTitleError), prompt::kError);
-      ShowBookmarkSlots();
+      given_.prompt.Ask(FromGbk(opening.message), U(shell_texts::kTitleError), prompt::kError);
+      ShowSlots();
       return;
   }
 }
 
-void MainWindow::SaveBookmarkList(const BookmarkList& list) {
-  const std::vector<BookmarkWrite> writes = mz::SaveBookmarkList(list, state_.bookmarkSlots);
-  (void)NovelConfig(FsPath(state_.novelConfigPath)).WriteBookmarks(writes);
-  ShowBookmarkSlots();
+void BookmarkMenu::SaveList(const BookmarkList& list) {
+  const std::vector<BookmarkWrite> writes = SaveBookmarkList(list, given_.bookmarkSlots);
+  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  ShowSlots();
 }
-
-bool MainWindow::bookmarkMenuEnabled() const { return menus_.bookmarks->menuAction()->isEnabled(); }
 
 }  // namespace mz

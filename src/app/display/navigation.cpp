@@ -1,20 +1,19 @@
-// The tool bar, the navigation queries of the page and the display style of the main window.
+#include "app/display/navigation.h"
 
 #include <QAction>
-#include <QFontDialog>
-#include <QTreeWidget>
+#include <QUrl>
 
 #include "app/display/book_scheme.h"
+#include "app/display/page_display.h"
 #include "app/display/reading_view.h"
-#include "app/shell/main_window.h"
+#include "app/pagination/contents_tree.h"
+#include "app/shell/actions.h"
+#include "app/shell/app_icons.h"
+#include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
-#include "app/shell/site.h"
-#include "core/config/novel_config.h"
-#include "core/config/view_config.h"
+#include "app/shell/user_prompt.h"
 #include "core/display/navigation_query.h"
-#include "core/display/style_sheet.h"
-#include "core/display/templates.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -34,138 +33,73 @@ Gbk AddressText(const QUrl& url) {
 
 }  // namespace
 
-void MainWindow::RunToolbarCommand(int index) {
-  QAction* button = toolbarEntry(index);
-  if (!button || button->isSeparator()) return;
-  const QString text = button->toolTip();
-  const int selected = selectedIndex();
-  const int count = state_.contents.Count();
-  if (text == u"加粗") {
-    const bool bold = state_.style.fontWeight == 0;
-    state_.style.fontWeight = bold ? 1 : 0;
-    button->setChecked(bold);
-    BuildStyleSheet();
-  } else if (text == u"字体颜色") {
-    OnColorMenu(false);
-  } else if (text == u"背景颜色") {
-    OnColorMenu(true);
-  } else if (text == u"全屏显示") {
-    const bool leaving = treeWidth_ == 0;
-    treeWidth_ = leaving ? 200 : 0;
-    panelHeight_ = leaving ? 40 : 0;
-    SaveViewLayout();
-  } else if (text == u"上页(←)") {
-    if (selected <= 0) {
-      prompt_->Ask(U(shell_texts::kFirstPage), QString(), prompt::kInfo);
-      SelectTreeItem(selected);
-    } else {
-      SelectTreeItem(selected - 1);
-    }
-    ShowSelectedPage();
-  } else if (text == u"下页(→)") {
-    if (selected < count - 1) {
-      SelectTreeItem(selected + 1);
-    } else {
-      prompt_->Ask(U(shell_texts::kLastPage), QString(), prompt::kInfo);
-    }
-    ShowSelectedPage();
-  } else if (text == u"分页配置") {
-    OpenSettingsWindow(1);
-  } else if (text == u"向下翻页(PageDown)") {
-    ScrollOneScreen(true);
-  } else if (text == u"向上翻页(PageUp)") {
-    ScrollOneScreen(false);
-  } else if (text == U(shell_texts::kNovelInfo)) {
-    button->setText(U(shell_texts::kBackToNovel));
-    button->setToolTip(U(shell_texts::kBackToNovel));
-    button->setChecked(true);
-    const Gbk name =
-        state_.novelConfigPath.empty()
-            ? state_.novel.novelName
-            : NovelConfig(FsPath(state_.novelConfigPath)).NovelName(state_.novel.novelName);
-    view_->Navigate(NovelInfoUrl(name));
-  } else if (text == U(shell_texts::kBackToNovel)) {
-    button->setText(U(shell_texts::kNovelInfo));
-    button->setToolTip(U(shell_texts::kNovelInfo));
-    // Only a page display releases the button (a click has already toggled it).
-    button->setChecked(true);
-    ShowSelectedPage();
-  } else if (text == u"重置内容") {
-    ShowSelectedPage();
-  } else if (text == u"注音及发声") {
-    const Gbk selection = Trim(GetSelectionText());
-    if (selection.empty()) {
-      prompt_->Ask(U(shell_texts::kNothingSelected), U(shell_texts::kTitleHint), prompt::kInfo);
-    } else {
-      state_.novel.pinyinText = selection;
-      OpenPinyinPopup();
-    }
-  }
+Navigation::Navigation(const Given& given, QObject* parent) : QObject(parent), given_(given) {
+  actions_.prior = MakeButton(this, "上页(←)", icons::kPicturePrior);
+  connect(actions_.prior, &QAction::triggered, this, &Navigation::PriorPage);
+  actions_.pageUp = MakeButton(this, "向上翻页(PageUp)", icons::kPicturePageUp);
+  connect(actions_.pageUp, &QAction::triggered, this,
+          [this] { given_.view.ScrollOneScreen(false); });
+  actions_.pageDown = MakeButton(this, "向下翻页(PageDown)", icons::kPicturePageDown);
+  connect(actions_.pageDown, &QAction::triggered, this,
+          [this] { given_.view.ScrollOneScreen(true); });
+  actions_.next = MakeButton(this, "下页(→)", icons::kPictureNext);
+  connect(actions_.next, &QAction::triggered, this, &Navigation::NextPage);
+  connect(&given_.view, &ReadingView::documentComplete, this, &Navigation::HandleDocumentComplete);
 }
 
-void MainWindow::HandleDocumentComplete(const QUrl& address) {
+int Navigation::SelectedIndex() const { return given_.tree.SelectedIndex(); }
+
+void Navigation::PriorPage() {
+  const int selected = SelectedIndex();
+  if (selected <= 0) {
+    given_.prompt.Ask(U(shell_texts::kFirstPage), QString(), prompt::kInfo);
+    given_.tree.Select(selected);
+  } else {
+    given_.tree.Select(selected - 1);
+  }
+  given_.display.ShowSelectedPage();
+}
+
+void Navigation::NextPage() {
+  const int selected = SelectedIndex();
+  if (selected < given_.novel.contents.Count() - 1) {
+    given_.tree.Select(selected + 1);
+  } else {
+    given_.prompt.Ask(U(shell_texts::kLastPage), QString(), prompt::kInfo);
+  }
+  given_.display.ShowSelectedPage();
+}
+
+void Navigation::ShowItem(int index) {
+  given_.tree.Select(index);
+  given_.display.ShowSelectedPage();
+}
+
+void Navigation::HandleDocumentComplete(const QUrl& address) {
   // Only the reader's own pages speak the page protocol: the query of a page from the web is no
   // command (it would have the contents or a page of the novel written into that page).
-  if (opening_ || address.scheme() != QLatin1String(kBookScheme)) return;
+  if (given_.novel.opening || address.scheme() != QLatin1String(kBookScheme)) return;
   for (const NavigationCommand& command : ParseNavigationQuery(AddressText(address))) {
     switch (command.kind) {
       case NavigationCommand::Kind::PriorPage:
-        RunToolbarCommand(shell_texts::kToolbarPrior);
+        PriorPage();
         break;
       case NavigationCommand::Kind::NextPage:
-        RunToolbarCommand(shell_texts::kToolbarNext);
+        NextPage();
         break;
       case NavigationCommand::Kind::Contents:
-        ShowContentsInPage();
+        given_.display.ShowContentsInPage();
         break;
       case NavigationCommand::Kind::GotoItem:
-        SelectTreeItem(command.number);
-        ShowSelectedPage();
+        ShowItem(command.number);
         break;
       case NavigationCommand::Kind::SubPage:
-        ShowComposedSubPage(command.number);
+        given_.display.ShowSubPage(command.number);
         break;
+      case NavigationCommand::Kind::ContinueScroll:
+        break;  // going on into the next page (NextAfterScroll) is not wired yet
     }
   }
-}
-
-void MainWindow::BuildStyleSheet() {
-  (void)BuildStyleSheetFiles(state_.paths, config_, state_.style);
-  view_->StyleChanged(QString::fromStdString(FsPath(state_.style.backImage)));
-  if (state_.contents.Count() > 1) ShowSelectedPage();
-  ApplyTreeColors();
-  SaveViewLayout();
-}
-
-void MainWindow::ApplyTemplateSettings() {
-  const TemplateSettings settings =
-      ReadTemplateSettings(ViewConfig(ViewIniPath(state_.paths, state_.novel.templateName)));
-  state_.style.fontColor = settings.fontColor;
-  state_.style.backColor = settings.backColor;
-  treeWidth_ = settings.treeWidth;
-  panelHeight_ = settings.panelHeight;
-  QFont font = tree_->font();
-  if (settings.treeFontSize > 0) font.setPointSize(settings.treeFontSize);
-  tree_->setFont(font);
-  ApplyTreeColors();
-  LayoutMainWindow();
-}
-
-void MainWindow::OnFontMenu() {
-  QFont preset(FromGbk(state_.style.fontName));
-  preset.setPointSize(std::max(1, state_.style.fontSize));
-  preset.setBold(state_.style.fontWeight == 1 || state_.style.fontWeight == 2);
-  QFontDialog dialog(preset, this);
-  dialog.setObjectName(QStringLiteral("通用对话框_字体"));
-  dialog.setOption(QFontDialog::DontUseNativeDialog);  // Qt's own, in the program's language
-  dialog.exec();
-  // Confirmed or not, the dialog's font is taken (after a cancel it still holds the preset).
-  const QFont chosen = dialog.result() == QDialog::Accepted ? dialog.selectedFont() : preset;
-  state_.style.fontName = Utf8ToGbk(chosen.family().toStdString());
-  if (chosen.pointSize() > 0) state_.style.fontSize = chosen.pointSize();
-  state_.style.fontWeight = chosen.bold() ? 1 : 0;
-  toolbarEntries_[3]->setChecked(chosen.bold());
-  BuildStyleSheet();
 }
 
 }  // namespace mz

@@ -1,7 +1,9 @@
 #include "app/display/reading_view.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
@@ -10,6 +12,7 @@
 #include <QWebEngineSettings>
 
 #include "app/display/book_scheme.h"
+#include "app/shell/qt_text.h"
 
 namespace mz {
 namespace {
@@ -153,6 +156,29 @@ void ReadingView::WriteElements(const std::optional<QString>& title, const QStri
                          self->writtenGeneration_ = generation;
                          emit self->pageWritten(generation);
                        });
+}
+
+Gbk ReadingView::SelectionText() const {
+  // The web view gives LF line ends; the reader's texts end their lines in CR LF.
+  return CrLfLineEnds(ToGbk(selectedText()));
+}
+
+void ReadingView::RunPageScript(const QString& script, std::function<void(const QVariant&)> done) {
+  QPointer<ReadingView> self(this);
+  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                       [self, done = std::move(done)](const QVariant& result) {
+                         if (self && done) done(result);
+                       });
+}
+
+void ReadingView::ScrollOneScreen(bool down) {
+  // A key press of PageDown / PageUp in the page scrolls it by one screen.
+  QWidget* target = focusProxy() ? focusProxy() : this;
+  const int key = down ? Qt::Key_PageDown : Qt::Key_PageUp;
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QApplication::sendEvent(target, &release);
 }
 
 QString ReadingView::JsonString(const QString& text) {

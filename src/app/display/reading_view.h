@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+#include "app/display/page_view.h"
+
 class QWebEngineProfile;
 
 namespace mz {
@@ -44,7 +46,7 @@ class ReadingPage : public QWebEnginePage {
   NavigationFilter filter_;
 };
 
-class ReadingView : public QWebEngineView {
+class ReadingView : public QWebEngineView, public PageView {
   Q_OBJECT
 
  public:
@@ -62,7 +64,7 @@ class ReadingView : public QWebEngineView {
   [[nodiscard]] int styleGeneration() const { return styleGeneration_; }
 
   // Loads `url` with nothing to write. Returns the new generation.
-  int Navigate(const QUrl& url);
+  int Navigate(const QUrl& url) override;
   // Shows `html` (small built-in pages only) with `baseUrl`. Returns the new generation.
   int ShowHtml(const QString& html, const QUrl& baseUrl);
   // Loads the skeleton at `skeleton`; when it has loaded, `title` (if any) goes into "BookName"
@@ -77,6 +79,11 @@ class ReadingView : public QWebEngineView {
   [[nodiscard]] bool preloadUnused() const { return preloaded_; }
   // Writes into the document on display now (it must have finished loading).
   void WriteElements(const std::optional<QString>& title, const QString& content);
+
+  // PageView.
+  [[nodiscard]] Gbk SelectionText() const override;
+  void RunPageScript(const QString& script, std::function<void(const QVariant&)> done) override;
+  void ScrollOneScreen(bool down) override;
 
   [[nodiscard]] int generation() const { return generation_; }
   // The generation whose page write last reached the page (the script has run), -1 before any.

@@ -1,5 +1,4 @@
-// The desktop integration of the "帮助(&H)" menu: the launcher on the desktop and the open-with
-// entry for text files, with the check mark that follows the entry on disk.
+#include "app/online/desktop_menus.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -8,10 +7,11 @@
 #include <QFileInfo>
 
 #include "app/online/online_messages.h"
+#include "app/shell/actions.h"
 #include "app/shell/app_icons.h"
-#include "app/shell/main_window.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
+#include "app/shell/user_prompt.h"
 #include "core/files/file_io.h"
 #include "core/online/desktop_entry.h"
 #include "core/online/online_texts.h"
@@ -28,13 +28,23 @@ std::string OpenWithEntryPath(const platform::DesktopSystem& system) {
 
 }  // namespace
 
-platform::DesktopSystem& MainWindow::desktop() {
-  if (options_.desktop) return *options_.desktop;
+DesktopMenus::DesktopMenus(const Given& given, QObject* parent) : QObject(parent), given_(given) {
+  actions_.shortcut = MakeAction(this, "在桌面创建快捷方式");
+  connect(actions_.shortcut, &QAction::triggered, this, &DesktopMenus::CreateDesktopShortcut);
+  actions_.openWith = MakeAction(this, "右键关键TXT文件");
+  actions_.openWith->setCheckable(true);
+  connect(actions_.openWith, &QAction::triggered, this, &DesktopMenus::ToggleOpenWithEntry);
+}
+
+DesktopMenus::~DesktopMenus() = default;
+
+platform::DesktopSystem& DesktopMenus::desktop() {
+  if (given_.desktop) return *given_.desktop;
   if (!ownDesktop_) ownDesktop_ = platform::CreateSystemDesktop();
   return *ownDesktop_;
 }
 
-std::string MainWindow::DesktopIconPath() {
+std::string DesktopMenus::DesktopIconPath() {
   const std::string below =
       std::string("/icons/hicolor/48x48/apps/") + online_texts::kIconName + ".png";
   // The icon an installation put beside the program's folder, else the program's own picture,
@@ -55,14 +65,15 @@ std::string MainWindow::DesktopIconPath() {
   return own;
 }
 
-void MainWindow::ReportDesktopFailure(const char* start, const std::string& path,
-                                      const std::string& reason) {
-  prompt_->Ask(U(start) + QString::fromStdString(path) +
-                   U(online_messages::kDesktopFileFailedMiddle) + QString::fromStdString(reason),
-               U(shell_texts::kTitleError), prompt::kError);
+void DesktopMenus::ReportDesktopFailure(const char* start, const std::string& path,
+                                        const std::string& reason) {
+  given_.prompt.Ask(U(start) + QString::fromStdString(path) +
+                        U(online_messages::kDesktopFileFailedMiddle) +
+                        QString::fromStdString(reason),
+                    U(shell_texts::kTitleError), prompt::kError);
 }
 
-void MainWindow::CreateDesktopShortcut() {
+void DesktopMenus::CreateDesktopShortcut() {
   const QFileInfo program(QCoreApplication::applicationFilePath());
   platform::Shortcut shortcut;
   shortcut.name = online_texts::kLauncherName;
@@ -74,12 +85,12 @@ void MainWindow::CreateDesktopShortcut() {
     ReportDesktopFailure(online_messages::kDesktopFileFailedStart, result.path, result.reason);
     return;
   }
-  prompt_->Ask(U(online_messages::kShortcutDone), QString(), prompt::kInfo);
+  given_.prompt.Ask(U(online_messages::kShortcutDone), QString(), prompt::kInfo);
 }
 
-void MainWindow::ToggleExplorerVerb() {
+void DesktopMenus::ToggleOpenWithEntry() {
   // The click has inverted the mark already: on means "add".
-  const bool add = menus_.openVerb->isChecked();
+  const bool add = actions_.openWith->isChecked();
   const std::string file = OpenWithEntryPath(desktop());
   platform::DesktopFileResult result;
   if (add) {
@@ -99,20 +110,20 @@ void MainWindow::ToggleExplorerVerb() {
   }
   if (result)
     (void)platform::RefreshApplicationDatabase(desktop(), platform::ApplicationsFolder(desktop()));
-  SyncOpenVerbMark();
+  SyncOpenWithMark();
   if (!result) {
     ReportDesktopFailure(
         add ? online_messages::kDesktopFileFailedStart : online_messages::kDesktopRemoveFailedStart,
         result.path, result.reason);
     return;
   }
-  prompt_->Ask(U(add ? online_messages::kOpenWithAdded : online_messages::kOpenWithRemoved),
-               QString(), prompt::kInfo);
+  given_.prompt.Ask(U(add ? online_messages::kOpenWithAdded : online_messages::kOpenWithRemoved),
+                    QString(), prompt::kInfo);
 }
 
-void MainWindow::SyncOpenVerbMark() {
+void DesktopMenus::SyncOpenWithMark() {
   const std::optional<std::string> entry = ReadFileBytes(OpenWithEntryPath(desktop()));
-  menus_.openVerb->setChecked(entry && EntryRunsProgram(*entry, ProgramPath()));
+  actions_.openWith->setChecked(entry && EntryRunsProgram(*entry, ProgramPath()));
 }
 
 }  // namespace mz

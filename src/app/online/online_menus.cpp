@@ -1,30 +1,35 @@
-// The online check with the notice strip, the look-ups of the selection and the help links.
+#include "app/online/online_menus.h"
 
 #include <QAction>
-#include <QMenu>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
-#include "app/display/reading_view.h"
+#include "app/display/page_view.h"
 #include "app/online/update_check.h"
-#include "app/shell/main_window.h"
+#include "app/shell/actions.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/site.h"
+#include "app/shell/user_prompt.h"
 #include "app/shell/window_parts.h"
+#include "core/config/program_config.h"
 #include "core/online/lookup.h"
 #include "core/online/online_texts.h"
 #include "core/online/server_reply.h"
 
 namespace mz {
 
-void MainWindow::SetUpOnlineServices() {
-  updateCheck_ = new UpdateCheck(this, options_.onlineTimeoutMs);
-  updateCheck_->setObjectName(QStringLiteral("UpdateCheck"));
-  connect(updateCheck_, &UpdateCheck::finished, this, &MainWindow::ApplyServerReply);
+OnlineMenus::OnlineMenus(const Given& given, QObject* parent) : QObject(parent), given_(given) {
+  check_ = new UpdateCheck(this, given_.timeoutMs);
+  check_->setObjectName(QStringLiteral("UpdateCheck"));
+  connect(check_, &UpdateCheck::finished, this, &OnlineMenus::ApplyServerReply);
+  timer_ = new QTimer(this);
+  timer_->setObjectName(QStringLiteral("时钟_读新版本"));
+  connect(timer_, &QTimer::timeout, this, &OnlineMenus::CheckOnline);
+
   // The notice page relies on the body margins of the browser it was made for (15 pixels above
   // and below, 10 at the sides): with them its line sits inside the strip's window onto the view.
   // The strip shows no scroll bar.
@@ -35,58 +40,66 @@ void MainWindow::SetUpOnlineServices() {
   margins.setSourceCode(
       QStringLiteral("document.body.style.margin='15px 10px';"
                      "document.documentElement.style.overflow='hidden';"));
-  noticeView_->page()->scripts().insert(margins);
-  const auto helpEntry = [this](const char* caption) {
-    return menus_.help->findChild<QAction*>(U(caption), Qt::FindDirectChildrenOnly);
-  };
-  connect(helpEntry("帮助主题"), &QAction::triggered, this, &MainWindow::OpenHomePage);
-  connect(menus_.getNewVersion, &QAction::triggered, this, &MainWindow::OpenHomePage);
-  connect(helpEntry("问题建议提交"), &QAction::triggered, this, &MainWindow::OpenFeedbackPage);
-  connect(helpEntry("在桌面创建快捷方式"), &QAction::triggered, this,
-          &MainWindow::CreateDesktopShortcut);
-  connect(menus_.openVerb, &QAction::triggered, this, &MainWindow::ToggleExplorerVerb);
-  connect(menus_.searchBaidu, &QAction::triggered, this,
+  given_.noticeView.page()->scripts().insert(margins);
+
+  actions_.helpTopics = MakeAction(this, "帮助主题");
+  connect(actions_.helpTopics, &QAction::triggered, this, &OnlineMenus::OpenHomePage);
+  actions_.newVersion = MakeAction(this, "获取新版本");
+  actions_.newVersion->setVisible(false);
+  connect(actions_.newVersion, &QAction::triggered, this, &OnlineMenus::OpenHomePage);
+  actions_.feedback = MakeAction(this, "问题建议提交");
+  connect(actions_.feedback, &QAction::triggered, this, &OnlineMenus::OpenFeedbackPage);
+  actions_.searchBaidu = MakeAction(this, "百度“搜索”选中内容");
+  connect(actions_.searchBaidu, &QAction::triggered, this,
           [this] { LookUpSelection(LookupService::Search); });
-  connect(menus_.translateBaidu, &QAction::triggered, this,
+  actions_.translateBaidu = MakeAction(this, "百度“翻译”选中内容");
+  connect(actions_.translateBaidu, &QAction::triggered, this,
           [this] { LookUpSelection(LookupService::Translate); });
-  connect(menus_.baike, &QAction::triggered, this,
+  actions_.baike = MakeAction(this, "百度“百科”选中内容");
+  connect(actions_.baike, &QAction::triggered, this,
           [this] { LookUpSelection(LookupService::Baike); });
 }
 
-void MainWindow::CheckOnline() {
-  // Once per program start.
-  updateTimer_->stop();
-  updateCheck_->Start(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kReplyPath)));
+void OnlineMenus::ClearNotice() {
+  given_.noticeView.setHtml(QStringLiteral("<body bgcolor=#ececec></body>"));
 }
 
-void MainWindow::ApplyServerReply(const QByteArray& body) {
+void OnlineMenus::CheckOnlineSoon() { timer_->start(1000); }
+
+void OnlineMenus::CheckOnline() {
+  // Once per program start.
+  timer_->stop();
+  check_->Start(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kReplyPath)));
+}
+
+void OnlineMenus::ApplyServerReply(const QByteArray& body) {
   const ServerReply reply = ParseServerReply(std::string_view(body.constData(), body.size()));
   if (reply.version) {
-    status_->SetPartText(3, FromGbk(VersionStatusText(*reply.version)));
-    menus_.getNewVersion->setVisible(OffersNewVersion(*reply.version));
+    given_.status.SetPartText(3, FromGbk(VersionStatusText(*reply.version)));
+    actions_.newVersion->setVisible(OffersNewVersion(*reply.version));
   }
   if (reply.notice) {
-    noticeStrip_->show();
-    noticeView_->setHtml(FromGbk(NoticePage(*reply.notice)));
+    given_.noticeStrip.show();
+    given_.noticeView.setHtml(FromGbk(NoticePage(*reply.notice)));
   }
 }
 
-void MainWindow::OpenHomePage() {
+void OnlineMenus::OpenHomePage() {
   (void)OpenExternal(ProductSiteBase() + QString::fromUtf8(online_texts::kHomePath));
 }
 
-void MainWindow::OpenFeedbackPage() {
-  view_->Navigate(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kFeedbackPath)));
+void OnlineMenus::OpenFeedbackPage() {
+  given_.view.Navigate(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kFeedbackPath)));
 }
 
-void MainWindow::LookUpSelection(LookupService service) {
-  const Gbk selection = GetSelectionText();
+void OnlineMenus::LookUpSelection(LookupService service) {
+  const Gbk selection = given_.view.SelectionText();
   if (selection.empty()) {
-    prompt_->Ask(U(shell_texts::kSelectFirst), U(shell_texts::kTitleHint), prompt::kInfo);
+    given_.prompt.Ask(U(shell_texts::kSelectFirst), U(shell_texts::kTitleHint), prompt::kInfo);
     return;
   }
   // The address is ASCII apart from the base, which the settings may give in any script.
-  const Gbk address = LookupAddress(LookupBase(config_, service), service, selection);
+  const Gbk address = LookupAddress(LookupBase(given_.config, service), service, selection);
   (void)OpenExternal(FromGbk(address));
 }
 

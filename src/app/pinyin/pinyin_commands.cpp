@@ -1,73 +1,66 @@
-// The main window's commands of pinyin and speech: the speech objects, annotating the selection,
-// the input window, the popup and the expression help.
+#include "app/pinyin/pinyin_commands.h"
 
 #include <QAction>
-#include <QMenu>
 
+#include "app/display/page_view.h"
 #include "app/pinyin/pinyin_input_window.h"
 #include "app/pinyin/pinyin_popup.h"
 #include "app/pinyin/regex_help_window.h"
-#include "app/shell/main_window.h"
+#include "app/settings/settings_openers.h"
+#include "app/shell/actions.h"
+#include "app/shell/app_icons.h"
+#include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
-#include "platform/speech/espeak_engine.h"
+#include "app/shell/user_prompt.h"
 
 namespace mz {
-namespace {
 
-// The entry `caption` of `menu`, nullptr when it has none.
-QAction* Entry(const QMenu* menu, const char* caption) {
-  return menu->findChild<QAction*>(U(caption), Qt::FindDirectChildrenOnly);
+PinyinCommands::PinyinCommands(const Given& given, QObject* parent)
+    : QObject(parent), given_(given) {
+  actions_.inputWindow = MakeAction(this, "汉字拼音标注及发声");
+  connect(actions_.inputWindow, &QAction::triggered, this, &PinyinCommands::OpenPinyinInputWindow);
+  actions_.regexHelp = MakeAction(this, "关于表达式");
+  connect(actions_.regexHelp, &QAction::triggered, this, &PinyinCommands::OpenRegexHelpWindow);
+  actions_.annotate = MakeAction(this, "拼音标注及发音");
+  connect(actions_.annotate, &QAction::triggered, this, &PinyinCommands::AnnotateSelection);
+  actions_.annotateButton = MakeButton(this, "注音及发声", icons::kPicturePinyin);
+  connect(actions_.annotateButton, &QAction::triggered, this,
+          &PinyinCommands::AnnotateTrimmedSelection);
 }
 
-}  // namespace
-
-void MainWindow::InitPinyinAndSpeech() {
-  state_.pinyinVoice = options_.pinyinVoice;
-  if (state_.pinyinVoice == nullptr) {
-    ownPinyinVoice_ = std::make_unique<platform::EspeakSpeechEngine>();
-    state_.pinyinVoice = ownPinyinVoice_.get();
-  }
-  state_.settingsVoice = options_.settingsVoice;
-  if (state_.settingsVoice == nullptr) {
-    ownSettingsVoice_ = std::make_unique<platform::EspeakSpeechEngine>();
-    state_.settingsVoice = ownSettingsVoice_.get();
-  }
-
-  connect(menus_.pinyin, &QAction::triggered, this, &MainWindow::AnnotateSelection);
-  if (QAction* input = Entry(menus_.view, "汉字拼音标注及发声"))
-    connect(input, &QAction::triggered, this, &MainWindow::OpenPinyinInputWindow);
-  if (QAction* help = Entry(menus_.help, "关于表达式"))
-    connect(help, &QAction::triggered, this, &MainWindow::OpenRegexHelpWindow);
+void PinyinCommands::AnnotateSelection() {
+  Annotate(given_.view.SelectionText(), shell_texts::kSelectFirst);
 }
 
-void MainWindow::AnnotateSelection() {
-  const Gbk text = GetSelectionText();
+void PinyinCommands::AnnotateTrimmedSelection() {
+  Annotate(Trim(given_.view.SelectionText()), shell_texts::kNothingSelected);
+}
+
+void PinyinCommands::Annotate(const Gbk& text, const char* nothingSelected) {
   if (text.empty()) {
-    prompt_->Ask(U(shell_texts::kSelectFirst), U(shell_texts::kTitleHint), prompt::kInfo);
+    given_.prompt.Ask(U(nothingSelected), U(shell_texts::kTitleHint), prompt::kInfo);
     return;
   }
-  state_.novel.pinyinText = text;
-  OpenPinyinPopup();
+  given_.info.pinyinText = text;
+  OpenPopup();
 }
 
-void MainWindow::OpenPinyinInputWindow() {
-  const auto voiceSettings = [this] { OpenSettingsWindow(4); };
-  if (std::optional<Gbk> text = PinyinInputWindow::Ask(voiceSettings, this)) {
-    state_.novel.pinyinText = std::move(*text);
-    OpenPinyinPopup();
+void PinyinCommands::OpenPinyinInputWindow() {
+  const auto voiceSettings = [this] { given_.settings.Open(SettingsWindow::kVoice); };
+  if (std::optional<Gbk> text = PinyinInputWindow::Ask(voiceSettings, &given_.window)) {
+    given_.info.pinyinText = std::move(*text);
+    OpenPopup();
   }
 }
 
-void MainWindow::OpenPinyinPopup() {
+void PinyinCommands::OpenPopup() {
   // One popup at a time: a new annotation replaces the one on screen.
-  if (pinyinPopup_) pinyinPopup_->close();
-  const PinyinPopup::Context context{*prompt_, *state_.pinyinVoice, config_, debugMode_};
-  pinyinPopup_ = PinyinPopup::Open(state_.novel.pinyinText, context, this);
+  if (popup_) popup_->close();
+  const PinyinPopup::Context context{given_.prompt, given_.voice, given_.config, given_.debugMode};
+  popup_ = PinyinPopup::Open(given_.info.pinyinText, context, &given_.window);
 }
 
-PinyinPopup* MainWindow::pinyinPopup() const { return pinyinPopup_; }
-
-void MainWindow::OpenRegexHelpWindow() { RegexHelpWindow::Show(this); }
+void PinyinCommands::OpenRegexHelpWindow() { RegexHelpWindow::Show(&given_.window); }
 
 }  // namespace mz

@@ -7,12 +7,11 @@
 
 #include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
-#include "app/shell/site.h"
 #include "app/shell/user_prompt.h"
+#include "app/speech/popup_voice.h"
 #include "core/config/program_config.h"
 #include "core/pinyin/pinyin_texts.h"
 #include "platform/speech/speech_engine.h"
-#include "platform/speech/voice_choice.h"
 
 namespace mz {
 namespace {
@@ -21,10 +20,6 @@ namespace texts = pinyin_texts;
 
 constexpr int kFontPixels = 14;
 const char* const kCaptionProperty = "caption";
-
-QColor FromColorNumber(int number) {
-  return QColor(number & 0xFF, (number >> 8) & 0xFF, (number >> 16) & 0xFF);
-}
 
 QFont CellFont() {
   // "宋体" where it is installed; else a Latin font that has every tone-marked pinyin letter
@@ -87,27 +82,7 @@ PinyinPopup::PinyinPopup(platform::SpeechEngine& voice, QWidget* parent)
 }
 
 PinyinPopup* PinyinPopup::Open(Gbk& text, const Context& context, QWidget* parent) {
-  switch (platform::PreparePopupVoice(context.voice, context.config)) {
-    case platform::PopupVoice::NoEngine: {
-      const QString address = QStringLiteral(MZ_SPEECH_ENGINE_SITE);
-      const int answer = context.prompt.Ask(
-          QString::fromStdString(platform::NoEngineMessage(address.toStdString())),
-          U(texts::kTitleError), prompt::kErrorYesNo);
-      if (answer == prompt::kAnswerYes) OpenExternal(address);
-      return nullptr;
-    }
-    case platform::PopupVoice::VoiceMissing: {
-      const int answer = context.prompt.Ask(QString::fromStdString(platform::NoVoiceMessage()),
-                                            U(texts::kNoVoiceTitle), prompt::kErrorYesNo);
-      if (answer == prompt::kAnswerYes) {
-        OpenExternal(QString::fromStdString(
-            platform::NoVoiceDownloadAddress(ProductSiteBase().toStdString())));
-      }
-      break;
-    }
-    case platform::PopupVoice::Ready:
-      break;
-  }
+  if (!ReadyPopupVoice(context.prompt, context.voice, context.config)) return nullptr;
   if (context.debugMode) text = ToGbk(U(texts::kDebugSentence));
   text = ToFullWidth(text);
   const PinyinCells cells = BuildPinyinCells(text);

@@ -1,10 +1,10 @@
 #pragma once
 // PinyinPopup ("汉字拼音标注及发音"): every character of a text in its own cell, its pinyin
 // above it, up to 255 characters in rows of 15; a right click on a cell reads its character
-// aloud. The cells, their geometry and the window's place come from core/pinyin/pinyin_popup.h,
-// the voice rules from platform/speech/voice_choice.h.
+// aloud. The cells, their geometry and the window's place come from core/pinyin/pinyin_popup.h;
+// the voice is made ready by speech/popup_voice.h.
 //
-//   PinyinPopup* popup = PinyinPopup::Open(state_.novel.pinyinText, context, this);
+//   PinyinPopup* popup = PinyinPopup::Open(info.pinyinText, context, this);
 //   // nullptr: the popup closed before showing (no speech engine, or no characters)
 
 #include <QLabel>
@@ -29,16 +29,16 @@ class PinyinPopup : public QWidget {
  public:
   struct Context {
     UserPrompt& prompt;             // every message box
-    platform::SpeechEngine& voice;  // AppState.pinyinVoice
+    platform::SpeechEngine& voice;  // the popup's voice (Voices::popup)
     const ProgramConfig& config;    // "语音库名称"
     bool debugMode = false;         // the debug menu is visible: a fixed test sentence is shown
   };
 
-  // BuildPinyinPopup: prepares the voice (its messages), then shows `text` (NovelInfo.pinyinText,
-  // GBK), which is replaced by its full-width form. Returns the popup, shown and not modal, deleted
-  // when closed; nullptr when it closed at once: no speech engine ("错误", flags 20), or no
-  // characters ("无内容"). More than 255 characters: "程序限制最多显示255全角字符！" and the
-  // first 255.
+  // BuildPinyinPopup: makes the voice ready (ReadyPopupVoice, with its messages), then shows `text`
+  // (NovelInfo.pinyinText, GBK), which is replaced by its full-width form. Returns the popup, shown
+  // and not modal, deleted when closed; nullptr when it closed at once: no speech engine ("错误",
+  // flags 20), or no characters ("无内容"). More than 255 characters:
+  // "程序限制最多显示255全角字符！" and the first 255.
   static PinyinPopup* Open(Gbk& text, const Context& context, QWidget* parent);
 
   // The cells in text order (copies of the hidden template label 标签1). A cell's text is its

@@ -1,7 +1,7 @@
 #pragma once
 // What the settings window needs of the program around it: the global state, the program
 // configuration, the message port, and the main window's operations that its pages end in. The
-// main window provides it (settings_wiring.cpp); window tests give a recording one.
+// main window provides it (reader/window_settings_host.cpp); window tests give a recording one.
 
 #include <QUrl>
 

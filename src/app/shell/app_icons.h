@@ -21,6 +21,20 @@ namespace mz::icons {
 inline constexpr int kTreeIcons = 6;
 inline constexpr int kToolbarPictures = 12;
 
+// The tool bar's pictures by number.
+inline constexpr int kPictureBold = 0;
+inline constexpr int kPictureBackColor = 1;
+inline constexpr int kPictureFontColor = 2;
+inline constexpr int kPicturePrior = 3;
+inline constexpr int kPictureNext = 4;
+inline constexpr int kPictureFullScreen = 5;
+inline constexpr int kPicturePagination = 6;
+inline constexpr int kPicturePageUp = 7;
+inline constexpr int kPicturePageDown = 8;
+inline constexpr int kPictureNovelInfo = 9;
+inline constexpr int kPictureResetContent = 10;
+inline constexpr int kPicturePinyin = 11;
+
 // The resources are registered on the first call of any function here.
 [[nodiscard]] QString TreeIconPath(int n);        // n = 0..5
 [[nodiscard]] QString ToolbarPicturePath(int n);  // n = 0..11

@@ -38,16 +38,4 @@ inline constexpr char kStatusBuild[] = "内部版本:";
 inline constexpr char kStatusLines[] = "行:0";
 inline constexpr char kStatusCharacters[] = "字:0";
 
-// The tool bar: description texts by index; "" is a separator. The picture of each button is its
-// entry in the image list (kToolbarPictures, -1 for a separator).
-inline constexpr const char* kToolbarTexts[17] = {
-    "",        "全屏显示", "",         "加粗",     "字体颜色",         "背景颜色",
-    "",        "分页配置", "",         "上页(←)",  "向上翻页(PageUp)", "向下翻页(PageDown)",
-    "下页(→)", "",         "小说信息", "重置内容", "注音及发声"};
-inline constexpr int kToolbarPictures[17] = {-1, 5, -1, 0, 2,  1, -1, 6, -1,
-                                             3,  7, 8,  4, -1, 9, 10, 11};
-inline constexpr int kToolbarPrior = 9;
-inline constexpr int kToolbarNext = 12;
-inline constexpr int kToolbarNovelInfo = 14;
-
 }  // namespace mz::shell_texts

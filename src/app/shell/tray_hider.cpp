@@ -3,6 +3,8 @@
 #include <QWidget>
 
 #include "app/shell/app_icons.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/shell_texts.h"
 
 namespace mz {
 
@@ -11,7 +13,7 @@ TrayHider::TrayHider(QWidget* window, QObject* parent, TrayProbe probe)
   if (!probe_) probe_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
   tray_->setObjectName(QStringLiteral("托盘图标"));
   tray_->setIcon(icons::ProgramIcon());
-  tray_->setToolTip(QStringLiteral("双击显示主窗口"));
+  tray_->setToolTip(U(shell_texts::kTrayTip));
   connect(tray_, &QSystemTrayIcon::activated, this, &TrayHider::OnTrayEvent);
 }
 

@@ -41,7 +41,8 @@ DisplayStyle LoadDisplayStyle(const ProgramConfig& config) {
     return Gbk(def);
   };
   DisplayStyle style;
-  style.fontName = read("字体", "Fixedsys");
+  style.fontName = read("字体", kDefaultFontName);
+  if (EqualsNoCase(style.fontName, kWindowsDefaultFontName)) style.fontName = kDefaultFontName;
   style.fontSize = IntOrDefault(read("字体大小", "16"), 16);
   style.fontColor = ToInt(read("字体颜色", "0"));
   style.fontWeight = IndexOf(WeightWords(), read("字体效果", "正常"_gbk));

@@ -10,8 +10,14 @@ namespace mz {
 
 class ProgramConfig;
 
+// The font of a fresh installation: the Chinese sans-serif face a Linux desktop has (Debian and
+// Ubuntu package it as fonts-wqy-microhei; where it is missing, fontconfig names the closest).
+inline constexpr char kDefaultFontName[] = "WenQuanYi Micro Hei";
+// The stored default of the reader's Windows origins, a bitmap font that Linux systems lack.
+inline constexpr char kWindowsDefaultFontName[] = "Fixedsys";
+
 struct DisplayStyle {
-  Gbk fontName = "Fixedsys";
+  Gbk fontName = kDefaultFontName;
   int fontSize = 16;         // CSS pixels
   int fontColor = 0;         // 0x00BBGGRR
   int fontWeight = 0;        // 0 normal, 1 bold, 2 bolder, 3 lighter
@@ -25,10 +31,11 @@ struct DisplayStyle {
   bool operator==(const DisplayStyle&) const = default;
 };
 
-// The style from section "显示区" of the program configuration, with every fallback: empty
-// "字体大小", "背景颜色", "行间距", "滚动速度" give the default numbers; an unrecognised
-// "字体效果" or repeat word gives 0; a "背景图片显示方式" that does not split at "," into exactly
-// two items gives repeat 0 with a fixed background.
+// The style from section "显示区" of the program configuration, with every fallback: an absent
+// "字体", or the Windows default "Fixedsys" (any case) that every earlier start stored, gives
+// kDefaultFontName; empty "字体大小", "背景颜色", "行间距", "滚动速度" give the default numbers; an
+// unrecognised "字体效果" or repeat word gives 0; a "背景图片显示方式" that does not split at ","
+// into exactly two items gives repeat 0 with a fixed background.
 [[nodiscard]] DisplayStyle LoadDisplayStyle(const ProgramConfig& config);
 
 // True when the tool bar's "加粗" button shows pressed for this style (bold or extra bold).

@@ -1,10 +1,16 @@
 #include "core/config/novel_config.h"
 
+#include <algorithm>
+
 #include "core/text/encoding.h"
 
 namespace mz {
 
 using namespace mz::literals;
+
+namespace novel_keys {
+Gbk BodyLine() { return "正文起始行"_gbk; }
+}  // namespace novel_keys
 
 namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
@@ -28,6 +34,11 @@ Gbk NovelConfig::PageSize(std::string_view def) const {
   return Read("设定"_gbk, "分页字数"_gbk, def);
 }
 Gbk NovelConfig::ReadingPosition() const { return Read("设定"_gbk, "阅读位置"_gbk); }
+Gbk NovelConfig::BodyLine() const { return Read("设定"_gbk, novel_keys::BodyLine()); }
+FileResult NovelConfig::SetBodyLine(int line) const {
+  if (line < 2) return Delete("设定"_gbk, novel_keys::BodyLine());
+  return Write("设定"_gbk, novel_keys::BodyLine(), DecimalText(line));
+}
 FileResult NovelConfig::SetNovelName(std::string_view v) const {
   return Write("设定"_gbk, "小说名称"_gbk, v);
 }
@@ -43,8 +54,40 @@ FileResult NovelConfig::SetPagePattern(std::string_view v) const {
 FileResult NovelConfig::SetPageSize(std::string_view v) const {
   return Write("设定"_gbk, "分页字数"_gbk, v);
 }
-FileResult NovelConfig::SetReadingPosition(int index) const {
-  return Write("设定"_gbk, "阅读位置"_gbk, DecimalText(index));
+FileResult NovelConfig::SetReadingPosition(int index) const { return SetReadingPlace(index, 0); }
+
+int NovelConfig::ReadingOffset() const {
+  const int offset = ToInt(Read("设定"_gbk, "页内位置"_gbk));
+  return offset > 0 ? offset : 0;
+}
+
+FileResult NovelConfig::SetReadingPlace(int item, int offset) const {
+  std::vector<IniChange> changes;
+  changes.push_back({"阅读位置"_gbk, DecimalText(item)});
+  changes.push_back(
+      {"页内位置"_gbk, offset > 0 ? std::optional<Gbk>(DecimalText(offset)) : std::nullopt});
+  return IniWriteKeys(path(), "设定"_gbk, changes);
+}
+
+NovelConfig::ReflowChoice NovelConfig::Reflow() const {
+  ReflowChoice choice;
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return choice;
+  auto on = [&](const Gbk& key) {
+    const std::optional<Gbk> value = IniLookup(*content, "设定"_gbk, key);
+    return value && RemoveSpaces(*value) == "启用"_gbk;
+  };
+  choice.reflow = on("段落重排"_gbk);
+  choice.foldBlankLines = on("合并空行"_gbk);
+  return choice;
+}
+
+FileResult NovelConfig::SetReflow(bool on) const {
+  return Write("设定"_gbk, "段落重排"_gbk, on ? "启用"_gbk : "关闭"_gbk);
+}
+
+FileResult NovelConfig::SetFoldBlankLines(bool on) const {
+  return Write("设定"_gbk, "合并空行"_gbk, on ? "启用"_gbk : "关闭"_gbk);
 }
 
 Gbk NovelConfig::Bookmark(int n) const { return Read("书签"_gbk, BookmarkKey(n)); }
@@ -100,6 +143,8 @@ PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
   settings.volumePattern = resolve(config_keys::VolumeExpr(), DefaultVolumeExpr(), nullptr);
   settings.pagePattern = resolve(config_keys::PageExpr(), DefaultPageExpr(), nullptr);
   settings.pageSize = ToInt(resolve(config_keys::PageSize(), "10000", nullptr));
+  if (auto v = lookup(novelText, novelSection, novel_keys::BodyLine()))
+    settings.bodyLine = std::max(0, ToInt(*v));
   return settings;
 }
 

@@ -14,6 +14,11 @@
 
 namespace mz {
 
+// Keys of section "设定" that only a NovelConfig holds.
+namespace novel_keys {
+[[nodiscard]] Gbk BodyLine();  // "正文起始行"
+}  // namespace novel_keys
+
 // One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
 struct BookmarkWrite {
   int n = 0;
@@ -34,12 +39,38 @@ class NovelConfig : public IniFile {
   [[nodiscard]] Gbk PagePattern(std::string_view def = {}) const;     // "页表达式"
   [[nodiscard]] Gbk PageSize(std::string_view def = {}) const;        // "分页字数"
   [[nodiscard]] Gbk ReadingPosition() const;                          // "阅读位置", no default
+  // "正文起始行": the line (1-based) where the body begins; headings before it are not headings
+  // (a contents list, a preface). "" when absent (the whole novel is searched).
+  [[nodiscard]] Gbk BodyLine() const;
   FileResult SetNovelName(std::string_view v) const;
   FileResult SetPaginationMode(std::string_view v) const;
   FileResult SetVolumePattern(std::string_view v) const;
   FileResult SetPagePattern(std::string_view v) const;
   FileResult SetPageSize(std::string_view v) const;
+  // Shows item `index` from the top: "阅读位置" = index, and "页内位置" deleted (a place inside
+  // a page belongs to its item), in one atomic replacement.
   FileResult SetReadingPosition(int index) const;
+  // "页内位置": the place inside the page of "阅读位置", as a page offset (the 0-based byte offset
+  // of the first line on the screen in the item's page text, see core/display/reading_position.h).
+  // 0 when absent, negative or no number.
+  [[nodiscard]] int ReadingOffset() const;
+  // "阅读位置" = item and "页内位置" = offset (deleted for an offset of 0 or less), in one atomic
+  // replacement of the file.
+  FileResult SetReadingPlace(int item, int offset) const;
+
+  // Reflow of the page (View menu, per novel): "段落重排" joins hard-wrapped lines into
+  // paragraphs, "合并空行" shows a run of blank lines as one. Each is on when it reads "启用"
+  // (spaces ignored); absent or any other value is off. Written as "启用" or "关闭".
+  struct ReflowChoice {
+    bool reflow = false;
+    bool foldBlankLines = false;
+    bool operator==(const ReflowChoice&) const = default;
+  };
+  [[nodiscard]] ReflowChoice Reflow() const;  // both keys in one read of the file
+  FileResult SetReflow(bool on) const;
+  FileResult SetFoldBlankLines(bool on) const;
+  // Stores "正文起始行"; a line below 2 deletes the key (the body begins at the top).
+  FileResult SetBodyLine(int line) const;
 
   // Section "书签": key n = 1..10 ("书签1" the newest), each a bookmark text; missing or empty
   // for a free place.
@@ -64,6 +95,9 @@ struct PaginationSettings {
   Gbk volumePattern;
   Gbk pagePattern;
   int pageSize = 10000;  // ToInt of the stored text (may be 0 or negative when stored so)
+  // NovelConfig "正文起始行" only (a property of one novel, never a program default): the 1-based
+  // line where the body begins; 0 or 1 for the top. Headings on earlier lines are not searched.
+  int bodyLine = 0;
 };
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);

@@ -1,5 +1,7 @@
 #include "core/config/program_config.h"
 
+#include <algorithm>
+
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -71,6 +73,70 @@ FileResult ProgramConfig::SetTextFilter(std::string_view v) const {
 }
 FileResult ProgramConfig::SetVoiceName(std::string_view v) const {
   return Write("程序"_gbk, "语音库名称"_gbk, v);
+}
+
+Gbk ProgramConfig::LastOpenFolder() const { return Read("程序"_gbk, "打开目录"_gbk); }
+FileResult ProgramConfig::SetLastOpenFolder(std::string_view folder) const {
+  return Write("程序"_gbk, "打开目录"_gbk, folder);
+}
+
+namespace {
+bool IsOn(const std::optional<Gbk>& value) { return value && RemoveSpaces(*value) == "启用"_gbk; }
+// A decimal colour number, or `def` for an absent or empty value.
+int ColorOr(const std::optional<Gbk>& value, int def) {
+  return value && !value->empty() ? ToInt(*value) : def;
+}
+}  // namespace
+
+bool ProgramConfig::NightMode() const {
+  const std::optional<std::string> content = ReadFileBytes(path());
+  return content && IsOn(IniLookup(*content, config_keys::Display(), "夜间模式"_gbk));
+}
+FileResult ProgramConfig::SetNightMode(bool on) const {
+  return Write(config_keys::Display(), "夜间模式"_gbk, on ? "启用"_gbk : "关闭"_gbk);
+}
+
+NightColors ProgramConfig::NightPalette() const {
+  NightColors colors;
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return colors;
+  const Gbk section = config_keys::Display();
+  colors.fontColor = ColorOr(IniLookup(*content, section, "夜间字体颜色"_gbk), kNightFontColor);
+  colors.backColor = ColorOr(IniLookup(*content, section, "夜间背景颜色"_gbk), kNightBackColor);
+  return colors;
+}
+FileResult ProgramConfig::SetNightPalette(const NightColors& colors) const {
+  return IniWriteKeys(path(), config_keys::Display(),
+                      {{"夜间字体颜色"_gbk, DecimalText(colors.fontColor)},
+                       {"夜间背景颜色"_gbk, DecimalText(colors.backColor)}});
+}
+
+std::optional<WindowPlacement> ProgramConfig::LoadWindowPlacement() const {
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return std::nullopt;
+  const Gbk section = "窗口"_gbk;
+  auto number = [&](const char* key) {
+    return ToInt(IniLookup(*content, section, Utf8ToGbk(key)).value_or(Gbk()));
+  };
+  WindowPlacement placement;
+  placement.x = number("左");
+  placement.y = number("上");
+  placement.width = number("宽");
+  placement.height = number("高");
+  placement.maximized = IniLookup(*content, section, "最大化"_gbk) == "是"_gbk;
+  placement.treeWidth = std::max(0, number("目录框宽度"));
+  if (placement.width <= 0 || placement.height <= 0) return std::nullopt;
+  return placement;
+}
+
+FileResult ProgramConfig::SaveWindowPlacement(const WindowPlacement& placement) const {
+  return IniWriteKeys(path(), "窗口"_gbk,
+                      {{"左"_gbk, DecimalText(placement.x)},
+                       {"上"_gbk, DecimalText(placement.y)},
+                       {"宽"_gbk, DecimalText(placement.width)},
+                       {"高"_gbk, DecimalText(placement.height)},
+                       {"最大化"_gbk, placement.maximized ? "是"_gbk : "否"_gbk},
+                       {"目录框宽度"_gbk, DecimalText(placement.treeWidth)}});
 }
 
 Gbk ProgramConfig::RecentFile(int n) const { return Read("历史"_gbk, HistoryKey(n)); }

@@ -1,6 +1,7 @@
 #pragma once
 // The program configuration "Config.ini" in the home folder: sections "程序", "显示区", "历史".
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,31 @@ DefaultVolumeExpr();  // 第([0-9|零○一二三四五六七八九十百千两]
 [[nodiscard]] Gbk
 DefaultPageExpr();  // 第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
 
-// The built-in voice of "语音库名称": the Mandarin voice of the eSpeak NG speech engine.
-inline constexpr char kDefaultVoiceName[] = "Chinese (Mandarin, latin as English)";
+// The built-in voice of "语音库名称": the Mandarin voice of the eSpeak NG speech engine that reads
+// Latin letters as pinyin (its other Mandarin voice reads them, and so Chinese, as English).
+inline constexpr char kDefaultVoiceName[] = "Chinese (Mandarin, latin as Pinyin)";
+
+// The night palette's built-in colours (0x00BBGGRR): #BDB7AB text on #1E1E1E.
+inline constexpr int kNightFontColor = 0xABB7BD;
+inline constexpr int kNightBackColor = 0x1E1E1E;
+
+// The colours of night mode ("显示区"/"夜间字体颜色", "夜间背景颜色").
+struct NightColors {
+  int fontColor = kNightFontColor;  // 0x00BBGGRR
+  int backColor = kNightBackColor;
+  bool operator==(const NightColors&) const = default;
+};
+
+// Where and how large the main window was ("窗口"), to be shown so again.
+struct WindowPlacement {
+  int x = 0;  // the window's normal (not maximised) geometry in screen pixels
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool maximized = false;
+  int treeWidth = 0;  // the contents tree's width in pixels when it is shown; 0: not stored
+  bool operator==(const WindowPlacement&) const = default;
+};
 
 // The three pagination modes.
 [[nodiscard]] Gbk ModeDirect();   // "直接分页"
@@ -48,6 +72,27 @@ class ProgramConfig : public IniFile {
   FileResult SetConversion(std::string_view v) const;
   FileResult SetTextFilter(std::string_view v) const;
   FileResult SetVoiceName(std::string_view v) const;
+
+  // The folder of the novel opened last, for the open dialog to start in ("程序"/"打开目录",
+  // a GBK path; empty when none was stored).
+  [[nodiscard]] Gbk LastOpenFolder() const;
+  FileResult SetLastOpenFolder(std::string_view folder) const;
+
+  // Night mode, in section "显示区": "夜间模式" is "启用" (spaces ignored) when the page shows
+  // the night palette instead of the day colours; absent or any other value is day. Written as
+  // "启用" or "关闭".
+  [[nodiscard]] bool NightMode() const;
+  FileResult SetNightMode(bool on) const;
+  // "夜间字体颜色" and "夜间背景颜色", decimal colour numbers; an absent or empty key gives the
+  // built-in night colour. Both read in one read and written in one atomic replacement.
+  [[nodiscard]] NightColors NightPalette() const;
+  FileResult SetNightPalette(const NightColors& colors) const;
+
+  // Section "窗口": "左", "上", "宽", "高" (decimal pixels), "最大化" ("是" or "否") and
+  // "目录框宽度". nullopt unless "宽" and "高" are both above 0 (nothing stored yet: the window
+  // takes its built-in size). Read in one read, written in one atomic replacement.
+  [[nodiscard]] std::optional<WindowPlacement> LoadWindowPlacement() const;
+  FileResult SaveWindowPlacement(const WindowPlacement& placement) const;
 
   // Section "历史": slot n = 1..5 ("历史1" the most recent); empty for a free slot.
   [[nodiscard]] Gbk RecentFile(int n) const;

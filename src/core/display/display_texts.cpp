@@ -6,6 +6,7 @@ namespace mz::display_texts {
 MZ_GBK_TEXT(DefaultTemplate, "默认")
 MZ_GBK_TEXT(NoContent, "无内容！")
 MZ_GBK_TEXT(SpaceMark, "@空格@")
+MZ_GBK_TEXT(SentenceEnds, "。！？」』”…")
 MZ_GBK_TEXT(BarStartFirst, "@空格@<div@空格@align='Center'@空格@width='90%'>[<u><b>1</b></u>]")
 MZ_GBK_TEXT(BarStart, "@空格@<div@空格@align='Center'@空格@width='90%'>")
 MZ_GBK_TEXT(BarLinkStart, "@空格@[<a@空格@href='?Page=")

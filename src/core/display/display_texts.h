@@ -8,6 +8,8 @@ namespace mz::display_texts {
 [[nodiscard]] const Gbk& DefaultTemplate();  // 默认
 [[nodiscard]] const Gbk& NoContent();        // 无内容！
 [[nodiscard]] const Gbk& SpaceMark();        // @空格@ (a space that survives "&nbsp;")
+// The characters that end a sentence, and with it a reflowed paragraph: 。！？」』”…
+[[nodiscard]] const Gbk& SentenceEnds();
 // The sub-page bar: its start on the first display of a page (sub-page 1 current), its start
 // under another sub-page, the start of a link (then N, "'>", N, "</a>]") and of the current
 // sub-page (then N, "</b></u>]"):

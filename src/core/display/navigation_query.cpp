@@ -33,6 +33,8 @@ std::vector<NavigationCommand> ParseNavigationQuery(std::string_view address) {
       } else if (const std::optional<int> item = CanonicalNumber(value)) {
         commands.push_back({Kind::GotoItem, *item});
       }
+    } else if (key == "scroll") {
+      if (value == "next") commands.push_back({Kind::ContinueScroll, 0});
     } else if (key == "page") {
       if (const std::optional<int> sub = CanonicalNumber(value); sub && *sub >= 1) {
         commands.push_back({Kind::SubPage, *sub});
@@ -40,6 +42,14 @@ std::vector<NavigationCommand> ParseNavigationQuery(std::string_view address) {
     }
   }
   return commands;
+}
+
+ScrollContinuation NextAfterScroll(int selected, int itemCount, int subPage, int subPagesOfItem) {
+  using Kind = ScrollContinuation::Kind;
+  const int shown = subPage < 1 ? 1 : subPage;
+  if (subPagesOfItem > 1 && shown < subPagesOfItem) return {Kind::SubPage, shown + 1};
+  if (selected >= 0 && selected + 1 < itemCount) return {Kind::Item, selected + 1};
+  return {Kind::End, 0};
 }
 
 std::optional<int> ProgressBarValue(long long current, long long maximum) {

@@ -1,5 +1,6 @@
 #include "core/display/page_status.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -15,6 +16,20 @@ PageStatus MakePageStatus(std::string_view novelName, std::size_t novelBytes, in
   status.progress =
       display_texts::ProgressStatus() + ProgressPercentText(position, novelBytes) + "%";
   return status;
+}
+
+PageStatus MakeReadingStatus(std::string_view novelName, std::size_t novelBytes, TextSlice page,
+                             std::size_t offsetInPage) {
+  PageStatus status = MakePageStatus(novelName, novelBytes, 0);
+  status.progress =
+      display_texts::ProgressStatus() + ReadingProgressText(page, offsetInPage, novelBytes) + "%";
+  return status;
+}
+
+Gbk ReadingProgressText(TextSlice page, std::size_t offsetInPage, std::size_t novelBytes) {
+  const std::size_t before =
+      std::min(page.offset + std::min(offsetInPage, page.length), novelBytes);
+  return ProgressPercentText(static_cast<int>(before), novelBytes);
 }
 
 Gbk ProgressPercentText(int position, std::size_t novelBytes) {

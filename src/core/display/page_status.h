@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/pagination/page_store.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -17,6 +18,18 @@ struct PageStatus {
 // `position` is the page's position from LocatePageText (1-based, 0 for stored pages).
 [[nodiscard]] PageStatus MakePageStatus(std::string_view novelName, std::size_t novelBytes,
                                         int position);
+
+// The status of a reading place: as MakePageStatus, with part 2 "进度：" + ReadingProgressText.
+[[nodiscard]] PageStatus MakeReadingStatus(std::string_view novelName, std::size_t novelBytes,
+                                           TextSlice page, std::size_t offsetInPage);
+
+// 进度 of a reading place: the share of the novel's bytes (a Chinese character is two of them)
+// that stand before page offset `offsetInPage` of the page at `page` in the novel (the slice of
+// LocatePageText; the offset of the first line on the screen, at most the page's length), as
+// ProgressPercentText. The top of the first page is "0"; scrolling down a page raises it.
+// Page at 100 of 1000 bytes, offset 25 -> "12.5".
+[[nodiscard]] Gbk ReadingProgressText(TextSlice page, std::size_t offsetInPage,
+                                      std::size_t novelBytes);
 
 // position * 100 / novelBytes rounded to 2 decimals (halves away from zero), in shortest form:
 // 1 of 8 bytes -> "12.5", 1 of 3 -> "33.33", 0 -> "0". An empty novel gives "0".

@@ -1,8 +1,10 @@
 #include "core/display/style_sheet.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/display/colors.h"
+#include "core/display/page_colors.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -25,14 +27,23 @@ constexpr std::string_view kStyleSheetTemplate =
     "\tbackground-attachment: 固定;\r\n"
     "}\r\n";
 
+// The script of the page. "速度" is replaced by the interval. A double click starts the scrolling
+// (again from the start of its interval), a mouse press stops it, setspeed(ms) changes the
+// interval while it runs. At the end of the page it waits as long as half a window would take to
+// pass, then asks the reader for the next page with "?Scroll=Next".
 constexpr std::string_view kScrollScriptTemplate =
-    "var currentpos,timer; \r\n"
+    "var currentpos,timer=null,waiting=null,speed=速度; \r\n"
     "function initialize() \r\n"
-    "{timer=setInterval(\"scrollwindow()\",AutoScroll);} \r\n"
-    "function clr(){clearInterval(timer);} \r\n"
+    "{clr(); timer=setInterval(\"scrollwindow()\",speed);} \r\n"
+    "function clr(){clearInterval(timer); clearTimeout(waiting); timer=waiting=null;} \r\n"
     "function scrollwindow() \r\n"
     "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
-    "if (currentpos != document.body.scrollTop) clr();} \r\n"
+    "if (currentpos != document.body.scrollTop) atend();} \r\n"
+    "function atend() \r\n"
+    "{clr(); waiting=setTimeout(function(){document.location=\"?Scroll=Next\"},"
+    "speed*window.innerHeight/2);} \r\n"
+    "function setspeed(ms){speed=ms; if (timer) initialize();} \r\n"
+    "function scrolling(){return timer!=null||waiting!=null;} \r\n"
     "document.onmousedown=clr \r\n"
     "document.ondblclick=initialize \r\n"
     "document.onkeydown=gotopage\r\n"
@@ -98,6 +109,24 @@ Gbk PictureUrl(std::string_view picture) {
   return out + "\")";
 }
 
+// The rules after the placeholders: every link, the contents page's section rows and the scroll
+// bars follow the page's colours, and long words wrap. Their selectors outweigh a skeleton's own
+// "a:link" rules (which may name fixed colours) without overruling its id rules.
+Gbk PageColorRules(const PageColors& colors) {
+  Gbk rules = "html {\r\n\tcolor-scheme: ";
+  rules += colors.dark ? "dark" : "light";
+  rules += ";\r\n}\r\nhtml body a:link, html body a:visited, html body a:active {\r\n\tcolor: ";
+  rules += ColorToWebText(colors.link);
+  rules += ";\r\n}\r\nhtml body a:hover {\r\n\tcolor: ";
+  rules += ColorToWebText(colors.hover);
+  rules += ";\r\n}\r\nhtml body td[bgcolor] {\r\n\tbackground-color: ";
+  rules += ColorToWebText(colors.cell);
+  rules +=
+      ";\r\n}\r\nhtml body #BookName, html body #BookContent {\r\n"
+      "\toverflow-wrap: break-word;\r\n\tword-wrap: break-word;\r\n}\r\n";
+  return rules;
+}
+
 }  // namespace
 
 Gbk StyleSheetText(const DisplayStyle& style) {
@@ -112,11 +141,12 @@ Gbk StyleSheetText(const DisplayStyle& style) {
   text = ReplaceAll(text, "重复"_gbk, Pick(kRepeats, style.backRepeat));
   text = ReplaceAll(text, "固定"_gbk, style.backFixed ? "fixed" : "scroll");
   text = ReplaceAll(text, "行间"_gbk, ShortestText(style.lineSpacing));
-  return text;
+  return text + PageColorRules(PageColorsFor(style.fontColor, style.backColor));
 }
 
 Gbk ScrollScriptText(int scrollSpeed) {
-  return ReplaceAll(kScrollScriptTemplate, "AutoScroll", DecimalText(scrollSpeed));
+  static const Gbk kTemplate = Utf8ToGbk(kScrollScriptTemplate);
+  return ReplaceAll(kTemplate, "速度"_gbk, DecimalText(scrollSpeed));
 }
 
 FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
@@ -130,9 +160,24 @@ FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
 
 FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& config,
                                 const DisplayStyle& style) {
-  FileResult files = WriteStyleFiles(paths, style);
+  FileResult files = WriteStyleFiles(paths, StyleInForce(style, config));
   FileResult saved = SaveDisplayStyle(config, style);
   return files ? saved : files;
+}
+
+FileResult SaveScrollSpeed(const AppPaths& paths, const ProgramConfig& config, int scrollSpeed) {
+  if (!CreateFolders(paths.templateFolder())) {
+    return {false, "cannot create " + paths.templateFolder()};
+  }
+  FileResult script = WriteFileAtomic(paths.scriptPath(), ScrollScriptText(scrollSpeed));
+  FileResult saved = config.Write(config_keys::Display(), "滚动速度"_gbk, DecimalText(scrollSpeed));
+  return script ? saved : script;
+}
+
+int ScrollSpeedStep(int scrollSpeed, bool faster) {
+  const int speed = std::clamp(scrollSpeed, kMinScrollSpeed, kMaxScrollSpeed);
+  const int next = faster ? std::min(speed - 1, speed * 4 / 5) : std::max(speed + 1, speed * 5 / 4);
+  return std::clamp(next, kMinScrollSpeed, kMaxScrollSpeed);
 }
 
 }  // namespace mz

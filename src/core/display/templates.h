@@ -19,7 +19,7 @@
 
 namespace mz {
 
-// The built-in page skeleton of "默认": 1304 bytes of GBK text, CR LF line ends.
+// The built-in page skeleton of "默认": 1368 bytes of GBK text, CR LF line ends.
 [[nodiscard]] std::string_view DefaultSkeleton();
 
 // "默认".

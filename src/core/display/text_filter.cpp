@@ -6,7 +6,16 @@ namespace mz {
 namespace {
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool IsBlankEntry(std::string_view entry) { return RemoveSpaces(entry).empty(); }
+// Made only of half- and full-width spaces (RemoveSpaces would leave nothing), without a copy:
+// the filter asks this for every entry of every line it filters.
+bool IsBlankEntry(std::string_view entry) {
+  for (std::size_t i = 0; i < entry.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(entry, i));
+    if (entry[i] != ' ' && !(size == 2 && entry.substr(i, 2) == kFullWidthSpace)) return false;
+    i += size;
+  }
+  return true;
+}
 }  // namespace
 
 bool FilterIsOn(std::string_view setting) {
@@ -35,7 +44,7 @@ std::vector<Gbk> ReadFilterEntries(const std::string& path) {
 Gbk ApplyTextFilter(std::string_view text, const std::vector<Gbk>& entries) {
   Gbk out(text);
   for (const Gbk& entry : entries) {
-    if (!IsBlankEntry(entry)) out = RemoveAllNoCase(out, entry);
+    if (!IsBlankEntry(entry) && FindNoCase(out, entry) != kNone) out = RemoveAllNoCase(out, entry);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/config/ini.h"
+#include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
@@ -126,6 +127,7 @@ void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
     boxes_.SetPageText(suggestion.page.text);
   }
   c.advancedChecked = patterns;
+  SetBodyLine(suggestion.bodyLine);
   if (c.sizeChecked) {
     c.volumeChecked = suggestion.volume.has_value();
     return;
@@ -147,6 +149,7 @@ FirstOpenChoice FirstOpenForm::Accept() const {
   choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
   choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
+  if (!controls_.sizeChecked) choice.bodyLine = bodyLine_;
   return choice;
 }
 
@@ -172,6 +175,10 @@ FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstO
   content = IniUpdate(content, k.section, k.volume, choice.volumePattern);
   content = IniUpdate(content, k.section, k.page, choice.pagePattern);
   content = IniUpdate(content, k.section, k.size, choice.pageSize);
+  const Gbk bodyLine = DecimalText(choice.bodyLine);
+  content =
+      IniUpdate(content, k.section, novel_keys::BodyLine(),
+                choice.bodyLine > 1 ? std::optional<std::string_view>(bodyLine) : std::nullopt);
   return WriteFileAtomic(novelConfigPath, content);
 }
 

@@ -17,9 +17,10 @@ constexpr int kBlue = 0xFF0000;
 
 PinyinCells BuildPinyinCells(std::string_view text) {
   const Gbk wide = ToFullWidth(text);
+  const std::vector<Gbk> readings = FirstReadingsInText(wide);
   PinyinCells out;
   std::size_t i = 0;
-  while (i < wide.size()) {
+  for (std::size_t n = 0; i < wide.size(); ++n) {
     const auto size = static_cast<std::size_t>(CharSize(wide, i));
     const std::string_view character(wide.data() + i, size);
     i += size;
@@ -31,7 +32,7 @@ PinyinCells BuildPinyinCells(std::string_view text) {
     }
     PinyinCell cell;
     cell.character = Gbk(character);
-    cell.reading = PinyinReading(character);
+    cell.reading = readings[n];
     cell.caption = cell.reading + Gbk(kLineBreak) + cell.character;
     out.cells.push_back(std::move(cell));
   }

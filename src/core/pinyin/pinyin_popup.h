@@ -4,8 +4,9 @@
 //
 // Units: the popup shows the text's characters after the full-width conversion (ToFullWidth of
 // core/text/encoding.h), one cell each, cut at character boundaries; line ends and other control
-// characters are not shown. Each cell's caption is its reading 1 (empty when the pinyin table
-// does not know the character), "\r\n", then the character.
+// characters are not shown. Each cell's caption is its first reading in the text (by words, as
+// FirstReadingsInText of pinyin_table.h gives it; empty when the pinyin table does not know the
+// character), "\r\n", then the character: 行 reads háng in 银行 and xíng in 行走.
 //
 // Geometry in pixels: cell n (0-based) stands in column n % 15 and row n / 15 at
 // left = col * 42 + 8, top = row * 32 + 8, 42 wide and 32 high; the window's outer size is
@@ -28,7 +29,7 @@ inline constexpr int kPinyinCellHeight = 32;
 
 struct PinyinCell {
   Gbk character;  // one character of the full-width text
-  Gbk reading;    // reading 1, empty when unknown
+  Gbk reading;    // its first reading in the text, empty when unknown
   Gbk caption;    // reading + "\r\n" + character
 };
 

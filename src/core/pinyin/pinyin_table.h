@@ -24,4 +24,28 @@ namespace mz {
 // Reading `n` (1-based) of `character`, or the empty text when it has fewer. 长 -> "zhǎng" (n = 1).
 [[nodiscard]] Gbk PinyinReading(std::string_view character, int n = 1);
 
+// Readings by words. A phrase table (tools/gen_pinyin_phrases.py, from a phrase dictionary) holds
+// words of 2 to kMaxPhraseCharacters characters with the reading of each of their characters. In
+// a text, a character's first reading is its reading in the longest word of the table that covers
+// it there (between two equally long words, the one that starts first); a character in no word
+// reads PinyinReading(character). So 行 reads háng in 银行 and xíng in 行走, 长 cháng in 长江.
+inline constexpr int kMaxPhraseCharacters = 8;
+
+// The first reading of every character of `text` (GBK), in order: one entry per character (as
+// CharSize walks the text), "" for a character without reading (ASCII, punctuation, line ends).
+// Words never span a character without reading. Linear in the length of the text.
+// "银行行长" -> {"yín", "háng", "háng", "zhǎng"}.
+[[nodiscard]] std::vector<Gbk> FirstReadingsInText(std::string_view text);
+
+// The words of the phrase table (GBK), for tests: the number of words, and the readings the table
+// gives the characters of `word` ("" for a word it does not hold).
+[[nodiscard]] std::size_t PhraseCount();
+[[nodiscard]] std::vector<Gbk> PhraseReadings(std::string_view word);
+
+// `text` (GBK) for a voice that reads Latin letters as pinyin: every character with a reading
+// becomes its first reading (FirstReadingsInText) with a tone digit, ü written v, neutral tone 5,
+// a syllable apart from a syllable, letter or digit next to it by one space; every other character
+// stays as it is. "银行，你好。" -> "yin2 hang2，ni3 hao3。"; "第3回" -> "di4 3 hui2".
+[[nodiscard]] Gbk TextAsTonePinyin(std::string_view text);
+
 }  // namespace mz

@@ -78,6 +78,20 @@ inline constexpr char kNoEngineLine3[] =
     "（PulseAudio、PipeWire 或 ALSA）。";
 inline constexpr char kNoEngineQuestion[] = "是否到 eSpeak NG 网站下载安装 eSpeak NG ？";
 
+// Something is to be read, and the engine or the sound output is missing (first line, then what to
+// do).
+inline constexpr char kNoEngineFound[] =
+    "语音朗读不可用：找不到语音引擎 eSpeak NG 或它的语音数据！";
+inline constexpr char kInstallEngine[] =
+    "请安装 libespeak-ng1 和 espeak-ng-data 两个软件包（sudo apt install libespeak-ng1 "
+    "espeak-ng-data）。";
+inline constexpr char kNoSoundOutput[] = "语音朗读不可用：没有可用的声音输出！";
+inline constexpr char kConnectSoundOutput[] =
+    "请接上声音设备，或者启动声音服务（PulseAudio 或 PipeWire）后再试。";
+inline constexpr char kNoSpeechService[] = "语音朗读不可用：无法连接语音服务 Speech Dispatcher！";
+inline constexpr char kStartSpeechService[] =
+    "请启动 speech-dispatcher，或者在“语音库”里选用 eSpeak NG 的语音。";
+
 // Neither the chosen voice nor the built-in one is installed (the voice name stands between the
 // two parts of the second line).
 inline constexpr char kNoVoiceTitle[] = "找不到语音库";

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "core/config/program_config.h"
+#include "core/pinyin/pinyin_table.h"
+#include "core/text/encoding.h"
 
 namespace mz::platform {
 namespace {
@@ -21,6 +25,7 @@ struct Voice {
 struct SynthTarget {
   AudioOutput* output = nullptr;
   const std::atomic<bool>* cancel = nullptr;
+  bool failed = false;  // the output refused samples
 };
 
 int OnSamples(short* samples, int count, espeak_EVENT* events) {
@@ -28,8 +33,10 @@ int OnSamples(short* samples, int count, espeak_EVENT* events) {
   if (target == nullptr) return 0;
   if (target->cancel->load()) return 1;  // ends the synthesis
   if (samples != nullptr && count > 0 &&
-      !target->output->Write(samples, static_cast<std::size_t>(count)))
+      !target->output->Write(samples, static_cast<std::size_t>(count))) {
+    target->failed = true;
     return 1;
+  }
   return 0;
 }
 
@@ -47,7 +54,9 @@ class Library {
   [[nodiscard]] bool loaded() const { return loaded_; }
   [[nodiscard]] int sampleRate() const { return sampleRate_; }
   [[nodiscard]] const std::vector<Voice>& voices() const { return voices_; }
-  std::mutex& synthesis() { return synthesis_; }
+  // Held while a synthesis uses the library; recursive, so that a phoneme trace can hold it around
+  // one.
+  std::recursive_mutex& synthesis() { return synthesis_; }
 
   [[nodiscard]] const Voice* FindByName(std::string_view name) const {
     const auto it = std::find_if(voices_.begin(), voices_.end(),
@@ -78,7 +87,17 @@ class Library {
   bool loaded_ = false;
   int sampleRate_ = 0;
   std::vector<Voice> voices_;
-  std::mutex synthesis_;
+  std::recursive_mutex synthesis_;
+};
+
+// An output that drops what it is given (for the phonemes of a text).
+class NullAudioOutput : public AudioOutput {
+ public:
+  bool Open(int) override { return true; }
+  bool Write(const std::int16_t*, std::size_t) override { return true; }
+  void Drain() override {}
+  void Flush() override {}
+  void Close() override {}
 };
 
 int WordsPerMinute(int rate) {
@@ -92,6 +111,7 @@ EspeakSpeechEngine::EspeakSpeechEngine(AudioOutputFactory output)
     : makeOutput_(std::move(output)) {}
 
 EspeakSpeechEngine::~EspeakSpeechEngine() {
+  SetUtteranceEndHandler({});
   {
     std::lock_guard lock(mutex_);
     quit_ = true;
@@ -104,13 +124,15 @@ EspeakSpeechEngine::~EspeakSpeechEngine() {
 
 bool EspeakSpeechEngine::LoadEngine() { return Library::Get().loaded(); }
 
-bool EspeakSpeechEngine::Initialise() {
-  if (!LoadEngine()) return false;
-  if (Speaking()) return true;  // the output is in use, so it can be had
+bool EspeakSpeechEngine::Initialise() { return LoadEngine(); }
+
+SpeechProblem EspeakSpeechEngine::Problem() {
+  if (!LoadEngine()) return SpeechProblem::NoEngine;
+  if (Speaking()) return SpeechProblem::None;  // the output is in use, so it can be had
   std::unique_ptr<AudioOutput> output = makeOutput_ ? makeOutput_() : nullptr;
-  if (!output || !output->Open(Library::Get().sampleRate())) return false;
+  if (!output || !output->Open(Library::Get().sampleRate())) return SpeechProblem::NoSoundOutput;
   output->Close();
-  return true;
+  return SpeechProblem::None;
 }
 
 std::vector<std::string> EspeakSpeechEngine::VoiceNames() {
@@ -130,15 +152,13 @@ void EspeakSpeechEngine::SelectVoice(std::string_view name) {
 
 std::string EspeakSpeechEngine::SelectedVoice() const {
   if (!LoadEngine()) return {};
-  std::string id;
-  {
-    std::lock_guard lock(mutex_);
-    id = settings_.voiceId;
-  }
+  const std::string id = CurrentSettings().voiceId;
   const Voice* voice =
       id.empty() ? Library::Get().FindByName(kDefaultVoiceName) : Library::Get().FindById(id);
   return voice != nullptr ? voice->name : std::string();
 }
+
+bool EspeakSpeechEngine::ReadsPinyin() { return SelectedVoice() == kDefaultVoiceName; }
 
 void EspeakSpeechEngine::SetVolume(int volume) {
   std::lock_guard lock(mutex_);
@@ -150,24 +170,45 @@ void EspeakSpeechEngine::SetRate(int rate) {
   settings_.rate = std::clamp(rate, -10, 10);
 }
 
-void EspeakSpeechEngine::Speak(std::string_view text) {
-  if (!LoadEngine()) return;
+void EspeakSpeechEngine::SetUtteranceEndHandler(UtteranceEndHandler handler) {
+  std::lock_guard lock(handlerMutex_);
+  handler_ = std::move(handler);
+}
+
+void EspeakSpeechEngine::Report(const UtteranceEnd& end) {
+  std::lock_guard lock(handlerMutex_);
+  if (handler_) handler_(end);
+}
+
+UtteranceId EspeakSpeechEngine::Speak(std::string_view text) {
+  std::optional<Job> replaced;
+  UtteranceId id = 0;
   {
     std::lock_guard lock(mutex_);
-    pending_ = Job{std::string(text), settings_};
-    cancel_ = true;  // the reading going on, if any
-    if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    id = ++lastId_;
+    if (LoadEngine()) {
+      replaced = std::move(pending_);
+      pending_ = Job{id, std::string(text), settings_};
+      cancel_ = true;  // the reading going on, if any
+      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
   }
   changed_.notify_all();
+  if (replaced) Report({replaced->id, UtteranceOutcome::Stopped});
+  if (!LoadEngine()) Report({id, UtteranceOutcome::Failed});
+  return id;
 }
 
 void EspeakSpeechEngine::Stop() {
+  std::optional<Job> dropped;
   {
     std::lock_guard lock(mutex_);
+    dropped = std::move(pending_);
     pending_.reset();
     cancel_ = true;
   }
   changed_.notify_all();
+  if (dropped) Report({dropped->id, UtteranceOutcome::Stopped});
 }
 
 bool EspeakSpeechEngine::Speaking() const {
@@ -180,20 +221,48 @@ void EspeakSpeechEngine::WaitUntilDone() {
   changed_.wait(lock, [this] { return !busy_ && !pending_; });
 }
 
+EspeakSpeechEngine::Settings EspeakSpeechEngine::CurrentSettings() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
+}
+
 std::optional<SpeechAudio> EspeakSpeechEngine::Synthesize(std::string_view text) {
   if (!LoadEngine()) return std::nullopt;
-  Settings settings;
-  {
-    std::lock_guard lock(mutex_);
-    settings = settings_;
-  }
   auto samples = std::make_shared<std::vector<std::int16_t>>();
   MemoryAudioOutput output(samples);
   const std::atomic<bool> never{false};
   if (!output.Open(Library::Get().sampleRate()) ||
-      !SynthesizeInto(std::string(text), settings, output, never))
+      !SynthesizeInto(std::string(text), CurrentSettings(), output, never))
     return std::nullopt;
   return SpeechAudio{Library::Get().sampleRate(), std::move(*samples)};
+}
+
+bool EspeakSpeechEngine::SynthesizeTo(std::string_view text, AudioOutput& output,
+                                      const std::atomic<bool>& cancel) {
+  return LoadEngine() && SynthesizeInto(std::string(text), CurrentSettings(), output, cancel);
+}
+
+int EspeakSpeechEngine::SampleRate() { return LoadEngine() ? Library::Get().sampleRate() : 0; }
+
+std::string EspeakSpeechEngine::Phonemes(std::string_view text) {
+  if (!LoadEngine()) return {};
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) return {};
+  NullAudioOutput output;
+  const std::atomic<bool> never{false};
+  {
+    // The trace is the library's: no other synthesis may run while it is on.
+    std::lock_guard lock(Library::Get().synthesis());
+    espeak_SetPhonemeTrace(espeakPHONEMES_SHOW, stream);
+    (void)SynthesizeInto(std::string(text), CurrentSettings(), output, never);
+    espeak_SetPhonemeTrace(0, nullptr);
+  }
+  std::fclose(stream);
+  std::string phonemes(buffer, size);
+  std::free(buffer);
+  return phonemes;
 }
 
 void EspeakSpeechEngine::Run() {
@@ -208,16 +277,21 @@ void EspeakSpeechEngine::Run() {
       busy_ = true;
       cancel_ = false;
     }
+    UtteranceOutcome outcome = UtteranceOutcome::Failed;
     std::unique_ptr<AudioOutput> output = makeOutput_ ? makeOutput_() : nullptr;
     if (output && output->Open(Library::Get().sampleRate())) {
-      SynthesizeInto(job.text, job.settings, *output, cancel_);
+      const bool read = SynthesizeInto(job.text, job.settings, *output, cancel_);
       if (cancel_) {
         output->Flush();
+        outcome = UtteranceOutcome::Stopped;
       } else {
         output->Drain();
+        outcome = read ? UtteranceOutcome::Completed : UtteranceOutcome::Failed;
       }
       output->Close();
     }
+    // Reported before the worker counts as idle, so that WaitUntilDone sees every end reported.
+    Report({job.id, outcome});
     {
       std::lock_guard lock(mutex_);
       busy_ = false;
@@ -230,18 +304,21 @@ bool EspeakSpeechEngine::SynthesizeInto(const std::string& text, const Settings&
                                         AudioOutput& output, const std::atomic<bool>& cancel) {
   Library& library = Library::Get();
   if (!library.loaded()) return false;
+  const Voice* voice = settings.voiceId.empty() ? library.FindByName(kDefaultVoiceName)
+                                                : library.FindById(settings.voiceId);
+  // eSpeak alone reads each Chinese character by itself; the pinyin voice gets the readings by
+  // words instead.
+  const std::string spoken = voice != nullptr && voice->name == kDefaultVoiceName
+                                 ? GbkToUtf8(TextAsTonePinyin(Utf8ToGbk(text)))
+                                 : text;
   std::lock_guard lock(library.synthesis());
-  std::string id = settings.voiceId;
-  if (id.empty()) {
-    if (const Voice* builtIn = library.FindByName(kDefaultVoiceName)) id = builtIn->id;
-  }
-  if (!id.empty()) espeak_SetVoiceByName(id.c_str());
+  if (voice != nullptr) espeak_SetVoiceByName(voice->id.c_str());
   espeak_SetParameter(espeakRATE, WordsPerMinute(settings.rate), 0);
   espeak_SetParameter(espeakVOLUME, settings.volume, 0);
-  SynthTarget target{&output, &cancel};
-  const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+  SynthTarget target{&output, &cancel, false};
+  const espeak_ERROR result = espeak_Synth(spoken.c_str(), spoken.size() + 1, 0, POS_CHARACTER, 0,
                                            espeakCHARS_UTF8, nullptr, &target);
-  return result == EE_OK;
+  return result == EE_OK && !target.failed;
 }
 
 }  // namespace mz::platform

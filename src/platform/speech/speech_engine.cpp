@@ -9,6 +9,12 @@ bool FakeSpeechEngine::Initialise() {
   return usable;
 }
 
+SpeechProblem FakeSpeechEngine::Problem() {
+  calls.emplace_back("Problem");
+  if (!usable) return SpeechProblem::NoEngine;
+  return soundOutput ? SpeechProblem::None : SpeechProblem::NoSoundOutput;
+}
+
 std::vector<std::string> FakeSpeechEngine::VoiceNames() {
   calls.emplace_back("VoiceNames");
   return usable ? voices : std::vector<std::string>{};
@@ -23,12 +29,59 @@ void FakeSpeechEngine::SetVolume(int volume) {
   calls.push_back("SetVolume " + std::to_string(volume));
 }
 
-void FakeSpeechEngine::SetRate(int rate) { calls.push_back("SetRate " + std::to_string(rate)); }
-
-void FakeSpeechEngine::Speak(std::string_view text) {
-  calls.push_back("Speak " + std::string(text));
+void FakeSpeechEngine::SetRate(int value) {
+  calls.push_back("SetRate " + std::to_string(value));
+  rate = std::clamp(value, -10, 10);
 }
 
-void FakeSpeechEngine::Stop() { calls.emplace_back("Stop"); }
+UtteranceId FakeSpeechEngine::Speak(std::string_view text) {
+  calls.push_back("Speak " + std::string(text));
+  End(UtteranceOutcome::Stopped);
+  const UtteranceId id = ++lastId_;
+  paused = false;
+  if (!usable || !soundOutput) {
+    if (handler_) handler_({id, UtteranceOutcome::Failed});
+    return id;
+  }
+  reading_ = Utterance{id, std::string(text)};
+  return id;
+}
+
+void FakeSpeechEngine::Stop() {
+  calls.emplace_back("Stop");
+  paused = false;
+  End(UtteranceOutcome::Stopped);
+}
+
+bool FakeSpeechEngine::Pause() {
+  calls.emplace_back("Pause");
+  if (!canPause) return false;
+  paused = reading_.has_value();
+  return true;
+}
+
+void FakeSpeechEngine::Resume() {
+  calls.emplace_back("Resume");
+  paused = false;
+}
+
+void FakeSpeechEngine::SetUtteranceEndHandler(UtteranceEndHandler handler) {
+  handler_ = std::move(handler);
+}
+
+bool FakeSpeechEngine::FinishUtterance(UtteranceOutcome outcome) {
+  if (!reading_) return false;
+  End(outcome);
+  return true;
+}
+
+std::string FakeSpeechEngine::Reading() const { return reading_ ? reading_->text : std::string(); }
+
+void FakeSpeechEngine::End(UtteranceOutcome outcome) {
+  if (!reading_) return;
+  const UtteranceId id = reading_->id;
+  reading_.reset();
+  if (handler_) handler_({id, outcome});
+}
 
 }  // namespace mz::platform

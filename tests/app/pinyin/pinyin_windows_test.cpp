@@ -18,7 +18,7 @@
 #include "app/pinyin/pinyin_input_window.h"
 #include "app/pinyin/pinyin_popup.h"
 #include "app/pinyin/regex_help_window.h"
-#include "app/shell/main_window.h"
+#include "app/reader/main_window.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
@@ -35,7 +35,7 @@ using platform::FakeSpeechEngine;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Repeat(const char* utf8, int n) { return U(utf8).repeated(n); }
 
-constexpr char kMandarin[] = "Chinese (Mandarin, latin as English)";
+constexpr char kMandarin[] = "Chinese (Mandarin, latin as Pinyin)";
 
 // A popup opened directly, with recorded prompts and a fake voice.
 struct PopupBench {

@@ -17,9 +17,9 @@
 #include <functional>
 #include <memory>
 
+#include "app/reader/main_window.h"
 #include "app/settings/mini_color_picker.h"
 #include "app/settings/settings_window.h"
-#include "app/shell/main_window.h"
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/pagination/size_split.h"

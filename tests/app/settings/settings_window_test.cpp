@@ -116,7 +116,7 @@ class SettingsWindowTest : public QObject {
     const auto row = [](int tab, const char* name, const char* text) {
       QTest::newRow(name) << tab << U(name) << U(text);
     };
-    row(0, "字体预览标签", "Fixedsys");
+    row(0, "字体预览标签", "WenQuanYi Micro Hei");
     row(0, "编辑框_常规_行间距", "1.5");
     row(0, "组合框_常规_背景重复", "0.不重复");
     row(0, "选择框_常规_背景固定", "固定显示");
@@ -149,7 +149,7 @@ class SettingsWindowTest : public QObject {
     row(3, "编辑框_过滤器", "");
     row(4, "列表框_语音库", "");
     row(4, "按钮_语音库_阅读测试", "阅读测试");
-    row(4, "超级链接框_语音库", "点击这里下载 Chinese (Mandarin, latin as English)");
+    row(4, "超级链接框_语音库", "点击这里下载 Chinese (Mandarin, latin as Pinyin)");
     row(5, "超级链接框_说明_官网", "访问官网");
     row(5, "超级链接框_说明_邮件", "发送邮件");
   }
@@ -743,7 +743,8 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(list->count(), 2);
       QCOMPARE(list->currentRow(), -1);  // not even the stored voice is selected
       QVERIFY(!Child<QWidget>(&window, "超级链接框_语音库")->isVisibleTo(&window));
-      list->setCurrentRow(0);
+      QCOMPARE(list->item(0)->text(), QString::fromStdString(kDefaultVoiceName));  // Chinese first
+      list->setCurrentRow(1);
       QCOMPARE(voice.selected, std::string("English"));
       auto* test = Child<QPushButton>(&window, "按钮_语音库_阅读测试");
       Child<QPlainTextEdit>(&window, "编辑框_语音库")->setPlainText(U("你好"));
@@ -757,14 +758,12 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(host_->config().VoiceName(), "English"_gbk);
     }
 
-    // Without the built-in voice the download link shows; OK without a selection keeps the choice.
+    // The Windows download link stays hidden on Linux, even without the built-in voice; OK
+    // without a selection keeps the choice.
     voice.voices = {"Deutsch"};
     SettingsWindow window(*host_);
     auto* link = Child<QLabel>(&window, "超级链接框_语音库");
-    QVERIFY(link->isVisibleTo(&window));
-    QCOMPARE(link->text(), U("点击这里下载 ") + QString::fromStdString(kDefaultVoiceName));
-    QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(host_->addresses.back().toString(), ProductSiteBase() + U("//CnSpeech.msi"));
+    QVERIFY(!link->isVisibleTo(&window));
     Child<QPushButton>(&window, "按钮2")->click();
     QCOMPARE(host_->config().VoiceName(), "English"_gbk);
   }

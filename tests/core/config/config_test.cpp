@@ -4,6 +4,7 @@
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
+#include "core/files/file_io.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
@@ -26,7 +27,7 @@ TEST(ProgramConfig, MissingFileGivesEveryDefault) {
   EXPECT_EQ(config.PageSize(), "10000");
   EXPECT_EQ(config.Conversion(), "不变化"_gbk);
   EXPECT_EQ(config.TextFilter(), "启用"_gbk);
-  EXPECT_EQ(config.VoiceName(), "Chinese (Mandarin, latin as English)");
+  EXPECT_EQ(config.VoiceName(), "Chinese (Mandarin, latin as Pinyin)");
   EXPECT_EQ(config.RecentFile(1), "");
   EXPECT_FALSE(FileExists(config.path()));
   // The stored "\n" is backslash and n; the full-width space is A1 A1.
@@ -70,6 +71,7 @@ TEST(DisplayStyle, LoadsWithEveryFallback) {
       {"unknown words", "字体效果=斜体\r\n背景图片显示方式=乱,滚动\r\n",
        style([](DisplayStyle& s) { s.backFixed = false; })},
       {"extra bold", "字体效果=特粗\r\n", style([](DisplayStyle& s) { s.fontWeight = 2; })},
+      {"the Windows default font", "字体=fixedsys\r\n", DisplayStyle{}},
       {"values",
        "字体=宋体\r\n字体大小=20\r\n字体颜色=255\r\n背景颜色=0\r\n背景图片=/p.jpg\r\n"
        "行间距=2\r\n滚动速度=80\r\n",
@@ -101,7 +103,7 @@ TEST(DisplayStyle, SavesTheSectionInOrderAndReadsBack) {
   style.fontWeight = 3;
   ASSERT_TRUE(SaveDisplayStyle(config, style));
   EXPECT_EQ(folder.Read("Config.ini"),
-            "[显示区]\r\n字体=Fixedsys\r\n字体大小=16\r\n字体效果=细体\r\n字体颜色=0\r\n"
+            "[显示区]\r\n字体=WenQuanYi Micro Hei\r\n字体大小=16\r\n字体效果=细体\r\n字体颜色=0\r\n"
             "背景图片=\r\n背景颜色=16641761\r\n背景图片显示方式=不重复,滚动\r\n行间距=1.5\r\n"
             "滚动速度=150\r\n"_gbk);
   EXPECT_EQ(LoadDisplayStyle(config), style);
@@ -231,6 +233,86 @@ TEST(NovelConfig, BookmarkWritesAreOneReplacement) {
   EXPECT_EQ(lineEnd.code, kLineBreakRefused);
   EXPECT_EQ(folder.Read("abc.mzcfg"), before);
   EXPECT_EQ(NovelConfig(folder.File("missing.mzcfg")).Bookmarks()[0], "");
+}
+
+// The place inside the page belongs to its item: showing an item from the top forgets it. Both
+// keys change in one replacement.
+TEST(NovelConfig, ReadingPlace) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  EXPECT_EQ(novel.ReadingOffset(), 0);
+  ASSERT_TRUE(novel.SetReadingPlace(12, 3456));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=12\r\n页内位置=3456\r\n"_gbk);
+  EXPECT_EQ(novel.ReadingPosition(), "12");
+  EXPECT_EQ(novel.ReadingOffset(), 3456);
+  ASSERT_TRUE(novel.SetReadingPosition(13));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=13\r\n"_gbk);
+  ASSERT_TRUE(novel.SetReadingPlace(14, 0));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n阅读位置=14\r\n"_gbk);
+  for (const char* stored : {"-5", "abc", ""}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(novel.Write("设定"_gbk, "页内位置"_gbk, stored));
+    EXPECT_EQ(novel.ReadingOffset(), 0);
+  }
+  ASSERT_TRUE(novel.SetReadingPlace(14, 99));
+  const std::string before = folder.Read("abc.mzcfg");
+  SetWriteFaultForTesting(5);
+  EXPECT_FALSE(novel.SetReadingPlace(20, 7));
+  SetWriteFaultForTesting(std::nullopt);
+  EXPECT_EQ(folder.Read("abc.mzcfg"), before);
+}
+
+TEST(NovelConfig, ReflowChoice) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{false, false}));
+  ASSERT_TRUE(novel.SetReflow(true));
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{true, false}));
+  ASSERT_TRUE(novel.SetFoldBlankLines(true));
+  ASSERT_TRUE(novel.SetReflow(false));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[设定]\r\n段落重排=关闭\r\n合并空行=启用\r\n"_gbk);
+  EXPECT_EQ(novel.Reflow(), (NovelConfig::ReflowChoice{false, true}));
+  ASSERT_TRUE(novel.Write("设定"_gbk, "段落重排"_gbk, " 启 用 "_gbk));
+  EXPECT_TRUE(novel.Reflow().reflow);
+  ASSERT_TRUE(novel.Write("设定"_gbk, "段落重排"_gbk, "是"_gbk));
+  EXPECT_FALSE(novel.Reflow().reflow);
+}
+
+TEST(ProgramConfig, NightModeAndItsPalette) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_FALSE(config.NightMode());
+  EXPECT_EQ(config.NightPalette(), (NightColors{kNightFontColor, kNightBackColor}));
+  ASSERT_TRUE(config.SetNightMode(true));
+  ASSERT_TRUE(config.SetNightPalette({255, 0}));
+  EXPECT_EQ(folder.Read("Config.ini"),
+            "[显示区]\r\n夜间模式=启用\r\n夜间字体颜色=255\r\n夜间背景颜色=0\r\n"_gbk);
+  EXPECT_TRUE(config.NightMode());
+  EXPECT_EQ(config.NightPalette(), (NightColors{255, 0}));
+  // The day style's section write keeps the night keys.
+  ASSERT_TRUE(SaveDisplayStyle(config, DisplayStyle{}));
+  EXPECT_TRUE(config.NightMode());
+  ASSERT_TRUE(config.SetNightMode(false));
+  EXPECT_FALSE(config.NightMode());
+  ASSERT_TRUE(config.Write("显示区"_gbk, "夜间字体颜色"_gbk, ""));
+  EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
+}
+
+TEST(ProgramConfig, WindowPlacementAndOpenFolder) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_FALSE(config.LoadWindowPlacement());
+  EXPECT_EQ(config.LastOpenFolder(), "");
+  const WindowPlacement placement{-20, 40, 1024, 700, true, 260};
+  ASSERT_TRUE(config.SaveWindowPlacement(placement));
+  EXPECT_EQ(folder.Read("Config.ini"),
+            "[窗口]\r\n左=-20\r\n上=40\r\n宽=1024\r\n高=700\r\n最大化=是\r\n"
+            "目录框宽度=260\r\n"_gbk);
+  EXPECT_EQ(config.LoadWindowPlacement(), placement);
+  ASSERT_TRUE(config.Write("窗口"_gbk, "宽"_gbk, "0"));
+  EXPECT_FALSE(config.LoadWindowPlacement());
+  ASSERT_TRUE(config.SetLastOpenFolder("/书/旧"_gbk));
+  EXPECT_EQ(config.LastOpenFolder(), "/书/旧"_gbk);
 }
 
 TEST(ViewConfig, DefaultsAndLayoutWrites) {

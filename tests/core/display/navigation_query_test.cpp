@@ -29,10 +29,36 @@ TEST(NavigationQuery, CommandsOfAddresses) {
       {"View.htm?Goto=Next?x", {}},
       {"View.htm?Goto=Next=1&Goto&x=1&Goto=Next", {{Kind::NextPage, 0}}},
       {"View.htm?", {}},
+      {"View.htm?Scroll=Next", {{Kind::ContinueScroll, 0}}},
+      {"View.htm?scroll=NEXT&Page=3", {{Kind::ContinueScroll, 0}, {Kind::SubPage, 3}}},
+      {"View.htm?Scroll=1", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.address);
     EXPECT_EQ(ParseNavigationQuery(c.address), c.commands);
+  }
+}
+
+TEST(NavigationQuery, AutoScrollGoesOnIntoTheNextPage) {
+  using Next = ScrollContinuation::Kind;
+  const struct {
+    const char* name;
+    int selected, itemCount, subPage, subPagesOfItem;
+    ScrollContinuation next;
+  } cases[] = {
+      {"a plain page", 3, 10, 0, 0, {Next::Item, 4}},
+      {"sub-page state left by an earlier page", 3, 10, 2, 0, {Next::Item, 4}},
+      {"a long page cut into one piece", 3, 10, 0, 1, {Next::Item, 4}},
+      {"first display of a long page", 3, 10, 0, 3, {Next::SubPage, 2}},
+      {"its sub-page 2", 3, 10, 2, 3, {Next::SubPage, 3}},
+      {"its last sub-page", 3, 10, 3, 3, {Next::Item, 4}},
+      {"the last page", 9, 10, 0, 0, {Next::End, 0}},
+      {"the last sub-page of the last page", 9, 10, 3, 3, {Next::End, 0}},
+      {"nothing selected", -1, 10, 0, 0, {Next::End, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NextAfterScroll(c.selected, c.itemCount, c.subPage, c.subPagesOfItem), c.next);
   }
 }
 

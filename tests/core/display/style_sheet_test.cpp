@@ -13,7 +13,7 @@ using namespace mz::literals;
 
 constexpr std::string_view kDefaultCss =
     "body,tr,td {\r\n"
-    "\tfont-family: \"Fixedsys\";\r\n"
+    "\tfont-family: \"WenQuanYi Micro Hei\";\r\n"
     "\tfont-size: 16px;\r\n"
     "\tline-height: 1.5;\r\n"
     "\tfont-weight: normal;\r\n"
@@ -24,18 +24,39 @@ constexpr std::string_view kDefaultCss =
     "\tbackground-repeat: no-repeat;\r\n"
     "\tbackground-image: url();\t\r\n"
     "\tbackground-attachment: fixed;\r\n"
+    "}\r\n"
+    // Every other part of the page follows the two colours.
+    "html {\r\n"
+    "\tcolor-scheme: light;\r\n"
+    "}\r\n"
+    "html body a:link, html body a:visited, html body a:active {\r\n"
+    "\tcolor: #000000;\r\n"
+    "}\r\n"
+    "html body a:hover {\r\n"
+    "\tcolor: #D90000;\r\n"
+    "}\r\n"
+    "html body td[bgcolor] {\r\n"
+    "\tbackground-color: #CFDBE9;\r\n"
+    "}\r\n"
+    "html body #BookName, html body #BookContent {\r\n"
+    "\toverflow-wrap: break-word;\r\n"
+    "\tword-wrap: break-word;\r\n"
     "}\r\n";
 
 Gbk Script(std::string_view speed) {
-  return "var currentpos,timer; \r\n"
+  return "var currentpos,timer=null,waiting=null,speed=" + Gbk(speed) +
+         "; \r\n"
          "function initialize() \r\n"
-         "{timer=setInterval(\"scrollwindow()\"," +
-         Gbk(speed) +
-         ");} \r\n"
-         "function clr(){clearInterval(timer);} \r\n"
+         "{clr(); timer=setInterval(\"scrollwindow()\",speed);} \r\n"
+         "function clr(){clearInterval(timer); clearTimeout(waiting); timer=waiting=null;} \r\n"
          "function scrollwindow() \r\n"
          "{currentpos=document.body.scrollTop; window.scroll(0,++currentpos); \r\n"
-         "if (currentpos != document.body.scrollTop) clr();} \r\n"
+         "if (currentpos != document.body.scrollTop) atend();} \r\n"
+         "function atend() \r\n"
+         "{clr(); waiting=setTimeout(function(){document.location=\"?Scroll=Next\"},"
+         "speed*window.innerHeight/2);} \r\n"
+         "function setspeed(ms){speed=ms; if (timer) initialize();} \r\n"
+         "function scrolling(){return timer!=null||waiting!=null;} \r\n"
          "document.onmousedown=clr \r\n"
          "document.ondblclick=initialize \r\n"
          "document.onkeydown=gotopage\r\n"
@@ -112,8 +133,56 @@ TEST(StyleSheet, APictureThatBreaksAnUnquotedAddressIsQuoted) {
 
 TEST(StyleSheet, ScrollScriptTakesTheSpeed) {
   EXPECT_EQ(ScrollScriptText(150), Script("150"));
-  EXPECT_EQ(ScrollScriptText(150).size(), 567U);
   EXPECT_EQ(ScrollScriptText(80), Script("80"));
+}
+
+TEST(StyleSheet, ScrollSpeedSteps) {
+  const struct {
+    int speed;
+    bool faster;
+    int next;
+  } cases[] = {
+      {150, true, 120}, {150, false, 187}, {10, true, 8},         {3, false, 6},
+      {6, true, 5},     {5, true, 5},      {99999, false, 99999}, {-40, true, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.speed) + (c.faster ? " faster" : " slower"));
+    EXPECT_EQ(ScrollSpeedStep(c.speed, c.faster), c.next);
+  }
+}
+
+TEST(StyleSheet, ANewScrollSpeedRewritesOnlyTheScriptAndItsKey) {
+  testing::TempHome home;
+  const ProgramConfig config(home.paths().configPath());
+  DisplayStyle style;
+  style.fontSize = 30;
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, style));
+  const std::optional<std::string> css = ReadFileBytes(home.paths().cssPath());
+  ASSERT_TRUE(SaveScrollSpeed(home.paths(), config, 120));
+  EXPECT_EQ(ReadFileBytes(home.paths().scriptPath()), Script("120"));
+  EXPECT_EQ(ReadFileBytes(home.paths().cssPath()), css);
+  style.scrollSpeed = 120;
+  EXPECT_EQ(LoadDisplayStyle(config), style);
+}
+
+TEST(StyleSheet, NightModeShowsThePaletteAndStoresTheDayStyle) {
+  testing::TempHome home;
+  const ProgramConfig config(home.paths().configPath());
+  ASSERT_TRUE(config.SetNightMode(true));
+  DisplayStyle day;
+  day.backImage = "/pic/纸.png"_gbk;
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, day));
+  const Gbk css = ReadFileBytes(home.paths().cssPath()).value_or("");
+  for (const char* line : {"\tcolor: #BDB7AB;\r\n", "\tbackground-color: #1E1E1E;\r\n",
+                           "\tbackground-image: url();\t\r\n", "\tcolor-scheme: dark;\r\n"}) {
+    EXPECT_NE(css.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(LoadDisplayStyle(config), day);
+
+  // Back to day: the style's own colours and picture.
+  ASSERT_TRUE(config.SetNightMode(false));
+  ASSERT_TRUE(BuildStyleSheetFiles(home.paths(), config, day));
+  EXPECT_EQ(ReadFileBytes(home.paths().cssPath()), StyleSheetText(day));
 }
 
 TEST(StyleSheet, FilesAreWrittenAndTheStyleSaved) {

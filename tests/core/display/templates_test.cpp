@@ -12,7 +12,9 @@ namespace {
 
 using namespace mz::literals;
 
-// The built-in skeleton, one line per element; every line ends CR LF in the file.
+// The built-in skeleton, one line per element; every line ends CR LF in the file. Links take
+// their colours from the generated style sheet; the title and the text are blocks, so a long
+// title makes its box taller instead of running into the text.
 constexpr const char* kSkeletonLines[] = {
     "<html>",
     "<head>",
@@ -22,31 +24,33 @@ constexpr const char* kSkeletonLines[] = {
     "<style type=\"text/css\">",
     "<!--",
     "a:link {",
-    "\tcolor: #000000;",
     "\ttext-decoration: none;",
     "}",
     "a:visited {",
     "\ttext-decoration: none;",
-    "\tcolor: #000000;",
     "}",
     "a:hover {",
     "\ttext-decoration: none;",
-    "\tcolor: #FF0000;",
     "}",
     "a:active {",
     "\ttext-decoration: none;",
     "}",
     "#Foot {",
+    "\tbox-sizing: border-box;",
     "\tpadding: 10px;",
-    "\theight: 50px;",
+    "\theight: 70px;",
     "\twidth: 95%;",
     "}",
     "#BookName {",
-    "\theight: 40px;",
+    "\tdisplay: block;",
+    "\tbox-sizing: border-box;",
+    "\tmin-height: 60px;",
     "\twidth: 95%;",
     "\tpadding: 10px;",
     "}",
     "#BookContent {",
+    "\tdisplay: block;",
+    "\tbox-sizing: border-box;",
     "\tpadding: 10px;",
     "\twidth: 95%;",
     "\tborder-top-width: 2px;",
@@ -80,7 +84,7 @@ Gbk ExpectedSkeleton() {
 }
 
 TEST(Templates, DefaultSkeletonIsTheBuiltInPage) {
-  EXPECT_EQ(DefaultSkeleton().size(), 1304U);
+  EXPECT_EQ(DefaultSkeleton().size(), 1368U);
   EXPECT_EQ(DefaultSkeleton(), ExpectedSkeleton());
 }
 

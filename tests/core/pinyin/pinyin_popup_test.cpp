@@ -28,6 +28,7 @@ TEST(PinyinCells, UnitsAreTheCharactersOfTheFullWidthText) {
     Cells cells;
   } cases[] = {
       {"hanzi", "你好", {"nǐ|你", "hǎo|好"}},
+      {"readings by words", "银行，行走", {"yín|银", "háng|行", "|，", "xíng|行", "zǒu|走"}},
       {"letters, digits and space become full-width", "a1 B~", {"|ａ", "|１", "|　", "|Ｂ", "|～"}},
       // trail bytes 0x66 'f', 0x72 'r' and 0x78 'x': each stays one whole character
       {"trail bytes in a-z", "說時讀", {"shuō|說", "shí|時", "dú|讀"}},

@@ -103,5 +103,78 @@ TEST(PinyinTable, NearlyEveryGbkHanziHasAReading) {
   EXPECT_GE(known, hanzi - 22);
 }
 
+// The first readings of a text by words, joined by spaces ("-" for a character without one).
+std::string TextReadings(const char* utf8Text) {
+  std::string joined;
+  for (const Gbk& reading : FirstReadingsInText(Utf8ToGbk(utf8Text))) {
+    if (!joined.empty()) joined += ' ';
+    joined += reading.empty() ? "-" : GbkToUtf8(reading);
+  }
+  return joined;
+}
+
+TEST(PinyinWords, TheLongestWordAroundACharacterChoosesItsReading) {
+  const struct {
+    const char* text;
+    const char* readings;
+  } cases[] = {
+      {"银行", "yín háng"},
+      {"长大", "zhǎng dà"},
+      {"天地", "tiān dì"},
+      {"重要", "zhòng yào"},
+      {"重复", "chóng fù"},
+      {"音乐", "yīn yuè"},
+      {"快乐", "kuài lè"},
+      {"还是", "hái shì"},
+      {"还钱", "huán qián"},
+      {"觉得", "jué de"},
+      {"睡觉", "shuì jiào"},
+      {"地方", "dì fāng"},
+      {"慢慢地", "màn màn de"},
+      {"朝代", "cháo dài"},
+      {"朝阳", "zhāo yáng"},
+      {"行走", "xíng zǒu"},
+      {"一行", "yī háng"},
+      // words inside a sentence, next to each other and apart from other characters
+      {"银行行长", "yín háng háng zhǎng"},
+      {"长江边的银行", "cháng jiāng biān de yín háng"},
+      {"他还钱了。", "tā huán qián le -"},
+      // no word across a character without reading, nor across a line end
+      {"银\r\n行", "yín - - xíng"},
+      {"银，行", "yín - xíng"},
+      {"ab行", "- - xíng"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextReadings(c.text), c.readings);
+  }
+}
+
+TEST(PinyinWords, PhraseTable) {
+  EXPECT_GT(PhraseCount(), 20000u);
+  const std::vector<Gbk> bank = PhraseReadings(Utf8ToGbk("银行"));
+  ASSERT_EQ(bank.size(), 2u);
+  EXPECT_EQ(GbkToUtf8(bank[1]), "háng");
+  EXPECT_TRUE(PhraseReadings(Utf8ToGbk("行")).empty());
+  EXPECT_TRUE(PhraseReadings(Utf8ToGbk("银行x")).empty());
+}
+
+TEST(PinyinWords, TonePinyinForAVoice) {
+  const struct {
+    const char* text;
+    const char* pinyin;
+  } cases[] = {
+      {"银行，你好。", "yin2 hang2，ni3 hao3。"},
+      {"绿的", "lv4 de5"},
+      {"第3回 好", "di4 3 hui2 hao3"},
+      {"abc", "abc"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(GbkToUtf8(TextAsTonePinyin(Utf8ToGbk(c.text))), c.pinyin);
+  }
+}
+
 }  // namespace
 }  // namespace mz

@@ -1,53 +1,36 @@
 // Start-up and shutdown of the main window.
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSystemTrayIcon>
-#include <QTimer>
-#include <QTreeWidget>
 #include <QWebEngineView>
 
-#include "app/display/book_scheme.h"
 #include "app/display/reading_view.h"
-#include "app/shell/main_window.h"
+#include "app/pagination/contents_tree.h"
+#include "app/reader/main_window.h"
+#include "app/reader/reader_features.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
-#include "app/shell/site.h"
 #include "app/shell/trace.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
 #include "core/config/novel_config.h"
-#include "core/config/view_config.h"
-#include "core/display/conversion.h"
-#include "core/display/display_texts.h"
 #include "core/display/templates.h"
 #include "core/files/file_io.h"
+#include "core/files/paths.h"
 #include "core/novel/novel_name.h"
 #include "core/text/encoding.h"
 #include "platform/global_hotkey.h"
 
 namespace mz {
-namespace {
-
-// The built-in welcome page, shown when the product site's welcome page cannot be loaded.
-constexpr char kBuiltInWelcome[] =
-    "<html><head><meta charset=\"utf-8\"><title>墨舟TXT小说阅读器</title>"
-    "<style>body{background:#E1EEFD;font-family:sans-serif;color:#333;margin:40px}"
-    "h1{font-size:22px;color:#1F4E8C}p{font-size:14px;line-height:1.8}</style></head>"
-    "<body><h1 id=\"welcome\">欢迎使用墨舟TXT小说阅读器</h1>"
-    "<p>从“文件”菜单打开一部TXT小说，或把小说文件拖到这里。</p>"
-    "<p>打开后在左边的目录里选择章节开始阅读：←、→ 翻到上一页、下一页，回车键显示目录，"
-    "双击页面自动滚屏，按 F11 把窗口隐藏到右下角。</p></body></html>";
-
-}  // namespace
 
 bool MainWindow::Start(const QStringList& arguments) {
   started_ = true;
+  ReaderFeatures& f = *features_;
   // 1. The global hot key F11 hides the window to the tray.
   if (!options_.hotKeyBackend) {
     ownHotKeyBackend_ = platform::CreateSystemHotKeyBackend();
@@ -56,15 +39,15 @@ bool MainWindow::Start(const QStringList& arguments) {
   hotKeys_ = std::make_unique<platform::GlobalHotKeys>(*options_.hotKeyBackend);
   hotKeys_->SubclassHostWindow(static_cast<std::uintptr_t>(winId()));
   // The action runs later on the event loop; a window closed meanwhile is not touched.
-  hotKeys_->RegisterGlobalHotKey(0, platform::kVkF11, [window = QPointer<MainWindow>(this)] {
-    if (window) window->ToggleTrayHiding();
+  hotKeys_->RegisterGlobalHotKey(0, platform::kVkF11, [tray = QPointer<TrayHider>(tray_)] {
+    if (tray) tray->ToggleTrayHiding();
   });
 
   // 2. The program configuration lives in the home folder, which may not exist yet.
   (void)CreateFolders(state_.paths.home);
 
   // 3. The notice strip starts empty.
-  noticeView_->setHtml(QStringLiteral("<body bgcolor=#ececec></body>"));
+  f.online->ClearNotice();
 
   // 4. One instance per home folder: a lock that dies with its process, so it never goes stale.
   instanceLock_ = std::make_unique<QLockFile>(QString::fromStdString(state_.paths.home) +
@@ -89,23 +72,16 @@ bool MainWindow::Start(const QStringList& arguments) {
   state_.novel.templateName = check.templateName;
 
   // 8. The template's layout settings.
-  const TemplateSettings layout =
-      ReadTemplateSettings(ViewConfig(ViewIniPath(state_.paths, state_.novel.templateName)));
-  treeWidth_ = layout.treeWidth;
-  QFont treeFont = tree_->font();
-  if (layout.treeFontSize > 0) treeFont.setPointSize(layout.treeFontSize);
-  tree_->setFont(treeFont);
-  panelHeight_ = layout.panelHeight;
+  f.style->LoadTemplateLayout();
 
   // 10. Status bar, welcome page, menu check marks.
   InitMainWindowView();
   // 11. The recent files.
-  LoadRecentFiles();
+  f.recentFiles->Load();
   // 12.-14. The display style, the generated style sheet and the template's settings.
-  state_.style = LoadDisplayStyle(config_);
-  toolbarEntries_[3]->setChecked(IsBoldPressed(state_.style));
-  BuildStyleSheet();
-  ApplyTemplateSettings();
+  f.style->LoadStyle();
+  f.style->BuildStyleSheet();
+  f.style->ApplyTemplateSettings();
   LayoutMainWindow();
   show();
 
@@ -114,7 +90,7 @@ bool MainWindow::Start(const QStringList& arguments) {
   for (const QString& argument : arguments) joined += argument + QLatin1Char(' ');
   Gbk path = Trim(GbkPath(joined.toStdString()));
   if (!arguments.isEmpty() && arguments.front() == u"Debug") {
-    debugMode_ = true;
+    state_.debugMode = true;
     menus_.debug->menuAction()->setVisible(true);
     addressBox_->show();
   } else if (path.empty()) {
@@ -124,21 +100,21 @@ bool MainWindow::Start(const QStringList& arguments) {
       // skeleton loads while the question is up.
       const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(last, state_.paths)));
       if (novelConfig.Exists() && ToInt(novelConfig.ReadingPosition()) >= 1) {
-        state_.novel.templateName = TemplateForDisplay(state_.paths, state_.novel.templateName);
-        view_->Preload(SkeletonUrl());
-        StartReadingNovel(last);
+        view_->Preload(f.display->DisplaySkeleton());
+        f.opening->StartReadingNovel(last);
       }
       const qint64 askStart = MonotonicMs();
       if (prompt_->Ask(U(shell_texts::kRestoreQuestion), U(shell_texts::kTitleQuestion),
                        prompt::kQuestionYesNo) == prompt::kAnswerYes) {
         TraceMilestone("question-ms", MonotonicMs() - askStart);
-        OpenNovel(last);
+        f.opening->OpenNovel(last);
         if (shutDown_) return false;
-        ReturnToLastPosition();
-        if (view_->preloadUnused()) ShowWelcomePage();
+        f.recentFiles->ReturnToLastPosition();
+        if (view_->preloadUnused()) f.display->ShowWelcomePage();
       } else {
-        novelRead_.reset();                                   // its end is waited for
-        if (view_->preloadUnused()) NavigateToWelcomePage();  // the page the skeleton replaced
+        f.opening->DropStartedRead();  // its end is waited for
+        // The page the skeleton replaced.
+        if (view_->preloadUnused()) f.display->NavigateToWelcomePage();
       }
     }
   } else {
@@ -147,66 +123,30 @@ bool MainWindow::Start(const QStringList& arguments) {
     path = GbkPath(
         QDir::cleanPath(QDir::current().absoluteFilePath(QString::fromStdString(FsPath(path))))
             .toStdString());
-    OpenNovel(path);
+    f.opening->OpenNovel(path);
   }
 
   // 16. The program's own context menu on a right click in the page.
   view_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(view_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& pos) { ShowContextMenu(view_->mapToGlobal(pos)); });
+          [this](const QPoint& pos) { menus_.context->popup(view_->mapToGlobal(pos)); });
 
   // 17. The online check starts a second later.
-  updateTimer_->start(1000);
+  f.online->CheckOnlineSoon();
   return !shutDown_;
 }
 
 void MainWindow::InitMainWindowView() {
-  tree_->clear();
-  treeItems_.clear();
+  tree_->Empty();
   status_->SetPartText(0, U(shell_texts::kStatusName));
   status_->SetPartText(1, U(shell_texts::kStatusSize) + QStringLiteral("0"));
   status_->SetPartText(2, U(shell_texts::kStatusProgress));
   status_->SetPartText(3, U(shell_texts::kStatusBuild) + QString::number(MZ_BUILD_NUMBER));
   status_->SetPartText(4, U(shell_texts::kStatusLines));
   status_->SetPartText(5, U(shell_texts::kStatusCharacters));
-  NavigateToWelcomePage();
-  SyncConversionMarks();
-  SyncOpenVerbMark();
-  menus_.filterOn->setChecked(RemoveSpaces(config_.TextFilter()) == display_texts::FilterOn());
-}
-
-void MainWindow::SyncConversionMarks() {
-  switch (ConversionModeFromSetting(config_.Conversion())) {
-    case ConversionMode::Simplified:
-      menus_.convertSimplified->setChecked(true);
-      break;
-    case ConversionMode::Traditional:
-      menus_.convertTraditional->setChecked(true);
-      break;
-    case ConversionMode::None:
-      menus_.convertNone->setChecked(true);
-      break;
-  }
-}
-
-void MainWindow::NavigateToWelcomePage() {
-  welcomeGeneration_ =
-      view_->Navigate(QUrl(ProductSiteBase() + QStringLiteral("/View/welcome.htm?Ver=") +
-                           QString::number(MZ_BUILD_NUMBER)));
-}
-
-void MainWindow::ShowWelcomePage() {
-  welcomeGeneration_ = -1;
-  view_->ShowHtml(U(kBuiltInWelcome), BookUrl(QStringLiteral("welcome.htm")));
-}
-
-void MainWindow::SaveViewLayout() {
-  (void)mz::SaveViewLayout(config_,
-                           ViewConfig(ViewIniPath(state_.paths, state_.novel.templateName)),
-                           state_.novel.templateName, treeWidth_, state_.style.fontColor,
-                           state_.style.backColor, panelHeight_);
-  ApplyTreeColors();
-  LayoutMainWindow();
+  features_->display->NavigateToWelcomePage();
+  features_->filter->SyncViewMarks();
+  features_->desktop->SyncOpenWithMark();
 }
 
 void MainWindow::OnMainWindowDestroying() {

@@ -1,4 +1,4 @@
-#include "app/shell/program_entry.h"
+#include "app/reader/program_entry.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

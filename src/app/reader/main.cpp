@@ -6,8 +6,8 @@
 #include <QApplication>
 
 #include "app/display/book_scheme.h"
-#include "app/shell/main_window.h"
-#include "app/shell/program_entry.h"
+#include "app/reader/main_window.h"
+#include "app/reader/program_entry.h"
 
 int main(int argc, char** argv) {
   // Chromium refuses to start its sandbox as root; only then is it turned off.

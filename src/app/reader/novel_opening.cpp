@@ -1,0 +1,240 @@
+#include "app/reader/novel_opening.h"
+
+#include <QAction>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QTimer>
+#include <chrono>
+#include <utility>
+
+#include "app/bookmarks/bookmark_menu.h"
+#include "app/display/page_display.h"
+#include "app/display/reading_view.h"
+#include "app/find/find_command.h"
+#include "app/novel/first_open_dialog.h"
+#include "app/novel/loading_window.h"
+#include "app/novel/recent_files_menu.h"
+#include "app/pagination/contents_tree.h"
+#include "app/pagination/pagination_prompts.h"
+#include "app/shell/actions.h"
+#include "app/shell/app_state.h"
+#include "app/shell/qt_text.h"
+#include "app/shell/shell_texts.h"
+#include "app/shell/trace.h"
+#include "app/shell/user_prompt.h"
+#include "app/shell/window_parts.h"
+#include "core/config/novel_config.h"
+#include "core/config/program_config.h"
+#include "core/display/display_texts.h"
+#include "core/display/templates.h"
+#include "core/files/paths.h"
+#include "core/novel/novel_name.h"
+#include "core/pagination/paginate.h"
+
+namespace mz {
+namespace {
+
+// LoadingWindow appears for novels above this size while they are paginated.
+constexpr std::size_t kLoadingWindowBytes = 1048576;
+
+}  // namespace
+
+NovelOpening::NovelOpening(Given given, QObject* parent)
+    : QObject(parent), given_(std::move(given)) {
+  actions_.openNovel = MakeAction(this, "打开(&O)", QKeySequence(Qt::CTRL | Qt::Key_O));
+  connect(actions_.openNovel, &QAction::triggered, this, &NovelOpening::ChooseAndOpen);
+  given_.view.readingPage()->setNavigationFilter([this](const QUrl& url, bool isMainFrame) {
+    return !isMainFrame || OnViewBeforeNavigate(url);
+  });
+}
+
+NovelOpening::~NovelOpening() {
+  // The view outlives this object: its navigations are no longer asked about.
+  given_.view.readingPage()->setNavigationFilter({});
+}
+
+void NovelOpening::StartReadingNovel(const Gbk& path) {
+  novelRead_ = NovelRead{path, std::async(std::launch::async, [fsPath = FsPath(path)] {
+                           return ReadNovelFile(fsPath);
+                         })};
+}
+
+void NovelOpening::DropStartedRead() { novelRead_.reset(); }
+
+NovelFile NovelOpening::ReadNovel(const Gbk& path) {
+  // A read started for another novel is not needed any more (its end is waited for).
+  std::optional<NovelRead> read = std::exchange(novelRead_, std::nullopt);
+  if (!read || read->path != path) {
+    read.reset();
+    if (!given_.view.preloadUnused()) return ReadNovelFile(FsPath(path));
+    StartReadingNovel(path);
+    read = std::exchange(novelRead_, std::nullopt);
+  }
+  // A page's skeleton may be loading meanwhile: the web engine's events go on, input waits.
+  if (read->file.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(1);
+    connect(&poll, &QTimer::timeout, &loop, [&read, &loop] {
+      if (read->file.wait_for(std::chrono::seconds(0)) == std::future_status::ready) loop.quit();
+    });
+    poll.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  }
+  return read->file.get();
+}
+
+void NovelOpening::OpenNovel(const Gbk& path) {
+  const qint64 openStart = MonotonicMs();
+  LoadedNovel& novel = given_.novel;
+  NovelInfo& info = given_.info;
+  StatusBar& status = given_.status;
+  // The dialogs and the loading window let events run while text, tree and settings path belong
+  // to different novels; a page load finishing meanwhile must not act on its query then.
+  struct OpeningScope {
+    bool& flag;
+    bool before;
+    ~OpeningScope() { flag = before; }
+  } const opening{novel.opening, std::exchange(novel.opening, true)};
+  given_.bookmarks.SetAvailable(false);
+
+  // What a cancelled first open puts back, so that tree, page store and text never disagree.
+  struct Previous {
+    Gbk path, text, configPath, name;
+    QString caption, status0, status1;
+  } previous{novel.novelPath,   std::move(novel.novelText),  novel.novelConfigPath,
+             info.novelName,    given_.window.windowTitle(), status.PartText(0),
+             status.PartText(1)};
+
+  NovelFile file = ReadNovel(path);
+  novel.novelText = std::move(file.text);
+  novel.novelPath = path;
+  novel.novelConfigPath = UsableNovelConfigPath(path, given_.paths);
+  info.novelName = NovelNameFromFileName(FileNameOf(path));
+  TraceMilestone("open-ms", MonotonicMs() - openStart);
+
+  status.SetPartText(0, U(shell_texts::kStatusName) + FromGbk(info.novelName));
+  status.SetPartText(1, U(shell_texts::kStatusSize) + QString::number(novel.novelText.size() / 2));
+  given_.window.setWindowTitle(
+      FromGbk(info.novelName + display_texts::CaptionProgram() + MZ_VERSION_TEXT));
+
+  const NovelConfig novelConfig(FsPath(novel.novelConfigPath));
+  if (!novelConfig.Exists() && !RunFirstOpenDialog()) {
+    novel.novelPath = std::move(previous.path);
+    novel.novelText = std::move(previous.text);
+    novel.novelConfigPath = std::move(previous.configPath);
+    info.novelName = std::move(previous.name);
+    given_.window.setWindowTitle(previous.caption);
+    status.SetPartText(0, previous.status0);
+    status.SetPartText(1, previous.status1);
+    if (!novel.novelPath.empty() && novel.contents.Count() > 0) given_.bookmarks.SetAvailable(true);
+    return;
+  }
+  if (novel.novelText.size() > kLoadingWindowBytes) {
+    const qint64 loadingStart = MonotonicMs();
+    ShowLoadingWindow();
+    TraceMilestone("loading-window-ms", MonotonicMs() - loadingStart);
+  }
+
+  given_.bookmarks.Rebuild();
+  given_.recentFiles.Add(path);
+
+  // A pagination that finds no heading may be answered with the headings found in the novel;
+  // the novel is then paginated again with them, once.
+  PaginationResult result;
+  for (bool again = false;; again = true) {
+    if (again && novel.novelText.size() > kLoadingWindowBytes) ShowLoadingWindow();
+    const qint64 paginateStart = MonotonicMs();
+    const PaginationSettings settings = ResolvePaginationSettings(novelConfig, given_.config);
+    result = PaginateNovel(novel.novelText, settings);
+    TraceMilestone("paginate-ms", MonotonicMs() - paginateStart);
+    if (result.outcome == PaginationOutcome::InvalidMode) {
+      CloseLoadingWindow();
+      given_.prompt.Ask(FromGbk(InvalidModeMessage()), U(shell_texts::kTitleError), prompt::kError);
+      (void)RepairInvalidMode(settings, novelConfig, given_.config);
+      given_.endProgram(1);
+      return;
+    }
+    novel.contents = std::move(result.table);
+    novel.pageStore = std::move(result.store);
+    info.contentsHtml = std::move(result.contentsHtml);
+    info.subPage = 0;
+    info.subPageCount = 0;
+    novel.paginationMode = result.mode;
+    const qint64 treeStart = MonotonicMs();
+    given_.tree.Fill(novel.contents);
+    TraceMilestone("tree-ms", MonotonicMs() - treeStart);
+    if (result.outcome == PaginationOutcome::Ok) break;
+    CloseLoadingWindow();
+    if (again || !given_.paginationPrompts.AnswerFailedPagination(result.outcome)) break;
+  }
+  if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
+
+  CloseLoadingWindow();
+  given_.bookmarks.SetAvailable(true);
+  given_.find.SetAvailable(true);
+  ShowFirstView();
+}
+
+bool NovelOpening::RunFirstOpenDialog() {
+  return FirstOpenDialog::Ask(given_.prompt, FsPath(given_.novel.novelConfigPath),
+                              given_.info.novelName, given_.config, &given_.window,
+                              given_.novel.novelText);
+}
+
+void NovelOpening::ShowLoadingWindow() {
+  CloseLoadingWindow();
+  auto* loading = new LoadingWindow(given_.debugMode, &given_.window);
+  loading->setAttribute(Qt::WA_DeleteOnClose);
+  loadingWindow_ = loading;
+  loading->ShowNow();
+}
+
+void NovelOpening::CloseLoadingWindow() {
+  if (loadingWindow_) loadingWindow_->close();
+  loadingWindow_ = nullptr;
+}
+
+void NovelOpening::ShowFirstView() {
+  const LoadedNovel& novel = given_.novel;
+  if (novel.contents.Count() < 2 || novel.novelConfigPath.empty()) return;
+  if (!NovelConfig(FsPath(novel.novelConfigPath)).ReadingPosition().empty()) return;
+  // A novel nobody has read yet: its contents, in the page as "?Goto=List" shows them, and in the
+  // tree with every section open.
+  given_.tree.ExpandSections();
+  QUrl contents = given_.display.DisplaySkeleton();
+  contents.setQuery(QStringLiteral("Goto=List"));
+  given_.view.Navigate(contents);
+}
+
+void NovelOpening::OpenChosenFile(const Gbk& path) {
+  if (EndsWithNoCase(path, ".txt")) OpenNovel(path);
+}
+
+void NovelOpening::ChooseAndOpen() {
+  // One dialog for the window's life, so that it opens in the folder chosen last. Qt's own dialog,
+  // so that it speaks the program's language.
+  if (!openDialog_) {
+    openDialog_ = new QFileDialog(&given_.window, U(shell_texts::kOpenDialogTitle));
+    openDialog_->setObjectName(U(shell_texts::kOpenDialogName));
+    openDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    openDialog_->setFileMode(QFileDialog::ExistingFile);
+    openDialog_->setNameFilters(U(shell_texts::kOpenFilter).split(QStringLiteral(";;")));
+  }
+  openDialog_->selectFile(QString());
+  if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
+  OpenChosenFile(GbkPath(openDialog_->selectedFiles().front().toStdString()));
+}
+
+bool NovelOpening::OnViewBeforeNavigate(const QUrl& url) {
+  // A text file reaching the reading view (a link to one) is opened as a novel, and the view
+  // stays where it was, as after the open dialog. Only files on this computer are opened.
+  if (!url.isLocalFile()) return true;
+  const Gbk path = GbkPath(url.toLocalFile().toStdString());
+  if (!EndsWithNoCase(path, ".txt")) return true;
+  // Opening asks questions (modal windows): never inside the web engine's callback.
+  QTimer::singleShot(0, this, [this, path] { OpenChosenFile(path); });
+  return false;
+}
+
+}  // namespace mz
