@@ -15,6 +15,7 @@ packages=(
   ripgrep hyperfine jq time
   desktop-file-utils
   dpkg-dev lintian appstream man-db
+  xdg-utils libglib2.0-bin
   clang libclang-rt-14-dev
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libsndfile1-dev
 )

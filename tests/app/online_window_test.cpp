@@ -62,6 +62,9 @@ struct TempDesktop {
     env.Set("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     env.Set("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
     env.Set("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    // No program of the system opens plain text: the entry sets no default (desktop_test shows
+    // how it keeps one).
+    env.Set("XDG_DATA_DIRS", (dir.path() + QStringLiteral("/system")).toUtf8());
   }
   [[nodiscard]] QString Path(const QString& relative) const {
     return dir.path() + QLatin1Char('/') + relative;
@@ -250,10 +253,11 @@ void OnlineTest::ServerReplies() {
     QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
     QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
   }
-  // The strip sits at the top right; the notice view overhangs it so its borders stay hidden.
+  // The strip fills the top row right of the tool bar; the notice view overhangs it so its
+  // borders stay hidden.
   const int width = reader.window->centralWidget()->width();
-  QCOMPARE(strip->geometry(), QRect(width - 260, 2, 240, 20));
-  QCOMPARE(reader.NoticeView()->geometry(), QRect(-16, -11, 264, 40));
+  QCOMPARE(strip->geometry(), QRect(380, 2, width - 400, 20));
+  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - 380, 40));
   // The check runs once per start.
   qInfo("checking that no second request follows");
   QTest::qWait(1200);
@@ -352,8 +356,7 @@ void OnlineTest::DesktopShortcut() {
   create->trigger();
   QCOMPARE(reader.Messages(),
            QStringList{U("无法写入 ") + desktop.Path(U("blocked/desk/墨舟TXT小说阅读器.desktop")) +
-                       U("\r\n原因：cannot create ") + desktop.Path(U("blocked/desk")) +
-                       U(": Not a directory|错误|16")});
+                       U("\r\n原因：文件夹不存在|错误|16")});
 }
 
 void OnlineTest::OpenWithEntry() {
@@ -398,9 +401,8 @@ void OnlineTest::OpenWithEntry() {
   blocker.close();
   verb->trigger();
   QVERIFY(!verb->isChecked());
-  QCOMPARE(reader.Messages(), QStringList{U("无法写入 ") + entry + U("\r\n原因：cannot create ") +
-                                          desktop.Path(QStringLiteral("data/applications")) +
-                                          U(": Not a directory|错误|16")});
+  QCOMPARE(reader.Messages(),
+           QStringList{U("无法写入 ") + entry + U("\r\n原因：文件夹不存在|错误|16")});
 }
 
 // The mark at start-up follows the entry on disk: this program's entry checks it, an entry of a

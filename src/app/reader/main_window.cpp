@@ -436,10 +436,11 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
-  // The notice strip at the top right, never over the tool bar; the notice view's border and
-  // scroll bar lie outside the strip.
-  noticeStrip_->setGeometry(std::max(380, w - 260), 2, 240, 20);
-  noticeView_->setGeometry(-16, -11, 264, 40);
+  // The notice strip fills the top row right of the tool bar; the notice view overhangs it so
+  // that its border and scroll bar lie outside the strip.
+  const int stripWidth = std::max(0, w - 400);
+  noticeStrip_->setGeometry(380, 2, stripWidth, 20);
+  noticeView_->setGeometry(-2, -13, stripWidth + 20, 40);
   addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
   noticeStrip_->raise();
   addressBox_->raise();

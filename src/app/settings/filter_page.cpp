@@ -52,7 +52,7 @@ void FilterPage::ShowCount() {
 bool FilterPage::Apply() {
   const std::string path = host_.state().paths.filterPath();
   if (FileResult written = WriteFileAtomic(path, FilterText(filter_)); !written) {
-    ReportWriteFailure(path, written.error);
+    ReportWriteFailure(path, written);
     return false;
   }
   return true;

@@ -250,14 +250,14 @@ bool PaginationPage::Apply() {
   const ProgramConfig& config = host_.config();
   if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice);
       !written) {
-    ReportWriteFailure(config.path(), written.error);
+    ReportWriteFailure(config.path(), written);
     return false;
   }
   const AppState& state = host_.state();
   const std::string novelPath = FsPath(state.novelConfigPath);
   if (FileExists(novelPath)) {
     if (FileResult written = WritePaginationChoice(novelPath, "设定"_gbk, choice); !written) {
-      ReportWriteFailure(novelPath, written.error);
+      ReportWriteFailure(novelPath, written);
       return false;
     }
   }

@@ -76,7 +76,7 @@ bool VoicePage::Apply() {
     selected = list_->currentItem()->text().toStdString();
   const ProgramConfig& config = host_.config();
   if (FileResult written = platform::SaveVoiceChoice(config, selected); !written) {
-    ReportWriteFailure(config.path(), written.error);
+    ReportWriteFailure(config.path(), written);
     return false;
   }
   return true;

@@ -170,6 +170,7 @@ std::string FailureReason(const FileResult& result) {
     case ENOTDIR:
       return "文件夹不存在";
     case EISDIR:
+    case ENOTEMPTY:
       return "同名的文件夹已经存在";
     case ENAMETOOLONG:
       return "文件名太长";
