@@ -633,7 +633,8 @@ bool SettingsWindow::ApplyPaginationPage() {
   pagination_.SetVolumeText(ToGbk(volumeCombo_->currentText()));
   const PaginationChoice choice = pagination_.Accept();
   const ProgramConfig& config = host_.config();
-  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice);
+  if (FileResult written =
+          WritePaginationChoice(config.path(), config_keys::Program(), choice, config.links());
       !written) {
     ReportWriteFailure(config.path(), written.error);
     return false;
@@ -711,7 +712,7 @@ void SettingsWindow::ShowFilterCount() {
 bool SettingsWindow::ApplyFilterPage() {
   const std::string path = host_.state().paths.filterPath();
   const Gbk text = ToGbk(filter_->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")));
-  if (FileResult written = WriteFileAtomic(path, text); !written) {
+  if (FileResult written = WriteFileAtomic(path, text, Links::Follow); !written) {
     ReportWriteFailure(path, written.error);
     return false;
   }

@@ -157,21 +157,13 @@ FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstO
               kLineBreakRefused};
     }
   }
-  Gbk content;
-  if (FileExists(novelConfigPath)) {
-    std::string error;
-    int code = 0;
-    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error, kMaxFileBytes, &code);
-    if (!bytes) return {false, error, code};
-    content = std::move(*bytes);
-  }
   const Keys& k = NovelKeys();
-  content = IniUpdate(content, k.section, k.name, choice.novelName);
-  content = IniUpdate(content, k.section, k.mode, choice.mode);
-  content = IniUpdate(content, k.section, k.volume, choice.volumePattern);
-  content = IniUpdate(content, k.section, k.page, choice.pagePattern);
-  content = IniUpdate(content, k.section, k.size, choice.pageSize);
-  return WriteFileAtomic(novelConfigPath, content);
+  return IniWriteKeys(novelConfigPath, k.section,
+                      {{k.name, choice.novelName},
+                       {k.mode, choice.mode},
+                       {k.volume, choice.volumePattern},
+                       {k.page, choice.pagePattern},
+                       {k.size, choice.pageSize}});
 }
 
 }  // namespace mz
