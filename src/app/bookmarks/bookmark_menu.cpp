@@ -55,9 +55,9 @@ void MainWindow::AddCurrentPosition() {
   // Without a selected item there is no position to keep (it could never be opened).
   const int index = selectedIndex();
   if (index < 0 || index >= state_.contents.Count()) return;
-  const std::vector<BookmarkWrite> writes =
-      AddBookmark(state_.bookmarkSlots, MakeBookmarkText(index, state_.contents.Text(index)));
-  (void)NovelConfig(FsPath(state_.novelConfigPath)).WriteBookmarks(writes);
+  state_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(state_.novelConfigPath)),
+                                           MakeBookmarkText(index, state_.contents.Text(index)))
+                             .slots;
   ShowBookmarkSlots();
 }
 
@@ -78,8 +78,8 @@ void MainWindow::OpenBookmark(int slot) {
 }
 
 void MainWindow::SaveBookmarkList(const BookmarkList& list) {
-  const std::vector<BookmarkWrite> writes = mz::SaveBookmarkList(list, state_.bookmarkSlots);
-  (void)NovelConfig(FsPath(state_.novelConfigPath)).WriteBookmarks(writes);
+  state_.bookmarkSlots =
+      SaveBookmarkListToFile(NovelConfig(FsPath(state_.novelConfigPath)), list).slots;
   ShowBookmarkSlots();
 }
 

@@ -1,5 +1,7 @@
 #include "core/bookmarks/bookmarks.h"
 
+#include <algorithm>
+
 #include "core/bookmarks/bookmark_texts.h"
 
 namespace mz {
@@ -119,6 +121,7 @@ BookmarkList FillBookmarkList(const BookmarkSlots& slots, bool bookmarkMenuEnabl
   for (const BookmarkSlot& slot : slots) {
     if (HoldsBookmark(slot)) list.items.push_back(slot.caption);
   }
+  list.filled = list.items;
   return list;
 }
 
@@ -156,6 +159,57 @@ std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSl
   }
   if (kept == 0) slots = PlaceholderSlots();
   return writes;
+}
+
+BookmarkSlots ReadBookmarkSlots(const NovelConfig& config) {
+  if (!config.Exists()) return RebuildBookmarkSlots(std::nullopt);
+  return RebuildBookmarkSlots(config.Bookmarks());
+}
+
+namespace {
+
+// `operation` on the slots of what the file holds now, stored under its lock.
+template <class Operation>
+StoredBookmarks UpdateStoredBookmarks(const NovelConfig& config, Operation operation) {
+  StoredBookmarks stored;
+  stored.result = config.UpdateBookmarks([&](const std::array<Gbk, kBookmarkSlots>& values) {
+    stored.slots = RebuildBookmarkSlots(values);
+    return operation(stored.slots);
+  });
+  // A write that failed changed nothing: the slots are the file's as it is.
+  if (!stored.result) stored.slots = ReadBookmarkSlots(config);
+  return stored;
+}
+
+}  // namespace
+
+StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text) {
+  return UpdateStoredBookmarks(config,
+                               [&](BookmarkSlots& slots) { return AddBookmark(slots, text); });
+}
+
+StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const BookmarkList& list) {
+  // What the user took out: the items shown when the list was filled, less those still in it.
+  std::vector<Gbk> removed = list.filled;
+  for (const Gbk& item : list.items) {
+    if (auto it = std::find(removed.begin(), removed.end(), item); it != removed.end()) {
+      removed.erase(it);
+    }
+  }
+  return UpdateStoredBookmarks(config, [&](BookmarkSlots& slots) {
+    BookmarkList kept{true, {}, {}};
+    std::vector<Gbk> toRemove = removed;
+    for (const BookmarkSlot& slot : slots) {
+      if (!HoldsBookmark(slot)) continue;
+      if (auto it = std::find(toRemove.begin(), toRemove.end(), slot.caption);
+          it != toRemove.end()) {
+        toRemove.erase(it);
+        continue;
+      }
+      kept.items.push_back(slot.caption);
+    }
+    return SaveBookmarkList(kept, slots);
+  });
 }
 
 }  // namespace mz
