@@ -39,6 +39,11 @@ void Complain(std::string_view utf8Message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void ComplainUnreadableNovel(const NovelFile& file) {
+  Complain("无法打开小说 " + FailureText(file.failure));
+  if (!file.error.empty()) Complain(file.error);
+}
+
 Gbk WordToGbk(std::string_view word) { return Utf8ToGbk(word); }
 
 }  // namespace mz::cli

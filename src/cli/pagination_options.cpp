@@ -101,7 +101,7 @@ std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
                                               const PaginationOptions& options) {
   NovelFile file = ReadNovelFile(novelPath);
   if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + novelPath : file.error);
+    ComplainUnreadableNovel(file);
     return std::nullopt;
   }
   std::optional<NovelPagination> pagination = ResolveNovelPagination(novelPath, options);
