@@ -57,7 +57,7 @@ void MainWindow::AddCurrentPosition() {
   if (index < 0 || index >= state_.contents.Count()) return;
   state_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(state_.novelConfigPath)),
                                            MakeBookmarkText(index, state_.contents.Text(index)))
-                             .slots;
+                             .held;
   ShowBookmarkSlots();
 }
 
@@ -79,7 +79,7 @@ void MainWindow::OpenBookmark(int slot) {
 
 void MainWindow::SaveBookmarkList(const BookmarkList& list) {
   state_.bookmarkSlots =
-      SaveBookmarkListToFile(NovelConfig(FsPath(state_.novelConfigPath)), list).slots;
+      SaveBookmarkListToFile(NovelConfig(FsPath(state_.novelConfigPath)), list).held;
   ShowBookmarkSlots();
 }
 

@@ -173,11 +173,11 @@ template <class Operation>
 StoredBookmarks UpdateStoredBookmarks(const NovelConfig& config, Operation operation) {
   StoredBookmarks stored;
   stored.result = config.UpdateBookmarks([&](const std::array<Gbk, kBookmarkSlots>& values) {
-    stored.slots = RebuildBookmarkSlots(values);
-    return operation(stored.slots);
+    stored.held = RebuildBookmarkSlots(values);
+    return operation(stored.held);
   });
   // A write that failed changed nothing: the slots are the file's as it is.
-  if (!stored.result) stored.slots = ReadBookmarkSlots(config);
+  if (!stored.result) stored.held = ReadBookmarkSlots(config);
   return stored;
 }
 

@@ -135,8 +135,8 @@ void ClearBookmarkList(BookmarkList& list);
 
 // The bookmarks of a novel's settings file and the result of an operation on them.
 struct StoredBookmarks {
-  FileResult result;    // ok, or why the file could not be read or written (path, FailureReason)
-  BookmarkSlots slots;  // what the file holds afterwards: unchanged by a failed write
+  FileResult result;   // ok, or why the file could not be read or written (path, FailureReason)
+  BookmarkSlots held;  // what the file holds afterwards: unchanged by a failed write
 };
 
 // The slots for what `config` holds now (RebuildBookmarkSlots; the placeholder without a file).

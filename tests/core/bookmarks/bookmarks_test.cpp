@@ -275,31 +275,31 @@ TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
   StoredBookmarks stored = AddBookmarkToFile(novel, "mine1");
   ASSERT_TRUE(stored.result) << stored.result.error;
   EXPECT_EQ(stored.result.path, novel.path());
-  EXPECT_EQ(Captions(stored.slots), Captions(Slots({"mine1"})));
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"mine1"})));
   // The other reader adds one: this reader's next bookmark goes on top of it, not over it.
   ASSERT_TRUE(AddBookmarkToFile(novel, "theirs").result);
   stored = AddBookmarkToFile(novel, "mine2");
-  EXPECT_EQ(Captions(stored.slots), Captions(Slots({"mine2", "theirs", "mine1"})));
-  EXPECT_EQ(stored.slots, ReadBookmarkSlots(novel));
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"mine2", "theirs", "mine1"})));
+  EXPECT_EQ(stored.held, ReadBookmarkSlots(novel));
 
   // The tab showed the three; the user deletes "mine1"; meanwhile the other reader adds one.
-  BookmarkList list = FillBookmarkList(stored.slots, true);
+  BookmarkList list = FillBookmarkList(stored.held, true);
   DeleteSelectedBookmark(list, 2);
   ASSERT_TRUE(AddBookmarkToFile(novel, "theirs2").result);
   stored = SaveBookmarkListToFile(novel, list);
   ASSERT_TRUE(stored.result);
-  EXPECT_EQ(Captions(stored.slots), Captions(Slots({"theirs2", "mine2", "theirs"})));
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"theirs2", "mine2", "theirs"})));
   EXPECT_EQ(novel.Bookmarks()[2], "theirs");
   EXPECT_EQ(novel.Bookmarks()[3], "");
 
   // Without changes elsewhere, the tab's OK is SaveBookmarkList of the list.
-  list = FillBookmarkList(stored.slots, true);
+  list = FillBookmarkList(stored.held, true);
   DeleteSelectedBookmark(list, 0);
-  BookmarkSlots expected = stored.slots;
+  BookmarkSlots expected = stored.held;
   (void)SaveBookmarkList(list, expected);
-  EXPECT_EQ(SaveBookmarkListToFile(novel, list).slots, expected);
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list).held, expected);
   ClearBookmarkList(list);
-  EXPECT_EQ(SaveBookmarkListToFile(novel, list).slots, PlaceholderSlots());
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list).held, PlaceholderSlots());
 }
 
 // A write that fails shows nothing that the file does not hold, and says where and why.
@@ -313,11 +313,11 @@ TEST(BookmarksInTheFile, AFailedWriteReturnsTheFileAsItIs) {
   EXPECT_FALSE(full.result);
   EXPECT_EQ(full.result.path, novel.path());
   EXPECT_EQ(FailureReason(full.result), "磁盘空间不足");
-  EXPECT_EQ(Captions(full.slots), Captions(Slots({"kept"})));
+  EXPECT_EQ(Captions(full.held), Captions(Slots({"kept"})));
 
   const StoredBookmarks lineBreak = AddBookmarkToFile(novel, "a\r\n[设定]"_gbk);
   EXPECT_EQ(lineBreak.result.code, kLineBreakRefused);
-  EXPECT_EQ(Captions(lineBreak.slots), Captions(Slots({"kept"})));
+  EXPECT_EQ(Captions(lineBreak.held), Captions(Slots({"kept"})));
   EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=kept\r\n"_gbk);
 }
 
