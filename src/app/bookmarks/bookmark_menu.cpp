@@ -78,8 +78,9 @@ void MainWindow::OpenBookmark(int slot) {
 }
 
 void MainWindow::SaveBookmarkList(const BookmarkList& list) {
-  state_.bookmarkSlots =
-      SaveBookmarkListToFile(NovelConfig(FsPath(state_.novelConfigPath)), list).held;
+  state_.bookmarkSlots = SaveBookmarkListToFile(NovelConfig(FsPath(state_.novelConfigPath)), list,
+                                                state_.bookmarkSlots)
+                             .held;
   ShowBookmarkSlots();
 }
 

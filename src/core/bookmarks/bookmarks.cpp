@@ -121,7 +121,6 @@ BookmarkList FillBookmarkList(const BookmarkSlots& slots, bool bookmarkMenuEnabl
   for (const BookmarkSlot& slot : slots) {
     if (HoldsBookmark(slot)) list.items.push_back(slot.caption);
   }
-  list.filled = list.items;
   return list;
 }
 
@@ -188,16 +187,17 @@ StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view te
                                [&](BookmarkSlots& slots) { return AddBookmark(slots, text); });
 }
 
-StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const BookmarkList& list) {
-  // What the user took out: the items shown when the list was filled, less those still in it.
-  std::vector<Gbk> removed = list.filled;
+StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const BookmarkList& list,
+                                       const BookmarkSlots& shown) {
+  // What the user took out: the bookmarks the window showed, less those still in the list.
+  std::vector<Gbk> removed = FillBookmarkList(shown, true).items;
   for (const Gbk& item : list.items) {
     if (auto it = std::find(removed.begin(), removed.end(), item); it != removed.end()) {
       removed.erase(it);
     }
   }
   return UpdateStoredBookmarks(config, [&](BookmarkSlots& slots) {
-    BookmarkList kept{true, {}, {}};
+    BookmarkList kept{true, {}};
     std::vector<Gbk> toRemove = removed;
     for (const BookmarkSlot& slot : slots) {
       if (!HoldsBookmark(slot)) continue;

@@ -102,7 +102,6 @@ struct BookmarkOpening {
 struct BookmarkList {
   bool enabled = false;
   std::vector<Gbk> items;
-  std::vector<Gbk> filled;  // the items as the list was filled: what the tab showed
 };
 
 // The list when the tab becomes the current tab: with the bookmark menu disabled (no novel open)
@@ -146,12 +145,13 @@ struct StoredBookmarks {
 // the file's lock. Two readers adding bookmarks to one novel at once both keep theirs.
 [[nodiscard]] StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text);
 
-// The bookmark tab's OK on the bookmarks as `config` holds them now: the bookmarks that the tab
-// showed (`list.filled`) and the user took out of the list are deleted, once each; every other
-// bookmark stays, in its order, the ones another reader added meanwhile included; then the list is
-// stored from key 1 on as SaveBookmarkList does. Without changes elsewhere this is SaveBookmarkList
-// of `list`.
+// The bookmark tab's OK on the bookmarks as `config` holds them now: the bookmarks that the window
+// showed (`shown`, the slots the list was filled from) and that are no longer in the list are
+// deleted, once each; every other bookmark stays, in its order, the ones another reader added
+// meanwhile included; then the list is stored from key 1 on as SaveBookmarkList does. Without
+// changes elsewhere this is SaveBookmarkList of `list`.
 [[nodiscard]] StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config,
-                                                     const BookmarkList& list);
+                                                     const BookmarkList& list,
+                                                     const BookmarkSlots& shown);
 
 }  // namespace mz

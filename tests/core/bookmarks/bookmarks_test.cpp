@@ -283,10 +283,11 @@ TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
   EXPECT_EQ(stored.held, ReadBookmarkSlots(novel));
 
   // The tab showed the three; the user deletes "mine1"; meanwhile the other reader adds one.
-  BookmarkList list = FillBookmarkList(stored.held, true);
+  const BookmarkSlots shown = stored.held;
+  BookmarkList list = FillBookmarkList(shown, true);
   DeleteSelectedBookmark(list, 2);
   ASSERT_TRUE(AddBookmarkToFile(novel, "theirs2").result);
-  stored = SaveBookmarkListToFile(novel, list);
+  stored = SaveBookmarkListToFile(novel, list, shown);
   ASSERT_TRUE(stored.result);
   EXPECT_EQ(Captions(stored.held), Captions(Slots({"theirs2", "mine2", "theirs"})));
   EXPECT_EQ(novel.Bookmarks()[2], "theirs");
@@ -297,9 +298,9 @@ TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
   DeleteSelectedBookmark(list, 0);
   BookmarkSlots expected = stored.held;
   (void)SaveBookmarkList(list, expected);
-  EXPECT_EQ(SaveBookmarkListToFile(novel, list).held, expected);
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list, stored.held).held, expected);
   ClearBookmarkList(list);
-  EXPECT_EQ(SaveBookmarkListToFile(novel, list).held, PlaceholderSlots());
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list, expected).held, PlaceholderSlots());
 }
 
 // A write that fails shows nothing that the file does not hold, and says where and why.
