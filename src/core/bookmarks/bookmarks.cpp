@@ -197,6 +197,16 @@ StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const Bookmark
     }
   }
   return UpdateStoredBookmarks(config, [&](BookmarkSlots& slots) {
+    // Nobody else changed the bookmarks since the window showed them (a slot the window emptied as
+    // stale still holds its bookmark in the file): the list replaces them, as SaveBookmarkList
+    // says.
+    bool unchanged = true;
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+      const bool emptiedAsStale = !shown[n].visible && shown[n].caption.empty();
+      unchanged =
+          unchanged && (shown[n] == slots[n] || (emptiedAsStale && HoldsBookmark(slots[n])));
+    }
+    if (unchanged) return SaveBookmarkList(list, slots);
     BookmarkList kept{true, {}};
     std::vector<Gbk> toRemove = removed;
     for (const BookmarkSlot& slot : slots) {

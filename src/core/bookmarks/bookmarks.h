@@ -145,11 +145,12 @@ struct StoredBookmarks {
 // the file's lock. Two readers adding bookmarks to one novel at once both keep theirs.
 [[nodiscard]] StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text);
 
-// The bookmark tab's OK on the bookmarks as `config` holds them now: the bookmarks that the window
-// showed (`shown`, the slots the list was filled from) and that are no longer in the list are
-// deleted, once each; every other bookmark stays, in its order, the ones another reader added
-// meanwhile included; then the list is stored from key 1 on as SaveBookmarkList does. Without
-// changes elsewhere this is SaveBookmarkList of `list`.
+// The bookmark tab's OK on the bookmarks as `config` holds them now. When they are still those of
+// `shown` (the slots the list was filled from; a slot emptied as stale may still hold its bookmark
+// in the file), this is SaveBookmarkList of `list`. When another reader changed them meanwhile, the
+// bookmarks that the window showed and that are no longer in the list are deleted, once each, and
+// every other bookmark stays, in its order, the other reader's included (a stale one as well); then
+// the list is stored from key 1 on as SaveBookmarkList does.
 [[nodiscard]] StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config,
                                                      const BookmarkList& list,
                                                      const BookmarkSlots& shown);

@@ -301,6 +301,18 @@ TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
   EXPECT_EQ(SaveBookmarkListToFile(novel, list, stored.held).held, expected);
   ClearBookmarkList(list);
   EXPECT_EQ(SaveBookmarkListToFile(novel, list, expected).held, PlaceholderSlots());
+
+  // A bookmark found stale is hidden in the window and stays in the file; the tab does not list
+  // it, so its OK drops it, as SaveBookmarkList does.
+  ASSERT_TRUE(AddBookmarkToFile(novel, MakeBookmarkText(0, "gone")).result);
+  stored = AddBookmarkToFile(novel, "kept");
+  PageTable contents;
+  contents.Add(-1, "第一章"_gbk, kIconPage);
+  ASSERT_EQ(OpenBookmark(stored.held, 1, contents).kind, BookmarkOpening::Kind::Stale);
+  list = FillBookmarkList(stored.held, true);
+  EXPECT_EQ(Captions(SaveBookmarkListToFile(novel, list, stored.held).held),
+            Captions(Slots({"kept"})));
+  EXPECT_EQ(novel.Bookmarks()[1], "");
 }
 
 // A write that fails shows nothing that the file does not hold, and says where and why.
