@@ -40,7 +40,7 @@ void Complain(std::string_view utf8Message) {
 }
 
 void ComplainUnreadableNovel(const NovelFile& file) {
-  Complain("无法打开小说 " + FailureText(file.failure));
+  Complain(UnreadableNovelMessage(file));
   if (!file.error.empty()) Complain(file.error);
 }
 

@@ -22,7 +22,8 @@
 // the settings file: reads give the defaults, a write replaces the link with a regular file and
 // never touches its target. That is the rule for every settings file in a novel's folder, in a
 // template folder and in 小说设定/. Only Config.ini of the home folder (ProgramConfig) follows its
-// links, because a user may keep it elsewhere on purpose.
+// links (and, outside this layer, the filter list), because a user may keep it elsewhere on
+// purpose.
 //
 // `path` is a file-system path (UTF-8). Nothing is cached; each call reads the file. Every write
 // returns its FileResult: the path and, on failure, the code that FailureReason puts in words.

@@ -13,11 +13,13 @@
 //   folder, 小说设定/ and the generated files of 模板/: a link is not the settings file. Reads see
 //   no file there (the link's target is never opened, so a link to a private file cannot leak it
 //   into a shared folder), and a write renames the new file over the link itself, so a dangling
-//   link, a link to an existing file or a link to a device never changes anything outside.
-// - Links::Follow, only for Config.ini of the home folder: the user may keep it elsewhere (a
-//   folder of dotfiles, say) and link it in; the chain is followed and its final target replaced in
-//   the target's folder, so the link stays a link. A target that is not a regular file (a device, a
-//   FIFO) is refused, never replaced.
+//   link, a link to an existing file or a link to a device never changes anything outside. These
+//   files come from downloads and shared folders, or are made by the reader itself.
+// - Links::Follow, only for the two files the user keeps in the home folder, Config.ini and the
+//   filter list 过滤.dll: the user may keep them elsewhere (a folder of dotfiles, say) and link
+//   them in. The chain is followed and its final target replaced in the target's folder, so the
+//   link stays a link. A target that is not a regular file (a device, a FIFO) is refused, never
+//   replaced.
 // In both, a path that is a folder, FIFO, socket or device is refused (kNotRegularFile, EISDIR).
 // Links in the folders of a path are followed: the user chose the novel's folder.
 

@@ -767,6 +767,10 @@ NovelFile ReadNovelFile(const std::string& path) {
   return file;
 }
 
+std::string UnreadableNovelMessage(const NovelFile& file) {
+  return "无法打开小说 " + FailureText(file.failure);
+}
+
 Gbk ToFullWidth(std::string_view gbk) {
   Gbk out;
   out.reserve(gbk.size() * 2);

@@ -87,6 +87,10 @@ struct NovelFile {
 // path and the code. The file is read by ReadRegularFile: a FIFO or a device never blocks.
 [[nodiscard]] NovelFile ReadNovelFile(const std::string& path);
 
+// The message for a novel that could not be read (UTF-8): "无法打开小说 " + path + "：" + the
+// reason in Chinese, "无法打开小说 /书/a.txt：文件不存在".
+[[nodiscard]] std::string UnreadableNovelMessage(const NovelFile& file);
+
 }  // namespace mz
 
 namespace mz::literals {
