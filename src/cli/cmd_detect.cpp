@@ -37,7 +37,7 @@ int RunDetect(Args& args) {
   const std::string& path = args.words.front();
   const NovelFile file = ReadNovelFile(path);
   if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + path : file.error);
+    ComplainUnreadableNovel(file);
     return kExitUnusable;
   }
   const SearchText search(file.text);

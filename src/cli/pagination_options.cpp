@@ -126,7 +126,7 @@ std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
   exit = kExitUnusable;
   NovelFile file = ReadNovelFile(novelPath);
   if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + novelPath : file.error);
+    ComplainUnreadableNovel(file);
     return std::nullopt;
   }
   std::optional<NovelPagination> pagination = ResolveNovelPagination(novelPath, options);

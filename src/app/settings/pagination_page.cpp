@@ -248,7 +248,7 @@ bool PaginationPage::Apply() {
   form_.SetVolumeText(ToGbk(volumeCombo_->currentText()));
   const PaginationChoice choice = form_.Accept();
   const ProgramConfig& config = host_.config();
-  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice);
+  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice, config.links());
       !written) {
     ReportWriteFailure(config.path(), written);
     return false;

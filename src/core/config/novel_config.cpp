@@ -16,7 +16,7 @@ namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 }  // namespace
 
-bool NovelConfig::Exists() const { return FileExists(path()); }
+bool NovelConfig::Exists() const { return IniFile::Exists(); }
 
 Gbk NovelConfig::NovelName(std::string_view def) const {
   return Read("设定"_gbk, "小说名称"_gbk, def);
@@ -96,31 +96,55 @@ FileResult NovelConfig::SetBookmark(int n, std::string_view text) const {
 }
 FileResult NovelConfig::DeleteBookmark(int n) const { return Delete("书签"_gbk, BookmarkKey(n)); }
 
-std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
+std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::BookmarksIn(std::string_view content) {
   std::array<Gbk, kBookmarkKeys> values;
-  const std::optional<std::string> content = ReadFileBytes(path());
-  if (!content) return values;
   const Gbk section = "书签"_gbk;
   for (int n = 1; n <= kBookmarkKeys; ++n) {
-    if (auto value = IniLookup(*content, section, BookmarkKey(n)))
+    if (auto value = IniLookup(content, section, BookmarkKey(n)))
       values[static_cast<std::size_t>(n - 1)] = std::move(*value);
   }
   return values;
+}
+
+std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
+  const std::optional<std::string> content = Content();
+  return content ? BookmarksIn(*content) : std::array<Gbk, kBookmarkKeys>{};
 }
 
 FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes) const {
   std::vector<IniChange> changes;
   changes.reserve(writes.size());
   for (const BookmarkWrite& write : writes) changes.push_back({BookmarkKey(write.n), write.value});
-  return IniWriteKeys(path(), "书签"_gbk, changes);
+  return WriteKeys("书签"_gbk, changes);
+}
+
+FileResult NovelConfig::UpdateBookmarks(const BookmarkOperation& operation) const {
+  const Gbk section = "书签"_gbk;
+  bool refused = false;
+  FileResult result = Update([&](Gbk& content) {
+    const std::vector<BookmarkWrite> writes = operation(BookmarksIn(content));
+    for (const BookmarkWrite& write : writes)
+      refused = refused || !IniTextFits(write.value.value_or(""));
+    if (refused) return;
+    for (const BookmarkWrite& write : writes) {
+      content =
+          IniUpdate(content, section, BookmarkKey(write.n),
+                    write.value ? std::optional<std::string_view>(*write.value) : std::nullopt);
+    }
+  });
+  if (result && refused) {
+    return {false, "cannot write " + path() + ": a line break in a bookmark", kLineBreakRefused,
+            path()};
+  }
+  return result;
 }
 
 PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                              const ProgramConfig& program) {
   PaginationSettings settings;
   // One read of each file: the value from NovelConfig wins, ProgramConfig's is the default.
-  const std::optional<std::string> novelText = ReadFileBytes(novel.path());
-  const std::optional<std::string> programText = ReadFileBytes(program.path());
+  const std::optional<std::string> novelText = novel.Content();
+  const std::optional<std::string> programText = program.Content();
   auto lookup = [](const std::optional<std::string>& text, const Gbk& section,
                    const Gbk& key) -> std::optional<Gbk> {
     return text ? IniLookup(*text, section, key) : std::nullopt;
@@ -164,7 +188,7 @@ FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConf
     case ModeSource::BuiltIn:
       break;
   }
-  return {true, {}};
+  return {true, {}, 0, novel.path()};
 }
 
 ModeCheck CheckPaginationMode(const PaginationSettings& settings, const NovelConfig& novel,

@@ -3,6 +3,7 @@
 // resolution of a novel's pagination settings against the program configuration.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,16 @@ class NovelConfig : public IniFile {
   FileResult DeleteBookmark(int n) const;
   // The changes of one bookmark operation, in order, in one atomic replacement of the file.
   FileResult WriteBookmarks(const std::vector<BookmarkWrite>& writes) const;
+  // One bookmark operation on what the file holds now, for readers that share the file: under the
+  // file's lock (UpdateFile) `operation` gets the ten values as stored at that moment ([0] is key
+  // 1; "" for an absent key, all "" for a missing file) and returns its changes, which are stored
+  // in the same replacement. A change holding CR or LF refuses them all (kLineBreakRefused).
+  using BookmarkOperation =
+      std::function<std::vector<BookmarkWrite>(const std::array<Gbk, kBookmarkKeys>& stored)>;
+  FileResult UpdateBookmarks(const BookmarkOperation& operation) const;
+
+  // The ten values of section "书签" in the text of a settings file.
+  [[nodiscard]] static std::array<Gbk, kBookmarkKeys> BookmarksIn(std::string_view content);
 };
 
 // Where the pagination mode in force came from.

@@ -161,25 +161,16 @@ FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstO
               kLineBreakRefused};
     }
   }
-  Gbk content;
-  if (FileExists(novelConfigPath)) {
-    std::string error;
-    int code = 0;
-    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error, kMaxFileBytes, &code);
-    if (!bytes) return {false, error, code};
-    content = std::move(*bytes);
-  }
   const Keys& k = NovelKeys();
-  content = IniUpdate(content, k.section, k.name, choice.novelName);
-  content = IniUpdate(content, k.section, k.mode, choice.mode);
-  content = IniUpdate(content, k.section, k.volume, choice.volumePattern);
-  content = IniUpdate(content, k.section, k.page, choice.pagePattern);
-  content = IniUpdate(content, k.section, k.size, choice.pageSize);
-  const Gbk bodyLine = DecimalText(choice.bodyLine);
-  content =
-      IniUpdate(content, k.section, novel_keys::BodyLine(),
-                choice.bodyLine > 1 ? std::optional<std::string_view>(bodyLine) : std::nullopt);
-  return WriteFileAtomic(novelConfigPath, content);
+  const std::optional<Gbk> bodyLine =
+      choice.bodyLine > 1 ? std::optional<Gbk>(DecimalText(choice.bodyLine)) : std::nullopt;
+  return IniWriteKeys(novelConfigPath, k.section,
+                      {{k.name, choice.novelName},
+                       {k.mode, choice.mode},
+                       {k.volume, choice.volumePattern},
+                       {k.page, choice.pagePattern},
+                       {k.size, choice.pageSize},
+                       {novel_keys::BodyLine(), bodyLine}});
 }
 
 }  // namespace mz

@@ -1530,23 +1530,13 @@ std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan) {
 }  // namespace
 
 FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggestion& suggestion) {
-  Gbk content;
-  if (FileExists(novel.path())) {
-    std::string error;
-    std::optional<std::string> bytes = ReadFileBytes(novel.path(), &error);
-    if (!bytes) return {false, error};
-    content = std::move(*bytes);
-  }
-  const Gbk section = "设定"_gbk;
-  content = IniUpdate(content, section, "分页方式"_gbk, suggestion.Mode());
-  content = IniUpdate(content, section, "页表达式"_gbk, suggestion.page.Pattern());
-  if (suggestion.volume)
-    content = IniUpdate(content, section, "卷表达式"_gbk, suggestion.volume->Pattern());
-  const Gbk bodyLine = DecimalText(suggestion.bodyLine);
-  content =
-      IniUpdate(content, section, novel_keys::BodyLine(),
-                suggestion.bodyLine > 1 ? std::optional<std::string_view>(bodyLine) : std::nullopt);
-  return WriteFileAtomic(novel.path(), content);
+  std::vector<IniChange> changes = {{"分页方式"_gbk, suggestion.Mode()},
+                                    {"页表达式"_gbk, suggestion.page.Pattern()}};
+  if (suggestion.volume) changes.push_back({"卷表达式"_gbk, suggestion.volume->Pattern()});
+  changes.push_back({novel_keys::BodyLine(), suggestion.bodyLine > 1
+                                                 ? std::optional<Gbk>(DecimalText(suggestion.bodyLine))
+                                                 : std::nullopt});
+  return novel.WriteKeys("设定"_gbk, changes);
 }
 
 HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings) {
