@@ -268,6 +268,41 @@ TEST(RegexCutting, RandomTextsGiveTheMatchesOfOneWholeSearch) {
   }
 }
 
+// FindFrom a few matches at a time, with stops anywhere, goes on exactly as the search of the
+// whole text; from an offset it finds what a search of the rest does, for patterns that look
+// neither before a match nor for the text's start.
+TEST(RegexCutting, FindFromGoesOnAsTheWholeSearch) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 12; ++round) {
+    const std::string text = RandomText(rng, 300);
+    const SearchText search(text);
+    std::uniform_int_distribution<std::size_t> step(0, 40);
+    std::uniform_int_distribution<std::size_t> count(1, 4);
+    for (const char* pattern : kCuttingPatterns) {
+      SCOPED_TRACE(std::string(pattern) + " round " + std::to_string(round));
+      const Regex regex(Utf8ToGbk(pattern));
+      std::vector<CutMatch> chunked;
+      RegexResume resume;
+      for (int calls = 0; resume.offset <= text.size(); ++calls) {
+        ASSERT_LT(calls, 10000);
+        const RegexSearch some =
+            regex.FindFrom(search, resume, resume.offset + step(rng), count(rng));
+        ASSERT_EQ(some.status, RegexStatus::Ok);
+        for (const CutMatch& m : Matches(some)) chunked.push_back(m);
+      }
+      EXPECT_EQ(chunked, Matches(regex.FindAll(search)));
+      const std::string_view p(pattern);
+      if (p.find_first_of("^$\\(") != std::string_view::npos && p != "(第)|(卷)") continue;
+      std::uniform_int_distribution<std::size_t> offset(0, text.size());
+      for (int k = 0; k < 4; ++k) {
+        RegexResume at{offset(rng), false};
+        EXPECT_EQ(Matches(regex.FindFrom(search, at)),
+                  Matches(regex.FindAll(search, at.offset, std::string_view::npos)));
+      }
+    }
+  }
+}
+
 TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
   int novels = 0;
   for (const auto& entry : std::filesystem::directory_iterator(MZ_CORPUS_DIR)) {
