@@ -32,7 +32,7 @@ int RunDetect(Args& args) {
     return kExitUsage;
   }
   const std::string& path = args.words.front();
-  const NovelFile file = ReadNovelFile(path);
+  const NovelFile file = ReadNovel(path);
   if (!file.readable) {
     Complain(file.error.empty() ? "cannot read " + path : file.error);
     return kExitUnusable;

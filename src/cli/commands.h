@@ -13,7 +13,7 @@ int RunStyle(Args& args);     // style
 int RunConvert(Args& args);   // convert --simplified|--traditional
 int RunPinyin(Args& args);    // pinyin TEXT
 int RunSpeak(Args& args);     // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
-int RunFind(Args& args);      // find FILE TEXT --item N [--up] [--match-case] [options]
+int RunFind(Args& args);      // find FILE TEXT --item N [--up] | --all [--match-case] [--regex]
 int RunDetect(Args& args);    // detect FILE [--volumes]
 
 }  // namespace mz::cli

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: mzreader-cli [--help] [--version] COMMAND [ARGS] [--gbk]\n"
+    "usage: mzreader-cli [--help] [--version] COMMAND [ARGS] [--encoding NAME] [--gbk]\n"
     "\n"
     "commands:\n"
     "  name FILE               the novel's name and the path of its settings file\n"
@@ -23,14 +23,18 @@ constexpr std::string_view kUsage =
     "  pinyin TEXT             the pinyin popup's cells: READING<TAB>CHARACTER per character\n"
     "  speak --list-voices | TEXT [--voice NAME] [--wav FILE]\n"
     "                          reads TEXT aloud (or writes it to a WAV file); lists the voices\n"
-    "  find FILE TEXT --item N [--up] [--match-case] [OPTIONS]\n"
+    "  find FILE TEXT --item N [--up] [--match-case] [--regex] [OPTIONS]\n"
     "                          the whole-novel find from contents item N: HIT<TAB>ITEM<TAB>TEXT\n"
+    "  find FILE TEXT --all [--match-case] [--regex] [OPTIONS]\n"
+    "                          every hit: ITEM<TAB>POSITION<TAB>CONTEXT, then TOTAL<TAB>N\n"
     "  detect FILE [--volumes] the headings found, best first: COUNT<TAB>TEXT<TAB>KIND per line,\n"
     "                          KIND expression (--page-expr) or pattern (--page-pattern)\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
     "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
     "--gbk writes raw GBK bytes instead of UTF-8.\n"
+    "--encoding GBK|GB18030|UTF-8|Big5|UTF-16LE|UTF-16BE|自动 reads the novel in that encoding\n"
+    "  (without it: the novel's own choice, else the encoding found in the file).\n"
     "The home folder is $MZREADER_HOME, else ~/.config/mzreader.\n";
 
 }  // namespace
@@ -39,6 +43,7 @@ int main(int argc, char** argv) {
   mz::cli::Args args;
   for (int i = 1; i < argc; ++i) args.words.emplace_back(argv[i]);
   args.gbk = args.TakeFlag("--gbk");
+  if (!mz::cli::TakeEncodingOption(args)) return mz::cli::kExitUsage;
   if (args.words.empty()) {
     std::fputs(kUsage.data(), stderr);
     return mz::cli::kExitUsage;

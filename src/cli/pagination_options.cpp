@@ -99,7 +99,7 @@ std::optional<NovelPagination> ResolveNovelPagination(const std::string& novelPa
 
 std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
                                               const PaginationOptions& options) {
-  NovelFile file = ReadNovelFile(novelPath);
+  NovelFile file = ReadNovel(novelPath);
   if (!file.readable) {
     Complain(file.error.empty() ? "cannot read " + novelPath : file.error);
     return std::nullopt;

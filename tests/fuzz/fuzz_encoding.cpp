@@ -65,6 +65,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       break;
   }
+  // Read in every encoding the user can choose: readable, no zero byte, only CR LF line ends; in
+  // the GBK family the bytes themselves, with the converter's escapes counted as unreadable.
+  for (const mz::EncodingChoice choice : mz::kEncodingChoices) {
+    const mz::NovelFile chosen = mz::DecodeNovelBytes(std::string(input), choice);
+    if (!chosen.readable || chosen.text.find('\0') != std::string::npos) std::abort();
+    for (std::size_t i = 0; i < chosen.text.size(); ++i) {
+      if (chosen.text[i] == '\r' && (i + 1 == chosen.text.size() || chosen.text[i + 1] != '\n'))
+        std::abort();
+      if (chosen.text[i] == '\n' && (i == 0 || chosen.text[i - 1] != '\r')) std::abort();
+    }
+    if (choice == mz::EncodingChoice::Gbk && !input.starts_with("\x84\x31\x95\x33")) {
+      if (chosen.text != Repaired(input)) std::abort();
+      std::size_t escapes = 0;
+      const std::string utf8 = mz::GbkToUtf8(input);
+      for (std::size_t i = 0; i + 2 < utf8.size(); ++i) {
+        const auto a = static_cast<unsigned char>(utf8[i]);
+        const auto b = static_cast<unsigned char>(utf8[i + 1]);
+        const auto c = static_cast<unsigned char>(utf8[i + 2]);
+        escapes += a == 0xF4 && b == 0x8F && c >= 0xBC ? 1 : 0;
+      }
+      // (A line that reads as UTF-8 counts its bytes too.)
+      if (chosen.unreadableBytes < escapes) std::abort();
+    }
+  }
   // Back from UTF-8 a text is the same, but that a euro sign written A2 E3 comes back as 0x80.
   const std::string utf8 = mz::GbkToUtf8(text);
   const bool same = text.find("\xA2\xE3") == std::string_view::npos;

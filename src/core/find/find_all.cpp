@@ -11,11 +11,14 @@
 namespace mz {
 namespace {
 
-// A context looks this far back for a place where the characters can be walked from (a byte below
-// 0x30, which is never inside a character); in a text without one there is no context before.
+// A context looks this far back for a place where the characters can be walked from; in a text
+// without one there is no context before.
 constexpr std::size_t kContextLookBack = 64 * 1024;
 
-bool IsLoneByte(unsigned char b) { return b < 0x30 || b == 0xFF; }
+// A byte 0x81..0xFE is a lead or a trail byte; a digit may be inside a four-byte form; every other
+// byte is the last byte of a character (a character of its own, or a trail byte 0x40..0x80).
+bool IsHigh(unsigned char b) { return b >= 0x81 && b <= 0xFE; }
+bool EndsCharacter(unsigned char b) { return !IsHigh(b) && !(b >= 0x30 && b <= 0x39); }
 
 // `text` with every control character as a space.
 Gbk Printable(std::string_view text) {
@@ -76,43 +79,50 @@ HitContext MakeHitContext(std::string_view novelText, int position, int length,
   const std::size_t end = std::min(novelText.size(), begin + static_cast<std::size_t>(length));
   const auto* bytes = reinterpret_cast<const unsigned char*>(novelText.data());
 
-  // Before: the last characters of the hit's line, walked from a known character boundary: the
-  // line's start, the text's start, or a byte below 0x30 far enough back for them all (such a
-  // byte is a character of its own).
-  constexpr std::size_t kReach = 4 * kContextCharacters;
+  // Before: the last characters of the hit's line. Mostly the hit stands in a run of bytes
+  // 0x81..0xFE (Chinese text) that starts just after a byte that always ends a character: its
+  // bytes pair up from there (an odd run ends in a lead byte without its trail), and the
+  // characters before the hit are its last pairs.
   const std::size_t floor = begin > kContextLookBack ? begin - kContextLookBack : 0;
+  const std::size_t pairs = 2 * static_cast<std::size_t>(kContextCharacters);
+  std::size_t run = begin;
+  while (run > floor && IsHigh(bytes[run - 1])) --run;
+  if (begin - run >= pairs && (begin - run) % 2 == 0 &&
+      (run == 0 || EndsCharacter(bytes[run - 1]))) {
+    context.before = novelText.substr(begin - pairs, pairs);
+  }
+  // Otherwise they are walked from a place known to start a character: the line's start, the
+  // text's start, or just after a byte that ends one far enough back for them all.
+  constexpr std::size_t kReach = 4 * kContextCharacters;
   std::size_t from = begin;
-  std::size_t lone = begin;  // the furthest lone byte seen
-  for (std::size_t i = begin; i > floor; --i) {
+  for (std::size_t i = begin; context.before.empty() && i > floor; --i) {
     const unsigned char b = bytes[i - 1];
     if (b == '\n') {
       from = i;
       break;
     }
-    if (IsLoneByte(b)) {
-      lone = i - 1;
-      if (begin - lone >= kReach) {
-        from = lone;
-        break;
-      }
+    if (EndsCharacter(b)) {
+      from = i;
+      if (begin - i >= kReach) break;
     }
     if (i - 1 == 0) from = 0;
   }
-  if (from == begin) from = lone;
-  // The starts of the last kContextCharacters characters, in a ring.
-  std::size_t starts[kContextCharacters] = {};
-  std::size_t seen = 0;
-  for (std::size_t i = from; i < begin; i += static_cast<std::size_t>(CharSize(novelText, i))) {
-    if (bytes[i] == '\n' || bytes[i] == '\r') {
-      seen = 0;
-      continue;
+  if (context.before.empty()) {
+    // The starts of the last kContextCharacters characters, in a ring.
+    std::size_t starts[kContextCharacters] = {};
+    std::size_t seen = 0;
+    for (std::size_t i = from; i < begin; i += static_cast<std::size_t>(CharSize(novelText, i))) {
+      if (bytes[i] == '\n' || bytes[i] == '\r') {
+        seen = 0;
+        continue;
+      }
+      starts[seen++ % kContextCharacters] = i;
     }
-    starts[seen++ % kContextCharacters] = i;
-  }
-  if (seen > 0) {
-    const std::size_t first =
-        seen > kContextCharacters ? starts[seen % kContextCharacters] : starts[0];
-    context.before = Printable(novelText.substr(first, begin - first));
+    if (seen > 0) {
+      const std::size_t first =
+          seen > kContextCharacters ? starts[seen % kContextCharacters] : starts[0];
+      context.before = Printable(novelText.substr(first, begin - first));
+    }
   }
 
   // The hit, cut after kHitCharacters characters.
@@ -133,9 +143,11 @@ HitContext MakeHitContext(std::string_view novelText, int position, int length,
   to = std::min(to, novelText.size());
   context.after = Printable(novelText.substr(end, to - end));
 
-  context.before = ConvertText(context.before, conversion);
-  context.match = ConvertText(context.match, conversion);
-  context.after = ConvertText(context.after, conversion);
+  if (conversion != ConversionMode::None) {
+    context.before = ConvertText(context.before, conversion);
+    context.match = ConvertText(context.match, conversion);
+    context.after = ConvertText(context.after, conversion);
+  }
   return context;
 }
 

@@ -1,8 +1,7 @@
 #include "core/find/find_search.h"
 
-#include <string.h>  // memmem
-
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -16,8 +15,10 @@ namespace {
 
 // Hits handed over at a time, at most.
 constexpr std::size_t kBatchHits = 32 * 1024;
-// A plain search reads the text in pieces of this size, one per thread, a round of them at a time.
-constexpr std::size_t kPieceBytes = 1 << 20;
+// A plain search reads the text in pieces, one per thread, a round of them at a time: first
+// pieces of this size, so that the first hits come at once, then twice as large each round.
+constexpr std::size_t kFirstPieceBytes = 1 << 20;
+constexpr std::size_t kMaxPieceBytes = 8 << 20;
 constexpr unsigned kMaxThreads = 8;
 // A regular expression goes on in steps of this many bytes, or of this many matches.
 constexpr std::size_t kPatternStepBytes = 4 << 20;
@@ -135,11 +136,24 @@ struct FindSearch::Impl {
       base = lowered.data() - begin;
     }
     const std::string_view what = fold ? std::string_view(loweredNeedle) : needle;
+    // Candidates: where the needle's first two bytes stand (a vector scan), or its one byte.
+    const std::string_view searched(base + begin, end - begin);
+    const auto first = static_cast<unsigned char>(what[0]);
+    const auto second = n > 1 ? static_cast<unsigned char>(what[1]) : 0;
     std::size_t at = begin;
     while (at + n <= end) {
-      const void* hit = memmem(base + at, end - at, what.data(), n);
-      if (hit == nullptr) break;
-      const auto c = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+      std::size_t c = std::string_view::npos;
+      if (n > 1) {
+        c = FindBytePair(searched, at - begin, first, second);
+      } else if (const void* hit = std::memchr(base + at, first, end - at)) {
+        c = static_cast<std::size_t>(static_cast<const char*>(hit) - searched.data());
+      }
+      if (c == std::string_view::npos || c + n > end - begin) break;
+      c += begin;
+      if (std::memcmp(base + c, what.data(), n) != 0) {
+        at = c + 1;
+        continue;
+      }
       if (boundaries.AdvanceTo(c) == c && (!fold || EqualsNoCaseAt(text, c, needle))) {
         out.push_back({static_cast<int>(c) + 1, static_cast<int>(n)});
         at = c + n;
@@ -269,13 +283,14 @@ FindAllStatus FindSearch::EveryHit(const Take& take, std::stop_token stop) {
   const bool cut = m.query.text.find('\n') == std::string::npos;
   const unsigned threads = std::min(UsableThreadCount(), kMaxThreads);
   std::size_t at = 0;
-  while (at < m.text.size()) {
+  for (std::size_t pieceBytes = kFirstPieceBytes; at < m.text.size();
+       pieceBytes = std::min(2 * pieceBytes, kMaxPieceBytes)) {
     if (stop.stop_requested()) return FindAllStatus::Cancelled;
     std::vector<std::size_t> cuts{at};
     while (cuts.size() <= threads && cuts.back() < m.text.size()) {
       std::size_t next = m.text.size();
-      if (cut && cuts.back() + kPieceBytes < m.text.size()) {
-        const std::size_t lf = m.text.find('\n', cuts.back() + kPieceBytes);
+      if (cut && cuts.back() + pieceBytes < m.text.size()) {
+        const std::size_t lf = m.text.find('\n', cuts.back() + pieceBytes);
         if (lf != std::string_view::npos) next = lf + 1;
       }
       cuts.push_back(next);

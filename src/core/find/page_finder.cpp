@@ -2,18 +2,22 @@
 
 #include <algorithm>
 
+#include "core/config/program_config.h"
 #include "core/pagination/locate_page.h"
 
 namespace mz {
 
 PageFinder::PageFinder(std::string_view novelText, const PageTable& contents,
                        const PageStore& store, std::string_view mode) {
-  // A page search starts at its section's title, which LocatePageText looks up when pagination
-  // did not record where it is: looked up here once per section instead of once per page.
+  // A title search for a page starts at its section's title, which LocatePageText looks up when
+  // pagination did not record where it is: looked up here once per section instead of once per
+  // page. In mode 直接分页 title searches start at the novel's start and in mode 按字数分 there are
+  // none (the store holds the pages), so there it is not looked up at all.
   PageTable table = contents;
+  const bool sectionsMatter = mode != ModeDirect() && mode != ModeBySize();
   for (int i = 0; i < table.Count(); ++i) {
     if (table.Parent(i) == -1 && table.FirstPosition(i) == 0) {
-      table.SetFirstPosition(i, Find(novelText, table.Text(i)));
+      table.SetFirstPosition(i, sectionsMatter ? Find(novelText, table.Text(i)) : 1);
     }
   }
   for (int i = 1; i < table.Count(); ++i) {

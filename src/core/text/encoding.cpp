@@ -406,10 +406,11 @@ constexpr std::size_t kUtf8ValidPerInvalid = 8;
 // a large GBK file need not be scanned.
 constexpr std::size_t kUtf8GiveUp = 256;
 
-bool LooksUtf8(std::string_view text) {
-  const unsigned char* p = Bytes(text);
-  const unsigned char* const e = p + text.size();
-  Utf8Score s;
+// Walks the UTF-8 sequences of [p, e), ASCII passed over eight bytes at a time: on(n) for each
+// byte of 0x80 or more that starts one, with n its length, or 0 when it starts no valid sequence;
+// the walk goes on after it while `on` returns true.
+template <class On>
+void WalkUtf8(const unsigned char* p, const unsigned char* e, On on) {
   while (p < e) {
     if (*p < 0x80) {
       if (e - p >= 8 && AllAscii8(p)) {
@@ -420,17 +421,25 @@ bool LooksUtf8(std::string_view text) {
       continue;
     }
     char32_t cp = 0;
-    int n = DecodeUtf8(p, e, cp);
-    if (n == 0) {
-      ++s.invalid;
-      ++p;
-      if (s.invalid >= kUtf8GiveUp && s.valid < s.invalid * kUtf8ValidPerInvalid) return false;
-    } else {
-      ++s.valid;
-      p += n;
-    }
+    const int n = DecodeUtf8(p, e, cp);
+    if (!on(n)) return;
+    p += n == 0 ? 1 : n;
   }
-  return s.valid > 0 && s.valid >= s.invalid * kUtf8ValidPerInvalid;
+}
+
+bool LooksUtf8(std::string_view text) {
+  Utf8Score s;
+  bool gaveUp = false;
+  WalkUtf8(Bytes(text), Bytes(text) + text.size(), [&](int n) {
+    if (n > 0) {
+      ++s.valid;
+      return true;
+    }
+    ++s.invalid;
+    gaveUp = s.invalid >= kUtf8GiveUp && s.valid < s.invalid * kUtf8ValidPerInvalid;
+    return !gaveUp;
+  });
+  return !gaveUp && s.valid > 0 && s.valid >= s.invalid * kUtf8ValidPerInvalid;
 }
 
 // How a line reads as UTF-8. A line "reads as UTF-8" when every byte of 0x80 or more in it is
@@ -446,27 +455,13 @@ struct LineRead {
 LineRead ReadLineAsUtf8(const unsigned char* p, const unsigned char* e) {
   LineRead line;
   bool long_ = false;
-  while (p < e) {
-    if (*p < 0x80) {
-      if (e - p >= 8 && AllAscii8(p)) {
-        p += 8;
-      } else {
-        ++p;
-      }
-      continue;
-    }
-    char32_t cp = 0;
-    const int n = DecodeUtf8(p, e, cp);
-    if (n == 0) {
-      line.invalid = true;
-      line.highBytes = 0;
-      return line;
-    }
+  WalkUtf8(p, e, [&](int n) {
+    line.invalid = n == 0;
     long_ = long_ || n >= 3;
     line.highBytes += static_cast<std::size_t>(n);
-    p += n;
-  }
-  line.utf8 = long_;
+    return !line.invalid;
+  });
+  line.utf8 = long_ && !line.invalid;
   if (!line.utf8) line.highBytes = 0;
   return line;
 }
