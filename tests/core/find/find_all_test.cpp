@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 #include <stop_token>
@@ -347,6 +348,52 @@ TEST(HitContext, TwentyCharactersAroundTheHitWithinItsLine) {
   EXPECT_EQ(cut.match, longLine.substr(0, 200) + "…"_gbk);
   EXPECT_EQ(MakeHitContext(longLine, 0, 2), HitContext{});
   EXPECT_EQ(HitContextHtml({"<a>", "&", "b>"}), "&lt;a&gt;<b>&amp;</b>b&gt;");
+}
+
+// The context of a hit anywhere in a text of every kind of character is what a walk over the
+// characters from the start gives: the last 20 characters of the hit's line before it, the first
+// 20 after it.
+TEST(HitContext, AgreesWithAWalkFromTheStart) {
+  std::mt19937 rng(77);
+  const std::vector<std::string> units = {"\xB5\xDA", "\xC9\xBD", "\xA3\xAC", "a",
+                                          "1",        " ",        "\r\n",     "\x81\x30\x81\x30",
+                                          "\x80",     "\x81\x41", "\xFF",     "\x81"};
+  std::uniform_int_distribution<std::size_t> pick(0, units.size() - 1);
+  // Mostly Chinese characters, so that long runs of them stand before many hits.
+  std::uniform_int_distribution<int> chinese(0, 3);
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    while (text.size() < 400) text += chinese(rng) != 0 ? units[pick(rng) % 3] : units[pick(rng)];
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); i += static_cast<std::size_t>(CharSize(text, i))) {
+      starts.push_back(i);
+    }
+    for (std::size_t k = 0; k + 1 < starts.size(); k += 7) {
+      const std::size_t at = starts[k];
+      const std::size_t size = starts[k + 1] - at;
+      // The reference: characters of the line before and after, by the walk's starts.
+      std::size_t first = k;
+      while (first > 0 && k - first < kContextCharacters && text[starts[first - 1]] != '\n' &&
+             text[starts[first - 1]] != '\r') {
+        --first;
+      }
+      std::size_t last = k + 1;
+      while (last < starts.size() && last - (k + 1) < kContextCharacters &&
+             text[starts[last]] != '\n' && text[starts[last]] != '\r') {
+        ++last;
+      }
+      const std::size_t afterEnd = last < starts.size() ? starts[last] : text.size();
+      HitContext expected{text.substr(starts[first], at - starts[first]), text.substr(at, size),
+                          text.substr(at + size, afterEnd - at - size)};
+      for (Gbk* part : {&expected.before, &expected.match, &expected.after}) {
+        std::replace_if(
+            part->begin(), part->end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; },
+            ' ');
+      }
+      ASSERT_EQ(MakeHitContext(text, static_cast<int>(at) + 1, static_cast<int>(size)), expected)
+          << "round " << round << " at " << at;
+    }
+  }
 }
 
 }  // namespace
