@@ -20,6 +20,8 @@ int MemoryFile() {
   return fd;
 }
 
+constexpr std::string_view kGb18030Bom = "\x84\x31\x95\x33";
+
 // The plain reference of the repair: zero byte -> space, lone CR or LF -> CR LF.
 std::string Repaired(std::string_view bytes) {
   std::string out;
@@ -54,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   switch (file.encoding) {
     case mz::TextEncoding::Gbk:
     case mz::TextEncoding::Gb18030:
-      if (text != Repaired(input)) std::abort();
+      // (The GB18030 BOM is dropped.)
+      if (text != Repaired(input.starts_with(kGb18030Bom) ? input.substr(4) : input)) std::abort();
       break;
     case mz::TextEncoding::Utf8Bom:
       if (text != Repaired(mz::Utf8ToGbk(input.substr(3)))) std::abort();
@@ -75,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
       if (chosen.text[i] == '\n' && (i == 0 || chosen.text[i - 1] != '\r')) std::abort();
     }
-    if (choice == mz::EncodingChoice::Gbk && !input.starts_with("\x84\x31\x95\x33")) {
+    if (choice == mz::EncodingChoice::Gbk && !input.starts_with(kGb18030Bom)) {
       if (chosen.text != Repaired(input)) std::abort();
       std::size_t escapes = 0;
       const std::string utf8 = mz::GbkToUtf8(input);

@@ -126,36 +126,36 @@ struct FindSearch::Impl {
     const std::string_view needle = query.text;
     const std::size_t n = needle.size();
     BoundaryCursor boundaries(text, begin);
-    // Folding searches a lowered copy of the piece: same bytes, same places.
+    // The piece is searched as it is, or as a lowered copy when folding (same places); offsets
+    // into it are relative to `begin`.
     Gbk lowered;
     Gbk loweredNeedle;
-    const char* base = text.data();
+    std::string_view searched = text.substr(begin, end - begin);
     if (fold) {
-      lowered = AsciiLower(text.substr(begin, end - begin));
+      lowered = AsciiLower(searched);
       loweredNeedle = AsciiLower(needle);
-      base = lowered.data() - begin;
+      searched = lowered;
     }
     const std::string_view what = fold ? std::string_view(loweredNeedle) : needle;
     // Candidates: where the needle's first two bytes stand (a vector scan), or its one byte.
-    const std::string_view searched(base + begin, end - begin);
     const auto first = static_cast<unsigned char>(what[0]);
     const auto second = n > 1 ? static_cast<unsigned char>(what[1]) : 0;
-    std::size_t at = begin;
-    while (at + n <= end) {
+    std::size_t at = 0;
+    while (at + n <= searched.size()) {
       std::size_t c = std::string_view::npos;
       if (n > 1) {
-        c = FindBytePair(searched, at - begin, first, second);
-      } else if (const void* hit = std::memchr(base + at, first, end - at)) {
+        c = FindBytePair(searched, at, first, second);
+      } else if (const void* hit = std::memchr(searched.data() + at, first, searched.size() - at)) {
         c = static_cast<std::size_t>(static_cast<const char*>(hit) - searched.data());
       }
-      if (c == std::string_view::npos || c + n > end - begin) break;
-      c += begin;
-      if (std::memcmp(base + c, what.data(), n) != 0) {
+      if (c == std::string_view::npos || c + n > searched.size()) break;
+      if (searched.compare(c, n, what) != 0) {
         at = c + 1;
         continue;
       }
-      if (boundaries.AdvanceTo(c) == c && (!fold || EqualsNoCaseAt(text, c, needle))) {
-        out.push_back({static_cast<int>(c) + 1, static_cast<int>(n)});
+      const std::size_t place = begin + c;
+      if (boundaries.AdvanceTo(place) == place && (!fold || EqualsNoCaseAt(text, place, needle))) {
+        out.push_back({static_cast<int>(place) + 1, static_cast<int>(n)});
         at = c + n;
       } else {
         at = c + 1;

@@ -100,8 +100,8 @@ struct NovelFile {
 // is never changed. Detection, in this order:
 //   - a BOM: UTF-8 (EF BB BF), UTF-16 LE (FF FE), UTF-16 BE (FE FF), GB18030 (84 31 95 33); the
 //     BOM is dropped. In UTF-16 a lone surrogate becomes U+FFFD;
-//   - UTF-16 without a BOM: the file holds zero bytes (every ASCII character and line end has one
-//     in UTF-16) and its first megabyte reads as UTF-16 in one byte order: 95 % of its code units
+//   - UTF-16 without a BOM: the file's first megabyte holds zero bytes (every ASCII character and
+//     line end has one in UTF-16) and reads as UTF-16 in one byte order: 95 % of its code units
 //     are characters of text (letters, punctuation, CJK, full-width forms, line ends), two or more
 //     of them ASCII, hardly a lone surrogate;
 //   - UTF-8 when its valid multibyte sequences outnumber the bytes that start none at least
@@ -139,12 +139,14 @@ struct EncodingPreview {
   std::string error;
   TextEncoding encoding = TextEncoding::Gbk;  // the encoding it was read in (detected for Auto)
   // The first lines as ReadNovelFile gives them (CR LF, zero bytes as spaces), each with its line
-  // end but the last one when the text ends first. Only the first 64 KiB of the file are read
-  // for them, so a longer first line is cut there.
+  // end but the last one when the text ends first. Only the first 64 KiB of the file are decoded
+  // for them (ending after a whole line where they hold a line end), so a longer first line is
+  // cut there.
   Gbk text;
 };
 // The first `lineCount` lines of the file at `path` read in `choice` (Auto detects the encoding
-// from the whole file, as ReadNovelFile does).
+// from the whole file, as ReadNovelFile does). The file is read whole, through the same checks as
+// ReadNovelFile, so call it off the window's thread as the novel's reading is.
 [[nodiscard]] EncodingPreview PreviewNovelFile(const std::string& path, EncodingChoice choice,
                                                int lineCount);
 

@@ -295,9 +295,10 @@ TEST(RegexCutting, FindFromGoesOnAsTheWholeSearch) {
       if (p.find_first_of("^$\\(") != std::string_view::npos && p != "(第)|(卷)") continue;
       std::uniform_int_distribution<std::size_t> offset(0, text.size());
       for (int k = 0; k < 4; ++k) {
-        RegexResume at{offset(rng), false};
-        EXPECT_EQ(Matches(regex.FindFrom(search, at)),
-                  Matches(regex.FindAll(search, at.offset, std::string_view::npos)));
+        const std::size_t from = offset(rng);
+        RegexResume at{from, false};
+        const RegexSearch rest = regex.FindAll(search, from, std::string_view::npos);
+        EXPECT_EQ(Matches(regex.FindFrom(search, at)), Matches(rest));
       }
     }
   }
