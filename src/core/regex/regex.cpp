@@ -572,9 +572,10 @@ class PartSearch {
   template <class Done>
   RegexStatus RunFromLiterals(Matcher& matcher, SearchText::Piece& window, std::size_t pos,
                               std::size_t stop, std::vector<Hit>& out, Done done) const {
-    // Character boundaries from a known one: the part's start or a lone byte before `pos`.
+    // Character boundaries from a known one: the part's start or a lone byte before `pos` (which
+    // may be the part's end).
     std::size_t base = pos;
-    while (base > begin_ && !IsLoneByte(bytes_[base])) --base;
+    while (base > begin_ && (base >= end_ || !IsLoneByte(bytes_[base]))) --base;
     BoundaryCursor boundaries(text_.substr(base, end_ - base));
     const auto first = static_cast<unsigned char>(literal_[0]);
     const auto second = literal_.size() > 1 ? static_cast<unsigned char>(literal_[1]) : 0;

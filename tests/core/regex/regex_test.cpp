@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -301,6 +302,25 @@ TEST(RegexCutting, FindFromGoesOnAsTheWholeSearch) {
         EXPECT_EQ(Matches(regex.FindFrom(search, at)), Matches(rest));
       }
     }
+  }
+}
+
+// Going on at the very end of a text (after a match that ends there) reads nothing beyond it,
+// also on the fast way of a pattern that starts with plain characters; the text lies in a buffer
+// of its own size, so that a sanitizer sees a read past it.
+TEST(RegexCutting, FindFromAtTheEndOfTheText) {
+  const Gbk gbk = Utf8ToGbk("甲乙\r\n丙");
+  const std::unique_ptr<char[]> buffer(new char[gbk.size()]);
+  std::copy(gbk.begin(), gbk.end(), buffer.get());
+  const SearchText text(std::string_view(buffer.get(), gbk.size()));
+  for (const char* pattern : {"丙", "丙$", "\\z"}) {
+    SCOPED_TRACE(pattern);
+    const Regex regex(Utf8ToGbk(pattern));
+    RegexResume resume{gbk.size(), false};
+    const RegexSearch found = regex.FindFrom(text, resume);
+    EXPECT_EQ(found.status, RegexStatus::Ok);
+    EXPECT_EQ(found.matches.size(), std::string_view(pattern) == "\\z" ? 1u : 0u);
+    EXPECT_GT(resume.offset, gbk.size());
   }
 }
 
