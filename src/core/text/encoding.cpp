@@ -1165,44 +1165,43 @@ constexpr std::size_t kPreviewBytes = 64 * 1024;
 
 }  // namespace
 
-std::string_view TextEncodingName(TextEncoding encoding) noexcept {
-  switch (encoding) {
-    case TextEncoding::Gbk:
-      return "GBK";
-    case TextEncoding::Gb18030:
-      return "GB18030";
-    case TextEncoding::Utf8:
-    case TextEncoding::Utf8Bom:
-      return "UTF-8";
-    case TextEncoding::Utf16Le:
-      return "UTF-16LE";
-    case TextEncoding::Utf16Be:
-      return "UTF-16BE";
-    case TextEncoding::Big5:
-      return "Big5";
-  }
-  return "GBK";
+namespace {
+
+// The name of each choice, UTF-8, in the order of EncodingChoice.
+constexpr std::string_view kChoiceNames[] = {"自动", "GBK",      "GB18030", "UTF-8",
+                                             "Big5", "UTF-16LE", "UTF-16BE"};
+static_assert(std::size(kChoiceNames) == std::size(kEncodingChoices));
+
+std::string_view ChoiceName(EncodingChoice choice) {
+  return kChoiceNames[static_cast<std::size_t>(choice)];
 }
 
-Gbk EncodingChoiceName(EncodingChoice choice) {
-  switch (choice) {
-    case EncodingChoice::Auto:
-      return Utf8ToGbk("自动");
-    case EncodingChoice::Gbk:
-      return "GBK";
-    case EncodingChoice::Gb18030:
-      return "GB18030";
-    case EncodingChoice::Utf8:
-      return "UTF-8";
-    case EncodingChoice::Big5:
-      return "Big5";
-    case EncodingChoice::Utf16Le:
-      return "UTF-16LE";
-    case EncodingChoice::Utf16Be:
-      return "UTF-16BE";
+EncodingChoice ChoiceOf(TextEncoding encoding) {
+  switch (encoding) {
+    case TextEncoding::Gbk:
+      return EncodingChoice::Gbk;
+    case TextEncoding::Gb18030:
+      return EncodingChoice::Gb18030;
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8Bom:
+      return EncodingChoice::Utf8;
+    case TextEncoding::Utf16Le:
+      return EncodingChoice::Utf16Le;
+    case TextEncoding::Utf16Be:
+      return EncodingChoice::Utf16Be;
+    case TextEncoding::Big5:
+      return EncodingChoice::Big5;
   }
-  return "GBK";
+  return EncodingChoice::Gbk;
 }
+
+}  // namespace
+
+std::string_view TextEncodingName(TextEncoding encoding) noexcept {
+  return ChoiceName(ChoiceOf(encoding));
+}
+
+Gbk EncodingChoiceName(EncodingChoice choice) { return Utf8ToGbk(ChoiceName(choice)); }
 
 std::optional<EncodingChoice> ParseEncodingChoice(std::string_view name) {
   Gbk key;
