@@ -98,15 +98,20 @@ void CheckAt(bool ok, const char* what, int line) {
   std::abort();
 }
 
-// The item whose page holds the byte at `position`, by a look at every page; -1 for none.
+// The item whose page holds the byte at `position`, by a look at every page; -1 for none. Where
+// pages overlap (a pattern that matches empty headings makes them), the one that starts later,
+// and of two that start together the later item.
 int Holder(std::string_view text, const mz::PaginationResult& paginated, int position) {
   int holder = -1;
+  std::size_t start = 0;
   for (int i = 1; i < paginated.table.Count(); ++i) {
     const mz::TextSlice slice =
         mz::LocatePageText(text, paginated.table, paginated.store, paginated.mode, i).slice;
     if (position >= 1 && static_cast<std::size_t>(position - 1) >= slice.offset &&
-        static_cast<std::size_t>(position - 1) < slice.offset + slice.length) {
+        static_cast<std::size_t>(position - 1) < slice.offset + slice.length &&
+        (holder < 0 || slice.offset >= start)) {
       holder = i;
+      start = slice.offset;
     }
   }
   return holder;
