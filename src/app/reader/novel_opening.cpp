@@ -11,6 +11,7 @@
 #include "app/display/page_display.h"
 #include "app/display/reading_view.h"
 #include "app/find/find_command.h"
+#include "app/novel/encoding_menu.h"
 #include "app/novel/first_open_dialog.h"
 #include "app/novel/loading_window.h"
 #include "app/novel/recent_files_menu.h"
@@ -37,6 +38,12 @@ namespace {
 // LoadingWindow appears for novels above this size while they are paginated.
 constexpr std::size_t kLoadingWindowBytes = 1048576;
 
+// The novel file at `path` (GBK path text) read in the encoding its settings file names.
+NovelFile ReadInChosenEncoding(const Gbk& path, const AppPaths& paths) {
+  const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(path, paths)));
+  return ReadNovelFile(FsPath(path), novelConfig.ChosenEncoding());
+}
+
 }  // namespace
 
 NovelOpening::NovelOpening(Given given, QObject* parent)
@@ -54,8 +61,8 @@ NovelOpening::~NovelOpening() {
 }
 
 void NovelOpening::StartReadingNovel(const Gbk& path) {
-  novelRead_ = NovelRead{path, std::async(std::launch::async, [fsPath = FsPath(path)] {
-                           return ReadNovelFile(fsPath);
+  novelRead_ = NovelRead{path, std::async(std::launch::async, [path, paths = given_.paths] {
+                           return ReadInChosenEncoding(path, paths);
                          })};
 }
 
@@ -66,7 +73,7 @@ NovelFile NovelOpening::ReadNovel(const Gbk& path) {
   std::optional<NovelRead> read = std::exchange(novelRead_, std::nullopt);
   if (!read || read->path != path) {
     read.reset();
-    if (!given_.view.preloadUnused()) return ReadNovelFile(FsPath(path));
+    if (!given_.view.preloadUnused()) return ReadInChosenEncoding(path, given_.paths);
     StartReadingNovel(path);
     read = std::exchange(novelRead_, std::nullopt);
   }
@@ -97,6 +104,8 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     ~OpeningScope() { flag = before; }
   } const opening{novel.opening, std::exchange(novel.opening, true)};
   given_.bookmarks.SetAvailable(false);
+  // The list of hits reads the text that is about to go.
+  given_.find.LeaveNovel();
 
   // What a cancelled first open puts back, so that tree, page store and text never disagree.
   struct Previous {
@@ -130,6 +139,9 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     if (!novel.novelPath.empty() && novel.contents.Count() > 0) given_.bookmarks.SetAvailable(true);
     return;
   }
+  // A file of mixed encodings is read in its main one; the status bar says how much it could not
+  // read.
+  status.SetNote(UnreadableBytesNote(file), UnreadableBytesTip(file));
   if (novel.novelText.size() > kLoadingWindowBytes) {
     const qint64 loadingStart = MonotonicMs();
     ShowLoadingWindow();
