@@ -199,7 +199,7 @@ void EncodingWindowTest::MixedFileSaysWhatCouldNotBeRead() {
   QVERIFY(reader.window->Start({}));
   reader.Open();
   StatusBar* status = reader.window->statusBarParts();
-  QCOMPARE(status->Note(), U("GBK 读取，6 字节无法识别"));
+  QCOMPARE(status->Note(), U("按 GBK 读取，6 字节无法识别"));
   QCOMPARE(reader.Item(1), U("第一章 山水"));
 
   // A clean file says nothing.

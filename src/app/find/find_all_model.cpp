@@ -6,6 +6,7 @@
 #include "app/find/find_texts.h"
 #include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
+#include "core/config/program_config.h"
 
 namespace mz {
 
@@ -77,23 +78,25 @@ int FindAllModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(hits_.size() + groups_.size());
 }
 
-QString FindAllModel::GroupText(const FoundGroup& group) const {
+QString FindAllModel::GroupTitle(const FoundGroup& group) const {
   const PageTable& contents = novel_.contents;
-  QString title = U(texts::kListNoPage);
-  if (group.item >= 0 && group.item < contents.Count()) {
-    title = FromGbk(contents.Text(group.item));
-    const int parent = contents.Parent(group.item);
-    if (parent >= 0) title = FromGbk(contents.Text(parent)) + U(texts::kListPath) + title;
-  }
-  return U(texts::kListGroup).arg(title).arg(group.count);
+  if (group.item < 0 || group.item >= contents.Count()) return U(texts::kListNoPage);
+  QString title = FromGbk(contents.Text(group.item));
+  // In volumes, the chapter's volume before it ("正文" over the chapters says nothing).
+  const int parent = contents.Parent(group.item);
+  if (parent >= 0 && novel_.paginationMode == ModeVolumes())
+    title = FromGbk(contents.Text(parent)) + U(texts::kListPath) + title;
+  return title;
 }
 
 QVariant FindAllModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const std::optional<std::size_t> hitIndex = HitAtRow(index.row());
   if (!hitIndex) {
-    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
-      return GroupText(groups_[GroupOfRow(index.row())]);
+    const FoundGroup& group = groups_[GroupOfRow(index.row())];
+    const QString count = U(texts::kListCount).arg(group.count);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return GroupTitle(group) + count;
+    if (role == kPartsRole) return QStringList{GroupTitle(group), count};
     if (role == kHitRole) return -1;
     return {};
   }

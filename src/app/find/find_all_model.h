@@ -1,8 +1,8 @@
 #pragma once
 // FindAllModel: the rows of the list of every hit ("查找全部"), one list: a heading row for each
-// run of hits that one contents item's page holds (volume / chapter title and its number of
-// hits), followed by a row for each of those hits. Positions decide the groups (FoundHit::item),
-// never titles, so chapters with equal titles are groups of their own.
+// run of hits that one contents item's page holds (its title, "volume / chapter" in volumes, and
+// its number of hits), followed by a row for each of those hits. Positions decide the groups
+// (FoundHit::item), never titles, so chapters with equal titles are groups of their own.
 //
 // It keeps the hits only (a million take 12 MB) and makes the text of a row when the view asks
 // for it (MakeHitContext), so that a list of any length fills and scrolls at once. The hits come
@@ -27,7 +27,8 @@ class FindAllModel : public QAbstractListModel {
 
  public:
   enum Role {
-    // The three parts of a hit's row (QStringList: before, the hit, after); none for a heading.
+    // The parts of a row (QStringList): of a hit's the text before, the hit and the text after; of
+    // a heading the chapter and its count ("（3 处）").
     kPartsRole = Qt::UserRole + 1,
     // The hit's index in the list (int), -1 for a heading row.
     kHitRole,
@@ -53,7 +54,7 @@ class FindAllModel : public QAbstractListModel {
  private:
   [[nodiscard]] int HeadingRow(std::size_t group) const;
   [[nodiscard]] std::size_t GroupOfRow(int row) const;
-  [[nodiscard]] QString GroupText(const FoundGroup& group) const;
+  [[nodiscard]] QString GroupTitle(const FoundGroup& group) const;
 
   const LoadedNovel& novel_;
   std::function<ConversionMode()> conversion_;

@@ -19,9 +19,9 @@ namespace {
 constexpr int kHitIndent = 14;  // hit rows stand in from their heading
 constexpr int kMargin = 4;
 
-// Paints a heading row in bold and a hit row as the text before, the hit in bold and the text
-// after, shortened at its ends so that the hit stays in sight. Text only: nothing of the novel is
-// read as markup.
+// Paints a heading row in bold, its count at the right, and a hit row as the text before, the hit
+// in bold and the text after, shortened at its ends so that the hit stays in sight. Text only:
+// nothing of the novel is read as markup.
 class HitRowDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -30,7 +30,6 @@ class HitRowDelegate : public QStyledItemDelegate {
              const QModelIndex& index) const override {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QString display = item.text;
     item.text.clear();
     QStyle* style = item.widget ? item.widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
@@ -42,10 +41,18 @@ class HitRowDelegate : public QStyledItemDelegate {
     bold.setBold(true);
     const QStringList parts = index.data(FindAllModel::kPartsRole).toStringList();
     QRect area = option.rect.adjusted(kMargin, 0, -kMargin, 0);
-    if (parts.size() != 3) {
+    if (parts.size() == 2) {
+      // A heading: its count at the right, the chapter shortened before it.
+      const QFontMetrics metrics(bold);
       painter->setFont(bold);
-      painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft,
-                        QFontMetrics(bold).elidedText(display, Qt::ElideRight, area.width()));
+      const int countWidth = std::min(area.width(), metrics.horizontalAdvance(parts[1]));
+      painter->drawText(area, Qt::AlignVCenter | Qt::AlignRight, parts[1]);
+      painter->drawText(area.adjusted(0, 0, -countWidth, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                        metrics.elidedText(parts[0], Qt::ElideRight, area.width() - countWidth));
+      painter->restore();
+      return;
+    }
+    if (parts.size() != 3) {
       painter->restore();
       return;
     }
@@ -98,6 +105,8 @@ FindAllList::FindAllList(QWidget* parent) : QListView(parent) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setItemDelegate(new HitRowDelegate(this));
 }
+
+void FindAllList::keyboardSearch(const QString& /*search*/) {}
 
 void FindAllList::mousePressEvent(QMouseEvent* event) {
   const QModelIndex before = currentIndex();

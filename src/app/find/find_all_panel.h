@@ -28,6 +28,8 @@ class FindAllList : public QListView {
   explicit FindAllList(QWidget* parent);
   // The last mouse press was on the row that was current already.
   [[nodiscard]] bool pressedOnCurrent() const { return pressedOnCurrent_; }
+  // Typing does not search the rows: it would make the text of every row of a long list.
+  void keyboardSearch(const QString& search) override;
 
  protected:
   QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;

@@ -26,7 +26,7 @@ inline constexpr char kListSearching[] = "正在查找“%1”… 已找到 %2 �
 inline constexpr char kListDone[] = "“%1”共 %2 处";
 inline constexpr char kListCancelled[] = "已停止：“%1”找到 %2 处（未查完）";
 inline constexpr char kListFailed[] = "%1（找到 %2 处）";  // %1 the reason the search stopped
-inline constexpr char kListGroup[] = "%1（%2 处）";        // %1 the chapter, %2 its hits
+inline constexpr char kListCount[] = "（%1 处）";          // a chapter's hits
 inline constexpr char kListNoPage[] = "（正文之前）";      // hits no page holds
 inline constexpr char kListPath[] = " / ";                 // volume / chapter
 

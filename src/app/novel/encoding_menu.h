@@ -60,7 +60,7 @@ class EncodingMenu : public QObject {
 };
 
 // The status bar's note on a novel read with bytes that its encoding cannot read (a file of mixed
-// encodings): "GBK 读取，12 字节无法识别", and its tool tip; "" for a clean file.
+// encodings): "按 GBK 读取，12 字节无法识别", and its tool tip; "" for a clean file.
 [[nodiscard]] QString UnreadableBytesNote(const NovelFile& file);
 [[nodiscard]] QString UnreadableBytesTip(const NovelFile& file);
 

@@ -17,7 +17,7 @@ inline constexpr char kOk[] = "确定";
 inline constexpr char kCancel[] = "取消";
 inline constexpr char kWriteFailed[] = "设置写入失败：";  // + path + CR LF + the reason
 // The status bar's note on a file of mixed encodings: %1 the encoding, %2 the bytes.
-inline constexpr char kUnreadableNote[] = "%1 读取，%2 字节无法识别";
+inline constexpr char kUnreadableNote[] = "按 %1 读取，%2 字节无法识别";
 inline constexpr char kUnreadableTip[] =
     "这部小说里有 %2 字节不能按 %1 读取（文件中混有其他编码的文字），显示为乱码。"
     "可在“查看”菜单的“文字编码”中选择别的编码。";
