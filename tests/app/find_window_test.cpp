@@ -66,6 +66,13 @@ struct FindReader : test::Reader {
     window->OpenNovel(Utf8ToGbk(path.toStdString()));
     return path;
   }
+  // Starts the window with the novel of VolumesNovel open and on screen.
+  [[nodiscard]] bool StartWithVolumes() {
+    if (!window->Start({})) return false;
+    Open(QStringLiteral("volumes.txt"), VolumesNovel());
+    window->show();
+    return true;
+  }
   QAction* View(const char* name) const { return test::MenuEntry(*window, {"查看(&V)", name}); }
   QAction* Conversion(const char* name) const {
     return test::MenuEntry(*window, {"查看(&V)", "简繁...", name});
@@ -143,10 +150,8 @@ class FindWindowTest : public QObject {
 void FindWindowTest::ListGroupsEveryHit() {
   test::TempHome home;
   FindReader reader(home);
-  QVERIFY(reader.window->Start({}));
-  reader.Open(QStringLiteral("volumes.txt"), VolumesNovel());
+  QVERIFY(reader.StartWithVolumes());
   QVERIFY(!reader.Dock()->isVisible());
-  reader.window->show();
 
   // Grouped by chapter, positions deciding: the two chapters "第一章 起" are groups of their own.
   AnswerFind({.text = QStringLiteral("ABC"), .all = true});
@@ -183,9 +188,7 @@ void FindWindowTest::ListGroupsEveryHit() {
 void FindWindowTest::ChoosingARowShowsItsHit() {
   test::TempHome home;
   FindReader reader(home);
-  QVERIFY(reader.window->Start({}));
-  reader.Open(QStringLiteral("volumes.txt"), VolumesNovel());
-  reader.window->show();
+  QVERIFY(reader.StartWithVolumes());
   QApplication::setActiveWindow(reader.window.get());
   AnswerFind({.text = QStringLiteral("abc"), .all = true});
   reader.window->FindCommand();
@@ -253,9 +256,7 @@ void FindWindowTest::ChoosingARowShowsItsHit() {
 void FindWindowTest::ListSearchCanBeStopped() {
   test::TempHome home;
   FindReader reader(home);
-  QVERIFY(reader.window->Start({}));
-  reader.Open(QStringLiteral("volumes.txt"), VolumesNovel());
-  reader.window->show();
+  QVERIFY(reader.StartWithVolumes());
 
   // Stopped before any batch reached the window: nothing of that search arrives afterwards.
   AnswerFind({.text = U("文"), .all = true});
@@ -288,9 +289,7 @@ void FindWindowTest::ListSearchCanBeStopped() {
 void FindWindowTest::RegexBoxSaysWhyAndFindsByPlace() {
   test::TempHome home;
   FindReader reader(home);
-  QVERIFY(reader.window->Start({}));
-  reader.Open(QStringLiteral("volumes.txt"), VolumesNovel());
-  reader.window->show();
+  QVERIFY(reader.StartWithVolumes());
   reader.Show(1);
 
   // The reason shows as the user types; "查找" leaves the dialog open while there is one.
@@ -353,9 +352,7 @@ void FindWindowTest::RegexBoxSaysWhyAndFindsByPlace() {
 void FindWindowTest::EveryHitShownIsMarkedAndInView() {
   test::TempHome home;
   FindReader reader(home);
-  QVERIFY(reader.window->Start({}));
-  reader.Open(QStringLiteral("volumes.txt"), VolumesNovel());
-  reader.window->show();
+  QVERIFY(reader.StartWithVolumes());
   reader.Show(1);
   QSignalSpy marked(reader.window.get(), &MainWindow::pageMarked);
 
