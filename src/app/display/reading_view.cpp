@@ -102,6 +102,10 @@ void ReadingView::StyleChanged(const QString& picturePath) {
   scheme_->SetBackgroundPicture(picturePath);
 }
 
+void ReadingView::SetBuiltInFile(const QString& relativePath, const QByteArray& bytes) {
+  scheme_->SetBuiltInFile(relativePath, bytes);
+}
+
 void ReadingView::NewGeneration(const QUrl& url) {
   ++generation_;
   generationUrl_ = url;
