@@ -34,7 +34,7 @@ void PrepareGuiTestProcess() {
   // The product site of the tests never answers: the welcome page falls back at once.
   qputenv("MZREADER_SITE", "http://127.0.0.1:9");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  RegisterBookScheme();
+  PrepareReaderWebEngine();
 }
 
 TempHome::TempHome() { qputenv("MZREADER_HOME", dir_.path().toUtf8()); }

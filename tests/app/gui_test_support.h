@@ -28,8 +28,9 @@ class QWebEngineView;
 
 namespace mz::test {
 
-// Call first in main(): environment of the web engine (sandbox off as root, no GPU), the mzbook
-// scheme, and the offscreen platform when there is no display.
+// Call first in main(): environment of the web engine (sandbox off as root, no GPU), the web
+// engine as the reader prepares it (PrepareReaderWebEngine: the mzbook scheme, no WebRTC route),
+// and the offscreen platform when there is no display.
 void PrepareGuiTestProcess();
 
 // A fresh home folder, exported as MZREADER_HOME while the object lives.

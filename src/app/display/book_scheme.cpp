@@ -65,6 +65,77 @@ void RegisterBookScheme() {
   QWebEngineUrlScheme::registerScheme(scheme);
 }
 
+void PrepareReaderWebEngine() {
+  RegisterBookScheme();
+  QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  if (!flags.isEmpty()) flags += ' ';
+  flags += "--force-webrtc-ip-handling-policy=disable_non_proxied_udp";
+  qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+namespace {
+
+// Takes the peer connection constructors from a window and from every window made in it later:
+// the frames of its document, whatever way they come (markup, script, document.write) and
+// however the page reaches them (contentWindow, window[n]). A frame's first document is blank
+// and gets no script of the profile, so its window is cleaned when the frame is made and
+// before the page can see it.
+constexpr char kNoPeerConnections[] = R"JS((function () {
+  var names = ['RTCPeerConnection', 'webkitRTCPeerConnection'];
+  function mark(object) {
+    if (object.__mzNoPeers) return false;
+    Object.defineProperty(object, '__mzNoPeers', {value: true});
+    return true;
+  }
+  function clean(win) {
+    try {
+      if (!win) return;
+      names.forEach(function (n) { try { delete win[n]; } catch (e) {} });
+      var frames = function () {
+        for (var i = 0; i < win.length; ++i) clean(win[i]);
+      };
+      // A window keeps its realm when its first, blank document gives way to the next one.
+      if (mark(win)) {
+        ['write', 'writeln'].forEach(function (n) {
+          var write = win.Document.prototype[n];
+          win.Document.prototype[n] = function () {
+            var r = write.apply(this, arguments);
+            frames();
+            return r;
+          };
+        });
+        [win.HTMLIFrameElement, win.HTMLFrameElement].forEach(function (type) {
+          ['contentWindow', 'contentDocument'].forEach(function (n) {
+            var d = Object.getOwnPropertyDescriptor(type.prototype, n);
+            Object.defineProperty(type.prototype, n, {configurable: false, enumerable: true,
+              get: function () { frames(); return d.get.call(this); }});
+          });
+        });
+      }
+      // Frames made by script, at once; frames of markup before the next script runs.
+      var doc = win.document;
+      if (mark(doc)) {
+        doc.addEventListener('DOMNodeInserted', frames, true);
+        new win.MutationObserver(frames).observe(doc, {childList: true, subtree: true});
+      }
+      frames();
+    } catch (e) {}
+  }
+  clean(window);
+})();)JS";
+
+}  // namespace
+
+QWebEngineScript NoPeerConnectionsScript() {
+  QWebEngineScript script;
+  script.setName(QStringLiteral("mz-no-peer-connections"));
+  script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+  script.setWorldId(QWebEngineScript::MainWorld);
+  script.setRunsOnSubFrames(true);
+  script.setSourceCode(QString::fromUtf8(kNoPeerConnections));
+  return script;
+}
+
 QUrl BookUrl(const QString& relativePath, int styleGeneration) {
   QUrl url;
   url.setScheme(QString::fromLatin1(kBookScheme));

@@ -39,6 +39,7 @@
 #include <QString>
 #include <QThreadPool>
 #include <QUrl>
+#include <QWebEngineScript>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 
@@ -49,6 +50,21 @@ inline constexpr char kBookScheme[] = "mzbook";
 // Registers the scheme with the web engine. REQUIRES: called once, before the QApplication is
 // created.
 void RegisterBookScheme();
+
+// The web engine as the reader's pages need it, before the QApplication is created: the scheme
+// registered (RegisterBookScheme), and WebRTC given no way to the network. The content security
+// policy has no say over RTCPeerConnection, and its traffic passes no request interceptor, so a
+// page could reach any server through STUN (UDP) and TURN (TCP); the Chromium flags
+//   --force-webrtc-ip-handling-policy --webrtc-ip-handling-policy=disable_non_proxied_udp
+// appended to QTWEBENGINE_CHROMIUM_FLAGS let it use only a proxy, and the reader sets none.
+// REQUIRES: called once, before the QApplication is created.
+void PrepareReaderWebEngine();
+
+// The script that takes WebRTC's constructors (RTCPeerConnection and its prefixed name) from every
+// document of the reader's view, frames included, before the document's own scripts run: no
+// page can open a peer connection, whose TCP ways (TURN over TCP, TCP candidates) the flags above
+// leave open. For the view's profile.
+[[nodiscard]] QWebEngineScript NoPeerConnectionsScript();
 
 // The address of `relativePath` (UTF-8, "/"-separated, relative to the home folder), e.g.
 // BookUrl("模板/默认/View.htm"); with a `styleGeneration` above 0 under "~N/".

@@ -26,6 +26,7 @@ QWebEngineProfile* MakeProfile(BookSchemeHandler* scheme, QObject* parent) {
   profile->installUrlSchemeHandler(kBookScheme, scheme);
   // The reader's pages reach nothing but the reader's own addresses (see book_scheme.h).
   profile->setUrlRequestInterceptor(new BookRequestGuard(profile));
+  profile->scripts()->insert(NoPeerConnectionsScript());
   return profile;
 }
 
