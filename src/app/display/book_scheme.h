@@ -1,6 +1,6 @@
 #pragma once
-// The "mzbook" URL scheme: the reading view's pages, style sheet and script served from the home
-// folder. mzbook://local/模板/默认/View.htm is the file <home>/模板/默认/View.htm; a query or
+// The "mzbook" URL scheme: the reading view's pages, style sheet and script served from the
+// template folder of the home folder. mzbook://local/模板/默认/View.htm is the file <home>/模板/默认/View.htm; a query or
 // fragment of the address does not change the file served.
 //
 // A first path segment "~N" (N decimal, the style generation) names the same file as the address
@@ -22,17 +22,19 @@
 // files as generated).
 //
 // Templates come from downloads, so the reader's pages are hostile too. What such a page may
-// reach is held by three locks, each covering what another may miss:
+// reach is held by these locks, each covering what another may miss:
 // - a page asks the handler only for files of the template folder of the page the program loaded
 //   last, for the style files and for the style's picture (the program's own loads may name any
-//   file of the home folder); a file reached through a link out of the home folder is never
+//   file of the template folder); a file reached through a link out of that folder is never
 //   served;
 // - every page the handler serves carries a content security policy that lets it load only
 //   mzbook addresses (and inline data) and connect nowhere: no fetch, XHR, WebSocket,
 //   EventSource, beacon or worker, no form posts or frames elsewhere, no file: address;
 // - BookRequestGuard, on the view's profile, refuses every request of a reader's page (a
 //   subresource, a frame, a prefetch, a ping, a WebSocket) that is not for an mzbook address,
-//   which also holds where the policy has no say.
+//   which also holds where the policy has no say;
+// - WebRTC, which neither of the two sees, has no UDP (PrepareReaderWebEngine) and no page has a
+//   peer connection (NoPeerConnectionsScript).
 // Moves of the whole view are ReadingPage::MayNavigate's.
 
 #include <QHash>
@@ -52,18 +54,20 @@ inline constexpr char kBookScheme[] = "mzbook";
 void RegisterBookScheme();
 
 // The web engine as the reader's pages need it, before the QApplication is created: the scheme
-// registered (RegisterBookScheme), and WebRTC given no way to the network. The content security
-// policy has no say over RTCPeerConnection, and its traffic passes no request interceptor, so a
-// page could reach any server through STUN (UDP) and TURN (TCP); the Chromium flags
-//   --force-webrtc-ip-handling-policy --webrtc-ip-handling-policy=disable_non_proxied_udp
-// appended to QTWEBENGINE_CHROMIUM_FLAGS let it use only a proxy, and the reader sets none.
+// registered (RegisterBookScheme), and WebRTC's UDP taken away. The content security policy has no
+// say over RTCPeerConnection, and its traffic passes no request interceptor, so a page could
+// reach any server through STUN (UDP) and TURN (UDP or TCP). The Chromium flag
+//   --force-webrtc-ip-handling-policy=disable_non_proxied_udp
+// appended to QTWEBENGINE_CHROMIUM_FLAGS leaves WebRTC UDP only through a proxy, and the reader
+// sets none; its TCP ways stay, and NoPeerConnectionsScript closes them.
 // REQUIRES: called once, before the QApplication is created.
 void PrepareReaderWebEngine();
 
 // The script that takes WebRTC's constructors (RTCPeerConnection and its prefixed name) from every
-// document of the reader's view, frames included, before the document's own scripts run: no
-// page can open a peer connection, whose TCP ways (TURN over TCP, TCP candidates) the flags above
-// leave open. For the view's profile.
+// document of the reader's view, frames included, before the document's own scripts run, and
+// from the window of every frame a page makes, before the page can reach it (a frame's first,
+// blank document gets no script of the profile): no page can open a peer connection, whose TCP
+// ways (TURN over TCP, TCP candidates) the flag above leaves open. For the view's profile.
 [[nodiscard]] QWebEngineScript NoPeerConnectionsScript();
 
 // The address of `relativePath` (UTF-8, "/"-separated, relative to the home folder), e.g.
