@@ -445,7 +445,10 @@ void MainWindow::LayoutMainWindow() {
   const int h = client_->height();
   const int treeWidth = features_->style->treeWidth();
   const int panelHeight = features_->style->panelHeight();
-  toolbar_->setGeometry(0, 0, std::min(w, 380), 24);
+  // The tool bar is as wide as its buttons need (at least 380); the strips at the top right start
+  // after it.
+  const int toolbarWidth = std::min(w, std::max(380, toolbar_->sizeHint().width()));
+  toolbar_->setGeometry(0, 0, toolbarWidth, 24);
   status_->setGeometry(0, h - 20, w, 20);
   status_->SetFirstPartWidth(w - 410);
   progress_->setGeometry(status_->PartRect(3).adjusted(1, 2, -1, -2));
@@ -466,9 +469,9 @@ void MainWindow::LayoutMainWindow() {
 
   // The notice strip at the top right, never over the tool bar; the notice view's border and
   // scroll bar lie outside the strip.
-  noticeStrip_->setGeometry(std::max(380, w - 260), 2, 240, 20);
+  noticeStrip_->setGeometry(std::max(toolbarWidth, w - 260), 2, 240, 20);
   noticeView_->setGeometry(-16, -11, 264, 40);
-  addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
+  addressBox_->setGeometry(toolbarWidth, 2, std::max(0, w - toolbarWidth - 20), 20);
   noticeStrip_->raise();
   addressBox_->raise();
 }
