@@ -108,14 +108,15 @@ struct Reader {
     Show(item);
   }
   // Item `index` chosen in the contents tree, and its page on screen.
-  void Show(int index) {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(window->contentsTree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index)
-        window->contentsTree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
-    QCOMPARE(shown.last().at(0).toInt(), index);
+  void Show(int index) { test::ShowContentsItem(*window, index); }
+  // Opens the novel at chapter 1 (item 2), starts reading and reads its title out: the engine
+  // reads the first sentence.
+  void ReadTheFirstChapter() {
+    Open(2);
+    actions().start->trigger();
+    QTRY_COMPARE(Reading(), U("第一章 山"));
+    Finish();
+    QTRY_COMPARE(Reading(), U("天亮了。"));
   }
   // What the engine is reading now (UTF-8 as a QString); "" between two sentences.
   [[nodiscard]] QString Reading() const { return QString::fromStdString(voice.Reading()); }
@@ -300,11 +301,7 @@ void ListeningTest::PauseResumeAndStop() {
   QFETCH(bool, canPause);
   Reader reader;
   reader.voice.canPause = canPause;
-  reader.Open(2);
-  reader.actions().start->trigger();
-  QTRY_COMPARE(reader.Reading(), U("第一章 山"));
-  reader.Finish();
-  QTRY_COMPARE(reader.Reading(), U("天亮了。"));
+  reader.ReadTheFirstChapter();
 
   reader.voice.calls.clear();
   QTest::keyClick(reader.window.get(), Qt::Key_F10);
@@ -402,11 +399,7 @@ void ListeningTest::SleepTimer() {
 // novel stops it.
 void ListeningTest::APageTurnedMovesTheReading() {
   Reader reader;
-  reader.Open(2);
-  reader.actions().start->trigger();
-  QTRY_COMPARE(reader.Reading(), U("第一章 山"));
-  reader.Finish();
-  QTRY_COMPARE(reader.Reading(), U("天亮了。"));
+  reader.ReadTheFirstChapter();
   reader.voice.calls.clear();
   reader.window->RunToolbarCommand(12);  // "下页(→)"
   QTRY_COMPARE(reader.Reading(), U("第二章 海"));
@@ -434,7 +427,7 @@ void ListeningTest::APageTurnedMovesTheReading() {
 }
 
 // The voice and the speed of "语音库名称" and "朗读语速", applied again from the sentence after a
-// change.
+// change; a voice the engine does not have gives the built-in one.
 void ListeningTest::VoiceAndSpeedComeFromTheSettings() {
   Reader reader;
   QVERIFY(reader.programConfig().SetVoiceName("English"));
@@ -445,7 +438,7 @@ void ListeningTest::VoiceAndSpeedComeFromTheSettings() {
   QCOMPARE(reader.voice.selected, std::string("English"));
   QCOMPARE(reader.voice.rate, 4);
   QVERIFY(reader.programConfig().SetReadingRate(-6));
-  QVERIFY(reader.programConfig().SetVoiceName("Chinese (Mandarin, latin as Pinyin)"));
+  QVERIFY(reader.programConfig().SetVoiceName("A voice no engine has"));
   QCOMPARE(reader.voice.rate, 4);  // the sentence being read keeps its speed
   reader.Finish();
   QTRY_COMPARE(reader.Reading(), U("天亮了。"));

@@ -172,9 +172,10 @@ void ListeningCommands::ApplyVoiceSettings(bool force) {
   platform::SpeechEngine& voice = given_.voice;
   voice.SetVolume(platform::kPopupVolume);
   voice.SetRate(wanted.second);
-  if (const std::optional<std::string> chosen =
-          platform::ChooseVoice(voice.VoiceNames(), wanted.first))
-    voice.SelectVoice(*chosen);
+  // The stored voice where the engine has it, else the built-in one (as ChooseVoice chooses),
+  // without listing every engine's voices: a voice service is asked only for a voice of its own.
+  voice.SelectVoice(kDefaultVoiceName);
+  if (wanted.first != kDefaultVoiceName) voice.SelectVoice(wanted.first);
   appliedVoice_ = std::move(wanted);
 }
 
