@@ -39,6 +39,11 @@ void Complain(std::string_view utf8Message) {
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
+void ComplainUnreadableNovel(const NovelFile& file) {
+  Complain(UnreadableNovelMessage(file));
+  if (!file.error.empty()) Complain(file.error);
+}
+
 Gbk WordToGbk(std::string_view word) { return Utf8ToGbk(word); }
 
 }  // namespace mz::cli

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz::cli {
@@ -31,6 +32,9 @@ struct Args {
 void WriteText(std::string_view gbkText, bool gbk);
 // A usage or failure message on stderr (UTF-8), with "mzreader-cli: " in front and a line end.
 void Complain(std::string_view utf8Message);
+// A novel that cannot be read, as the reader says it (UnreadableNovelMessage: "无法打开小说
+// <path>：<reason>"), then the system's own words on a line of their own.
+void ComplainUnreadableNovel(const NovelFile& file);
 
 // A command-line word (UTF-8 from the terminal) as a GBK text.
 [[nodiscard]] Gbk WordToGbk(std::string_view word);

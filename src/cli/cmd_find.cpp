@@ -58,8 +58,9 @@ int RunFind(Args& args) {
     Complain(kNoText);
     return kExitUsage;
   }
-  const std::optional<PaginatedNovel> novel = ReadAndPaginate(args.words[0], *options);
-  if (!novel) return kExitUnusable;
+  int readStatus = kExitUnusable;
+  const std::optional<PaginatedNovel> novel = ReadAndPaginate(args.words[0], *options, &readStatus);
+  if (!novel) return readStatus;
   if (novel->result.outcome != PaginationOutcome::Ok) return ReportOutcome(*novel);
   const PageTable& contents = novel->result.table;
   if (selected < 0 || selected >= contents.Count()) {

@@ -16,6 +16,6 @@ int RunPinyin(Args& args);    // pinyin TEXT
 //   | FILE --items N[-M] --out DIR [--voice NAME] [--rate R] [--format wav|flac|ogg] [options]
 int RunSpeak(Args& args);
 int RunFind(Args& args);    // find FILE TEXT --item N [--up] [--match-case] [options]
-int RunDetect(Args& args);  // detect FILE [--volumes]
+int RunDetect(Args& args);  // detect FILE [--volumes | --report]
 
 }  // namespace mz::cli

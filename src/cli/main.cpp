@@ -30,9 +30,15 @@ constexpr std::string_view kUsage =
     "                          the whole-novel find from contents item N: HIT<TAB>ITEM<TAB>TEXT\n"
     "  detect FILE [--volumes] the headings found, best first: COUNT<TAB>TEXT<TAB>KIND per line,\n"
     "                          KIND expression (--page-expr) or pattern (--page-pattern)\n"
+    "  detect FILE --report    the contents check of the best way: KIND<TAB>ITEM<TAB>TEXT per\n"
+    "                          finding, KIND gap, repeat, long, short or front\n"
     "\n"
     "pagination options: --mode 直接分页|支持分卷|按字数分, --page-pattern P, --volume-pattern V,\n"
-    "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N\n"
+    "  --page-expr E, --volume-expr E (expressions such as \"第X章 *\"), --size N,\n"
+    "  --body-line N (headings before line N are none), --detected (the best way detect finds,\n"
+    "  with its volumes and body line), --many (build past one heading per 200 characters)\n"
+    "exit status: 0 done, 1 file or home folder unusable, 2 usage, 3 the reader would ask,\n"
+    "  4 refused: a pattern that matches an empty line, or too many headings without --many\n"
     "--gbk writes raw GBK bytes instead of UTF-8.\n"
     "The home folder is $MZREADER_HOME, else ~/.config/mzreader.\n";
 

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -167,15 +170,44 @@ QString ElementText(QWebEngineView* view, const QString& id) {
       .toString();
 }
 
-QString CorpusFile(const QString& name) {
-  return QStringLiteral(MZ_CORPUS_DIR) + QLatin1Char('/') + name;
+namespace {
+
+// A window test without its novel cannot go on: its later checks would only fail on the absence,
+// or crash on what a failed open left behind, or wait out their time-outs. So the program ends
+// here with one line naming the path, removing `homeFolder` (a temporary home) first. No
+// destructor runs: the web engine is in the middle of its work.
+[[noreturn]] void EndWithoutCorpusFile(const QString& path, const QString& homeFolder) {
+  if (!homeFolder.isEmpty()) QDir(homeFolder).removeRecursively();
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "FAIL!  : %s() no corpus file at %s (the window tests read their novels from "
+               "MZ_CORPUS_DIR)\n",
+               QTest::currentTestFunction() != nullptr ? QTest::currentTestFunction() : "main",
+               path.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
+QString ExistingCorpusFile(const QString& name, const QString& homeFolder) {
+  const QString folder = qEnvironmentVariableIsEmpty("MZ_CORPUS_DIR")
+                             ? QStringLiteral(MZ_CORPUS_DIR)
+                             : qEnvironmentVariable("MZ_CORPUS_DIR");
+  const QString path = folder + QLatin1Char('/') + name;
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) EndWithoutCorpusFile(path, homeFolder);
+  return path;
+}
+
+}  // namespace
+
+QString CorpusFile(const QString& name) { return ExistingCorpusFile(name, {}); }
+
 QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target) {
+  const QString source = ExistingCorpusFile(QString::fromUtf8(corpusName), home.path());
   const QString path = home.path() + QStringLiteral("/novels/") + target;
   QDir().mkpath(QFileInfo(path).path());
   QFile::remove(path);
-  if (!QFile::copy(CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
+  if (!QFile::copy(source, path)) return {};
   return path;
 }
 

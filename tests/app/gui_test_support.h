@@ -117,11 +117,14 @@ QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs = 
 // innerHTML / innerText of the element with id `id`, or null when absent.
 QString ElementText(QWebEngineView* view, const QString& id);
 
-// The text of a corpus file's path: MZ_CORPUS_DIR + "/" + name.
+// The path of a corpus novel: the folder of the environment variable MZ_CORPUS_DIR, else the
+// build's, + "/" + name. When it is no readable file, the test program ends at once with status 1
+// and one line naming the path.
 QString CorpusFile(const QString& name);
 
 // A copy of a corpus novel in the home folder's "novels" folder (its NovelConfig is written
-// beside it); its path, or "" when the copy failed.
+// beside it); its path, or "" when the copy failed. A missing corpus novel ends the test program
+// as CorpusFile does, removing the home folder first.
 QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target);
 
 // The entry at the end of `path` below the window's menu bar: {"查看(&V)", "简繁...", "始终简体"};

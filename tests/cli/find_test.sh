@@ -3,8 +3,9 @@
 #   bash find_test.sh CLI_PATH CORPUS_DIR
 set -u
 cli="$1"
-corpus="$2"
+corpus="${MZ_CORPUS_DIR:-$2}"  # MZ_CORPUS_DIR of the environment wins
 . "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
+require_corpus "$corpus" xiyouji.gbk.txt
 gbk() { printf "$1" | iconv -f UTF-8 -t GBK; }
 
 # 牡钠 (C4 B5 C4 C6) holds the bytes of 的 (B5 C4): a byte search would stop there, on item 2.

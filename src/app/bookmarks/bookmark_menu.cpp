@@ -63,9 +63,9 @@ void BookmarkMenu::AddCurrentPosition() {
   const int index = given_.navigation.SelectedIndex();
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
-  const std::vector<BookmarkWrite> writes =
-      AddBookmark(given_.bookmarkSlots, MakeBookmarkText(index, contents.Text(index)));
-  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  given_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                                           MakeBookmarkText(index, contents.Text(index)))
+                             .held;
   ShowSlots();
 }
 
@@ -85,8 +85,9 @@ void BookmarkMenu::Open(int slot) {
 }
 
 void BookmarkMenu::SaveList(const BookmarkList& list) {
-  const std::vector<BookmarkWrite> writes = SaveBookmarkList(list, given_.bookmarkSlots);
-  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  given_.bookmarkSlots = SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                                                list, given_.bookmarkSlots)
+                             .held;
   ShowSlots();
 }
 

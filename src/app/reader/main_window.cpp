@@ -467,11 +467,14 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
-  // The notice strip at the top right, never over the tool bar; the notice view's border and
-  // scroll bar lie outside the strip.
-  noticeStrip_->setGeometry(std::max(toolbarWidth, w - 260), 2, 240, 20);
-  noticeView_->setGeometry(-16, -11, 264, 40);
-  addressBox_->setGeometry(toolbarWidth, 2, std::max(0, w - toolbarWidth - 20), 20);
+  // The notice strip fills the top row right of the tool bar (from 380, or from the tool bar's end
+  // when its buttons need more); the notice view overhangs it so that its border and scroll bar
+  // lie outside the strip.
+  const int stripLeft = std::max(380, toolbarWidth);
+  const int stripWidth = std::max(0, w - stripLeft - 20);
+  noticeStrip_->setGeometry(stripLeft, 2, stripWidth, 20);
+  noticeView_->setGeometry(-2, -13, stripWidth + 20, 40);
+  addressBox_->setGeometry(stripLeft, 2, stripWidth, 20);
   noticeStrip_->raise();
   addressBox_->raise();
 }

@@ -123,12 +123,12 @@ bool VoicePage::Apply() {
     selected = list_->currentItem()->text().toStdString();
   const ProgramConfig& config = host_.config();
   if (FileResult written = platform::SaveVoiceChoice(config, selected); !written) {
-    ReportWriteFailure(config.path(), written.error);
+    ReportWriteFailure(config.path(), written);
     return false;
   }
   if (rate_->isEnabled() && rate_->value() != storedRate_) {
     if (FileResult written = config.SetReadingRate(rate_->value()); !written) {
-      ReportWriteFailure(config.path(), written.error);
+      ReportWriteFailure(config.path(), written);
       return false;
     }
   }

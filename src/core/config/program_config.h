@@ -49,9 +49,13 @@ struct WindowPlacement {
 
 // Typed access to Config.ini. Each getter reads the file (nothing is cached) and gives the
 // built-in default for a missing file, section or key. Texts are GBK.
+//
+// Config.ini is the one settings file whose symbolic links are followed (Links::Follow): the user
+// may keep it in a folder of their own and link it into the home folder.
 class ProgramConfig : public IniFile {
  public:
-  using IniFile::IniFile;  // the file-system path of the file
+  // The file-system path of the file.
+  explicit ProgramConfig(std::string path) : IniFile(std::move(path), Links::Follow) {}
 
   // Section "程序".
   [[nodiscard]] Gbk InstanceHandle() const;  // "句柄", no default

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -714,9 +715,12 @@ Gbk CrLfLineEnds(std::string_view text) {
 
 NovelFile ReadNovelFile(const std::string& path) {
   NovelFile file;
-  std::optional<std::string> read = ReadFileBytes(path, &file.error);
-  if (!read) return file;
-  std::string bytes = std::move(*read);
+  std::string bytes;
+  file.failure = ReadRegularFile(path, bytes);
+  if (!file.failure) {
+    file.error = file.failure.error;
+    return file;
+  }
   file.readable = true;
 
   std::string_view view(bytes);
@@ -758,8 +762,13 @@ NovelFile ReadNovelFile(const std::string& path) {
   if (file.text.size() > kMaxText) {
     file = NovelFile{};
     file.error = "cannot open " + path + ": the text is 2 GiB or larger";
+    file.failure = {false, file.error, EFBIG, path, true};
   }
   return file;
+}
+
+std::string UnreadableNovelMessage(const NovelFile& file) {
+  return "无法打开小说 " + FailureText(file.failure);
 }
 
 Gbk ToFullWidth(std::string_view gbk) {

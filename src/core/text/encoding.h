@@ -29,6 +29,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/file_io.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -60,6 +61,8 @@ struct NovelFile {
   TextEncoding encoding = TextEncoding::Gbk;
   bool readable = false;  // false: the file could not be read; `error` says why
   std::string error;      // UTF-8, for the caller to show or print
+  // When not readable: the path and why (FailureReason gives the reason in Chinese).
+  FileResult failure;
 };
 
 // Reads the file at `path` (a file-system path, UTF-8) whole and returns its text as GBK. The file
@@ -79,9 +82,14 @@ struct NovelFile {
 // space (0x20), so the text holds no NUL and, in a GBK-family file, every position and length
 // stays as in the file. Every lone LF and lone CR becomes CR LF; CR LF stays, so a GBK-family
 // file with CR LF and no zero byte comes back byte for byte.
-// Failure (missing, unreadable, a folder, 2 GiB or larger): readable=false, empty text and
-// `error` such as "cannot open /x/y.txt: No such file or directory".
+// Failure (missing, unreadable, a folder, a FIFO or device, 2 GiB or larger): readable=false, empty
+// text, `error` such as "cannot open /x/y.txt: No such file or directory" and `failure` with the
+// path and the code. The file is read by ReadRegularFile: a FIFO or a device never blocks.
 [[nodiscard]] NovelFile ReadNovelFile(const std::string& path);
+
+// The message for a novel that could not be read (UTF-8): "无法打开小说 " + path + "：" + the
+// reason in Chinese, "无法打开小说 /书/a.txt：文件不存在".
+[[nodiscard]] std::string UnreadableNovelMessage(const NovelFile& file);
 
 }  // namespace mz
 

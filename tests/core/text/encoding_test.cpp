@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/support/corpus.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -443,8 +444,8 @@ std::string ReadBytes(const fs::path& path) {
 }
 
 TEST(ReadNovelFileCorpus, GbkFilesComeBackByteForByte) {
-  const fs::path corpus = MZ_CORPUS_DIR;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  MZ_REQUIRE_CORPUS();
+  const fs::path corpus = testing::CorpusDir();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     const std::string name = entry.path().filename().string();
@@ -462,8 +463,9 @@ TEST(ReadNovelFileCorpus, GbkFilesComeBackByteForByte) {
 // The UTF-8 twins (LF) give the GBK twins (CR LF), up to the characters the GBK twins
 // transliterate.
 TEST(ReadNovelFileCorpus, Utf8TwinsGiveTheGbkText) {
-  const fs::path corpus = MZ_CORPUS_DIR;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "xiyouji.utf8.txt", "yulihun.gbk.txt", "yulihun.utf8.txt",
+                    "frankenstein.gbk.txt", "frankenstein.utf8.txt");
+  const fs::path corpus = testing::CorpusDir();
   struct Transliteration {
     const char* from;
     const char* to;
@@ -479,7 +481,6 @@ TEST(ReadNovelFileCorpus, Utf8TwinsGiveTheGbkText) {
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.stem);
     const fs::path utf8 = corpus / (std::string(twin.stem) + ".utf8.txt");
-    if (!fs::exists(utf8)) continue;
     const NovelFile file = ReadNovelFile(utf8.string());
     ASSERT_TRUE(file.readable) << file.error;
     EXPECT_EQ(file.encoding, TextEncoding::Utf8);
