@@ -27,9 +27,12 @@
 // options of a page) and the clock of the sleep timer.
 
 #include <QObject>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/listening/sleep_timer.h"
