@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -146,6 +147,14 @@ int Reader::ItemStartingWith(const QString& prefix) const {
 }
 
 QString Reader::Status(int part) const { return window->statusBarParts()->PartText(part); }
+
+void ShowContentsItem(MainWindow& window, int index) {
+  QSignalSpy shown(&window, &MainWindow::pageShown);
+  for (QTreeWidgetItemIterator it(window.contentsTree()); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == index) window.contentsTree()->setCurrentItem(*it);
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QCOMPARE(shown.last().at(0).toInt(), index);
+}
 
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
   std::optional<QVariant> result;

@@ -108,6 +108,10 @@ struct Reader {
   [[nodiscard]] QString Status(int part) const;
 };
 
+// Chooses contents item `index` in `window`'s tree and waits until its page is on screen (a failed
+// test when it does not come).
+void ShowContentsItem(MainWindow& window, int index);
+
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs = 10000);
 

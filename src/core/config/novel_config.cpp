@@ -18,6 +18,14 @@ Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 
 bool NovelConfig::Exists() const { return IniFile::Exists(); }
 
+EncodingChoice NovelConfig::ChosenEncoding() const {
+  return ParseEncodingChoice(Read("设定"_gbk, "文字编码"_gbk)).value_or(EncodingChoice::Auto);
+}
+FileResult NovelConfig::SetChosenEncoding(EncodingChoice choice) const {
+  if (choice == EncodingChoice::Auto) return Delete("设定"_gbk, "文字编码"_gbk);
+  return Write("设定"_gbk, "文字编码"_gbk, EncodingChoiceName(choice));
+}
+
 Gbk NovelConfig::NovelName(std::string_view def) const {
   return Read("设定"_gbk, "小说名称"_gbk, def);
 }

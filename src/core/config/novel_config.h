@@ -11,6 +11,7 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -32,6 +33,12 @@ class NovelConfig : public IniFile {
   using IniFile::IniFile;  // the file-system path of the file
   // The file exists: the novel has been opened before.
   [[nodiscard]] bool Exists() const;
+
+  // Section "设定", key "文字编码": the encoding the user chose to read the novel in, by its name
+  // (EncodingChoiceName: "GBK", "UTF-8", …); absent for "自动". A value that names no encoding
+  // reads as Auto. Setting Auto deletes the key.
+  [[nodiscard]] EncodingChoice ChosenEncoding() const;
+  FileResult SetChosenEncoding(EncodingChoice choice) const;
 
   // Section "设定"; each getter takes the default to use when the key is absent.
   [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"

@@ -343,6 +343,22 @@ TEST(ProgramConfig, NightModeAndItsPalette) {
   EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
 }
 
+TEST(ProgramConfig, ReadingRateIsClampedToTheEnginesScale) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_EQ(config.ReadingRate(), 0);
+  ASSERT_TRUE(config.SetReadingRate(-3));
+  EXPECT_EQ(folder.Read("Config.ini"), "[程序]\r\n朗读语速=-3\r\n"_gbk);
+  EXPECT_EQ(config.ReadingRate(), -3);
+  ASSERT_TRUE(config.SetReadingRate(25));
+  EXPECT_EQ(config.ReadingRate(), 10);
+  for (const char* stored : {"-40", "fast", ""}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(config.Write("程序"_gbk, "朗读语速"_gbk, stored));
+    EXPECT_EQ(config.ReadingRate(), stored[0] == '-' ? -10 : 0);
+  }
+}
+
 TEST(ProgramConfig, WindowPlacementAndOpenFolder) {
   TempFolder folder;
   const ProgramConfig config(folder.File("Config.ini"));
