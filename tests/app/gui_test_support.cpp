@@ -156,6 +156,32 @@ void ShowContentsItem(MainWindow& window, int index) {
   QCOMPARE(shown.last().at(0).toInt(), index);
 }
 
+QStringList TakePromptLines(RecordingUserPrompt& prompt) {
+  QStringList lines;
+  for (const auto& box : prompt.shown)
+    lines << QStringLiteral("%1 %2: %3").arg(box.flags).arg(box.title, box.text);
+  prompt.shown.clear();
+  return lines;
+}
+
+QByteArray GbkBytes(const QString& text) {
+  return QByteArray::fromStdString(Utf8ToGbk(text.toStdString()));
+}
+
+QByteArray SmallNovel() {
+  return GbkBytes(QString::fromUtf8(
+      "第一章　山\r\n　　山中。\r\n第二章　水\r\n　　水边。\r\n第三章　林\r\n　　林下。\r\n"));
+}
+
+void SelectElement(QWebEngineView* view, const QString& id) {
+  RunScript(view, QStringLiteral("var r = document.createRange();"
+                                 "r.selectNodeContents(document.getElementById('%1'));"
+                                 "window.getSelection().removeAllRanges();"
+                                 "window.getSelection().addRange(r);")
+                      .arg(id));
+  QTRY_VERIFY_WITH_TIMEOUT(!view->selectedText().isEmpty(), 10000);
+}
+
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
   std::optional<QVariant> result;
   view->page()->runJavaScript(script, [&result](const QVariant& v) { result = v; });

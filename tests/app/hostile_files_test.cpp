@@ -31,19 +31,12 @@ namespace mz {
 namespace {
 
 using test::ClickButton;
+using test::GbkBytes;
+using test::SmallNovel;
 using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QByteArray GbkBytes(const QString& text) {
-  return QByteArray::fromStdString(Utf8ToGbk(text.toStdString()));
-}
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
-
-// A small novel of three chapters.
-QByteArray SmallNovel() {
-  return GbkBytes(
-      U("第一章　山\r\n　　山中。\r\n第二章　水\r\n　　水边。\r\n第三章　林\r\n　　林下。\r\n"));
-}
 
 // Accepts FirstOpenDialog with its presets when it shows; `shown` (if given) records that it did.
 void AcceptFirstOpen(bool* shown = nullptr) {
@@ -69,25 +62,12 @@ void MakeFifo(const QString& path) {
 }
 
 struct Reader : test::Reader {
-  // Shows contents item `index` through the tree and waits for its page.
-  void Show(int index) const {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(tree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index) tree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
-    QCOMPARE(shown.last().at(0).toInt(), index);
-  }
+  void Show(int index) const { test::ShowContentsItem(*window, index); }
   [[nodiscard]] QString Script(const QString& source) const {
     return test::RunScript(view(), source).toString();
   }
-  // The prompts shown, one line each: "flags title: text".
-  [[nodiscard]] QStringList Shown() const {
-    QStringList lines;
-    for (const auto& box : prompt.shown)
-      lines << QStringLiteral("%1 %2: %3").arg(box.flags).arg(box.title, box.text);
-    return lines;
-  }
+  // The prompts shown since the last call, one line each: "flags title: text".
+  QStringList Said() { return test::TakePromptLines(prompt); }
 };
 
 }  // namespace
@@ -148,7 +128,7 @@ void HostileFilesTest::UnreadableNovelsOpenNothing() {
   bool firstOpen = false;
   AcceptFirstOpen(&firstOpen);
   QVERIFY(window.Start({path}));
-  QCOMPARE(reader.Shown(), QStringList{QStringLiteral("16 错误: ") + message});
+  QCOMPARE(reader.Said(), QStringList{QStringLiteral("16 错误: ") + message});
   QVERIFY(!firstOpen);
   QVERIFY(window.state().novelPath.empty());
   QCOMPARE(reader.Status(1), U("字数:0"));
@@ -157,14 +137,13 @@ void HostileFilesTest::UnreadableNovelsOpenNothing() {
   QVERIFY(!QFileInfo::exists(home.path() + U("/novels/坏.mzcfg")));
 
   // Over an open novel: it stays, with its contents, bookmarks and recent entry.
-  reader.prompt.shown.clear();
   window.OpenNovel(GbkOf(good));
   reader.Show(2);
   const QString title = window.windowTitle();
   const int items = window.state().contents.Count();
   const QStringList before = Listing(home.path());
   window.OpenNovel(GbkOf(path));
-  QCOMPARE(reader.Shown(), QStringList{QStringLiteral("16 错误: ") + message});
+  QCOMPARE(reader.Said(), QStringList{QStringLiteral("16 错误: ") + message});
   QCOMPARE(window.state().novelPath, GbkOf(good));
   QCOMPARE(window.windowTitle(), title);
   QCOMPARE(window.state().contents.Count(), items);
@@ -209,10 +188,10 @@ void HostileFilesTest::AGoneRecentEntryMayBeRemoved() {
   QVERIFY(open1 && open1->isVisible());
   QVERIFY(QFile::remove(gone));
 
-  reader.prompt.shown.clear();
+  QCOMPARE(reader.Said(), QStringList{U("36 询问: 是否恢复上次阅读小说内容？")});
   reader.prompt.answers = {remove ? prompt::kAnswerYes : prompt::kAnswerNo};
   window.OnRecentItemClicked(1);
-  QCOMPARE(reader.Shown(),
+  QCOMPARE(reader.Said(),
            QStringList{U("20 错误: 找不到 ") + gone +
                        U(" 请确定文件是否存在！\r\n是否把它从最近打开的列表中删除？")});
   QVERIFY(window.state().novelPath.empty());
@@ -227,10 +206,9 @@ void HostileFilesTest::AGoneRecentEntryMayBeRemoved() {
   }
 
   // The folder: its reason, and the entry stays where it is.
-  reader.prompt.shown.clear();
   const int folderEntry = remove ? 1 : 2;
   window.OnRecentItemClicked(folderEntry);
-  QCOMPARE(reader.Shown(),
+  QCOMPARE(reader.Said(),
            QStringList{U("16 错误: 无法打开小说 ") + folder + U("：是文件夹，不是文件")});
   QCOMPARE(IniRead(config, history, history + QByteArray::number(folderEntry).toStdString()),
            GbkOf(folder));
@@ -268,14 +246,14 @@ void HostileFilesTest::PipesInTheTemplateHoldNothingUp() {
   QCOMPARE(reader.Script(QStringLiteral("document.getElementById('pic').naturalWidth")),
            QStringLiteral("0"));
   const QString notRegular = U("\r\n目标不是普通文件（管道或设备）");
-  QCOMPARE(reader.Shown(),
+  QCOMPARE(reader.Said(),
            (QStringList{
                U("16 错误: 设置写入失败：") + home.path() + U("/模板/css.css") + notRegular,
                U("16 错误: 设置写入失败：") + home.path() + U("/模板/管/View.ini") + notRegular}));
   // Written again with the next style: not said again, and the pipes stay pipes.
   reader.window->RunToolbarCommand(3);  // "加粗"
   reader.Show(2);
-  QCOMPARE(reader.prompt.shown.size(), 2u);
+  QCOMPARE(reader.Said(), QStringList());
   for (const char* pipe : {"/模板/管/View.ini", "/模板/css.css"}) {
     struct stat info {};
     QVERIFY(::stat(QFile::encodeName(home.path() + U(pipe)).constData(), &info) == 0);
@@ -351,8 +329,8 @@ void HostileFilesTest::AHomeFolderThatTakesNoFilesStillShowsPages() {
   Reader reader;
   AcceptFirstOpen();
   QVERIFY(reader.window->Start({root.path() + QStringLiteral("/novels/a.txt")}));
-  QCOMPARE(reader.Shown(), QStringList{U("16 错误: 设置无法保存：") + homePath +
-                                       U("：文件夹不存在\r\n本次对设置的改动不会保留。")});
+  QCOMPARE(reader.Said(), QStringList{U("16 错误: 设置无法保存：") + homePath +
+                                      U("：文件夹不存在\r\n本次对设置的改动不会保留。")});
   for (int item : {1, 2, 3}) {
     reader.Show(item);
     QCOMPARE(test::ElementText(reader.view(), QStringLiteral("BookName")),
@@ -361,7 +339,7 @@ void HostileFilesTest::AHomeFolderThatTakesNoFilesStillShowsPages() {
   QVERIFY(test::ElementText(reader.view(), QStringLiteral("BookContent")).contains(U("林下。")));
   QCOMPARE(reader.Script(QStringLiteral("getComputedStyle(document.body).lineHeight")),
            QStringLiteral("24px"));
-  QCOMPARE(reader.prompt.shown.size(), 1u);
+  QCOMPARE(reader.Said(), QStringList());
 }
 
 }  // namespace mz

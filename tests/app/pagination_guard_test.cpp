@@ -22,12 +22,10 @@ namespace mz {
 namespace {
 
 using test::ClickButton;
+using test::GbkBytes;
 using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QByteArray GbkBytes(const QString& text) {
-  return QByteArray::fromStdString(Utf8ToGbk(text.toStdString()));
-}
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
 // `chapters` chapters "第N章 题N", each followed by a line of `lineCharacters` characters.
@@ -69,13 +67,7 @@ class CancelOnShow : public QObject {
 };
 
 struct Reader : test::Reader {
-  void Show(int index) const {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(tree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index) tree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
-  }
+  void Show(int index) const { test::ShowContentsItem(*window, index); }
 };
 
 // What a settings file says of the pagination, one line per key ("absent" for none).

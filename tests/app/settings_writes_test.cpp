@@ -22,19 +22,13 @@ namespace mz {
 namespace {
 
 using test::ClickButton;
+using test::GbkBytes;
 using test::MenuEntry;
+using test::SmallNovel;
 using test::WhenModal;
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-QByteArray GbkBytes(const QString& text) {
-  return QByteArray::fromStdString(Utf8ToGbk(text.toStdString()));
-}
 Gbk GbkOf(const QString& text) { return Utf8ToGbk(text.toStdString()); }
-
-QByteArray SmallNovel() {
-  return GbkBytes(
-      U("第一章　山\r\n　　山中。\r\n第二章　水\r\n　　水边。\r\n第三章　林\r\n　　林下。\r\n"));
-}
 
 // Every write fails as on a full disk while the object lives.
 struct FullDisk {
@@ -43,13 +37,7 @@ struct FullDisk {
 };
 
 struct Reader : test::Reader {
-  void Show(int index) const {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(tree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index) tree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 30000);
-  }
+  void Show(int index) const { test::ShowContentsItem(*window, index); }
   QAction* Entry(const char* menu, const char* name) const {
     auto* m = window->findChild<QMenu*>(U(menu));
     return m ? m->findChild<QAction*>(U(name)) : nullptr;
@@ -65,13 +53,7 @@ struct Reader : test::Reader {
     return captions;
   }
   // The prompts shown since the last call, one line each: "flags title: text".
-  QStringList Said() {
-    QStringList lines;
-    for (const auto& box : prompt.shown)
-      lines << QStringLiteral("%1 %2: %3").arg(box.flags).arg(box.title, box.text);
-    prompt.shown.clear();
-    return lines;
-  }
+  QStringList Said() { return test::TakePromptLines(prompt); }
 };
 
 QString Full(const QString& path) {
@@ -147,12 +129,7 @@ void SettingsWritesTest::AFullDiskIsSaidAndTheMenusShowTheFiles() {
   // What the user asks for is said every time: the conversion and a filter entry.
   MenuEntry(window, {"查看(&V)", "简繁...", "始终简体"})->trigger();
   QCOMPARE(reader.Said(), QStringList{Full(config)});
-  test::RunScript(reader.view(),
-                  QStringLiteral("var r = document.createRange();"
-                                 "r.selectNodeContents(document.getElementById('BookName'));"
-                                 "window.getSelection().removeAllRanges();"
-                                 "window.getSelection().addRange(r);"));
-  QTRY_VERIFY_WITH_TIMEOUT(!reader.view()->selectedText().isEmpty(), 10000);
+  test::SelectElement(reader.view(), QStringLiteral("BookName"));
   reader.prompt.textAnswers = {U("广告")};
   MenuEntry(window, {"右键菜单", "加入到“过滤器”"})->trigger();
   QStringList said = reader.Said();
