@@ -126,8 +126,7 @@ void EncodingWindowTest::ChoiceRereadsTheNovel_data() {
                              << 6 << U("UTF-16BE") << text;
   QTest::newRow("UTF-8") << text.toUtf8() << 1 << 3 << U("UTF-8") << text;
   QTest::newRow("Big5") << kBig5 << 1 << 4 << U("Big5") << U(kBig5Text);
-  QTest::newRow("GB18030") << QByteArray::fromStdString(Utf8ToGbk(kNovel)) << 3 << 2 << U("GB18030")
-                           << text;
+  QTest::newRow("GB18030") << test::GbkBytes(U(kNovel)) << 3 << 2 << U("GB18030") << text;
 }
 
 void EncodingWindowTest::ChoiceRereadsTheNovel() {
@@ -185,7 +184,7 @@ void EncodingWindowTest::StoredChoiceIsReadAndAutoRemovesIt() {
   QCOMPARE(seen.heading, U("自动识别为 Big5，小说开头是这样的："));
   QVERIFY2(seen.lines.startsWith(U("第一章 山水\n天地玄黃。")), qPrintable(seen.lines));
   QCOMPARE(reader.window->state().novelText, Utf8ToGbk(kBig5Text));
-  QVERIFY(!reader.configBytes().contains(QByteArray::fromStdString(Utf8ToGbk("文字编码"))));
+  QVERIFY(!reader.configBytes().contains(test::GbkBytes(U("文字编码"))));
   QCOMPARE(reader.Entries(), Marked(0));
 }
 
@@ -193,9 +192,8 @@ void EncodingWindowTest::MixedFileSaysWhatCouldNotBeRead() {
   test::TempHome home;
   EncodingReader reader(home);
   // GBK lines and one UTF-8 line: read as GBK, the UTF-8 line's six bytes not readable in it.
-  reader.Write(QByteArray::fromStdString(Utf8ToGbk("第一章 山水\r\n天地玄黄。\r\n")) +
-               U("混合\r\n").toUtf8() +
-               QByteArray::fromStdString(Utf8ToGbk("第二章 日月\r\n宇宙洪荒。\r\n")));
+  reader.Write(test::GbkBytes(U("第一章 山水\r\n天地玄黄。\r\n")) + U("混合\r\n").toUtf8() +
+               test::GbkBytes(U("第二章 日月\r\n宇宙洪荒。\r\n")));
   QVERIFY(reader.window->Start({}));
   reader.Open();
   StatusBar* status = reader.window->statusBarParts();
@@ -203,7 +201,7 @@ void EncodingWindowTest::MixedFileSaysWhatCouldNotBeRead() {
   QCOMPARE(reader.Item(1), U("第一章 山水"));
 
   // A clean file says nothing.
-  reader.Write(QByteArray::fromStdString(Utf8ToGbk(kNovel)));
+  reader.Write(test::GbkBytes(U(kNovel)));
   reader.Open();
   QCOMPARE(status->Note(), QString());
 }

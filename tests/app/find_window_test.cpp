@@ -28,7 +28,6 @@ namespace mz {
 namespace {
 
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
-Gbk G(const QString& text) { return Utf8ToGbk(text.toStdString()); }
 
 QString Filler(int lines) {
   QString text;
@@ -59,10 +58,10 @@ struct FindReader : test::Reader {
   // Writes `text` as the novel `name` with its pagination mode, and opens it.
   QString Open(const QString& name, const QString& text, const char* mode = "支持分卷") {
     const QString path = home.path() + QStringLiteral("/novels/") + name;
-    home.WriteFile(QStringLiteral("novels/") + name, QByteArray::fromStdString(G(text)));
+    home.WriteFile(QStringLiteral("novels/") + name, test::GbkBytes(text));
     QString config = path;
     config.replace(QStringLiteral(".txt"), QStringLiteral(".mzcfg"));
-    (void)NovelConfig(config.toStdString()).SetPaginationMode(G(U(mode)));
+    (void)NovelConfig(config.toStdString()).SetPaginationMode(Utf8ToGbk(mode));
     window->OpenNovel(Utf8ToGbk(path.toStdString()));
     return path;
   }
@@ -77,13 +76,7 @@ struct FindReader : test::Reader {
   QAction* Conversion(const char* name) const {
     return test::MenuEntry(*window, {"查看(&V)", "简繁...", name});
   }
-  void Show(int index) {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(tree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index) tree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
-  }
+  void Show(int index) { test::ShowContentsItem(*window, index); }
   // The texts of the marks of the page (or of its title), in document order, joined by "|".
   QString Marks(const char* within = "body") const {
     return test::RunScript(view(), QStringLiteral("Array.from(document.querySelectorAll('%1 b'))"

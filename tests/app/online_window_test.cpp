@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QToolBar>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -253,11 +254,12 @@ void OnlineTest::ServerReplies() {
     QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
     QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
   }
-  // The strip fills the top row right of the tool bar; the notice view overhangs it so its
-  // borders stay hidden.
+  // The strip fills the top row right of the tool bar (from 380, or from the tool bar's end when
+  // its buttons need more); the notice view overhangs it so its borders stay hidden.
   const int width = reader.window->centralWidget()->width();
-  QCOMPARE(strip->geometry(), QRect(380, 2, width - 400, 20));
-  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - 380, 40));
+  const int left = std::max(380, reader.window->findChild<QToolBar*>(U("工具条1"))->width());
+  QCOMPARE(strip->geometry(), QRect(left, 2, width - left - 20, 20));
+  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - left, 40));
   // The check runs once per start.
   qInfo("checking that no second request follows");
   QTest::qWait(1200);

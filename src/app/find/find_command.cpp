@@ -91,6 +91,8 @@ FindQuery FindCommand::LastQuery() const {
 }
 
 void FindCommand::Run() {
+  // While a novel is being opened its text and contents belong to different novels.
+  if (given_.novel.opening) return;
   actions_.findNext->setEnabled(false);
   FindState& find = given_.find;
   const FindDialog::Request request = FindDialog::Ask(given_.prompt, find, &given_.window);
@@ -115,6 +117,7 @@ void FindCommand::Run() {
 }
 
 void FindCommand::FindNext() {
+  if (given_.novel.opening) return;
   if (listFollowed()) {
     NextListRow();
     return;

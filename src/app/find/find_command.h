@@ -78,6 +78,7 @@ class FindCommand : public QObject {
   // "查找...(&F)" may be used (a novel is open).
   void SetAvailable(bool available);
   // "查找...(&F)": FindDialog, then the search in the page or in the whole novel, or the list.
+  // Neither this nor FindNext does anything while a novel is being opened.
   void Run();
   // "查找下一个" (F3): the next row of the list while it is followed; otherwise the last search
   // again from just after its last hit (before it when searching up); in the page, the next mark
