@@ -178,14 +178,17 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
                                        "open3 hidden", "open4 hidden", "open5 hidden"}));
   QCOMPARE(menu("查看(&V)"),
            Lines({"字体", "字体颜色", "背景颜色", "简繁...", "查找...(&F) [Ctrl+F] disabled",
-                  "查找下一个 [F3] disabled", "汉字拼音标注及发声", "听书...", "过滤器...", "-",
-                  "显示选项(&O)"}));
+                  "查找下一个 [F3] disabled", "汉字拼音标注及发声", "听书...", "过滤器...",
+                  "文字编码", "-", "显示选项(&O)"}));
   QCOMPARE(menu("听书..."), Lines({"开始听书 [F9]", "暂停听书 [F10] disabled",
                                    "停止听书 [Esc] disabled", "-", "定时停止"}));
   QCOMPARE(menu("定时停止"),
            Lines({"不定时 checked", "15分钟后", "30分钟后", "60分钟后", "90分钟后", "读完本章"}));
   QCOMPARE(menu("简繁..."), Lines({"不改变 checked", "-", "始终简体", "始终繁体"}));
   QCOMPARE(menu("过滤器..."), Lines({"启用字符过滤功能 checked", "设置过滤器"}));
+  QCOMPARE(menu("文字编码"),
+           Lines({"自动 disabled checked", "GBK disabled", "GB18030 disabled", "UTF-8 disabled",
+                  "Big5（含HKSCS） disabled", "UTF-16 LE disabled", "UTF-16 BE disabled"}));
   QCOMPARE(
       menu("书签(&M)"),
       Lines({"添加(&N) [Ctrl+N] disabled", "管理书签", "-", "还没有书签 disabled", "mark1 hidden",

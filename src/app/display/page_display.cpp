@@ -21,6 +21,7 @@
 #include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/display/page_status.h"
+#include "core/display/reading_position.h"
 #include "core/display/templates.h"
 #include "core/display/text_filter.h"
 #include "core/pagination/locate_page.h"
@@ -153,10 +154,15 @@ void PageDisplay::ShowSubPage(int subPage) {
   const int c = given_.tree.SelectedIndex();
   if (c < 1) return;
   LoadedNovel& novel = given_.novel;
+  const PageLocation page =
+      LocatePageText(novel.novelText, novel.contents, novel.pageStore, novel.paginationMode, c);
   const auto text = novel.pageStore.SubPageText(novel.novelText, c, subPage);
-  if (!text) return;
+  if (!page.found || !text) return;
   given_.info.subPage = subPage;
-  const ComposedPage composed = ComposePage(MakePageRequest(c, *text, subPage));
+  PageRequest request = MakePageRequest(c, *text, subPage);
+  // The shown lines name their places in the item's whole page.
+  request.pageOffset = SubPageOffset(novel.pageStore, c, page.slice, subPage);
+  const ComposedPage composed = ComposePage(request);
   SetStatusPart(4, composed.lineStatus);
   SetStatusPart(5, composed.characterStatus);
   given_.view.WriteElements(FromGbk(composed.bookName), FromGbk(composed.bookContent));

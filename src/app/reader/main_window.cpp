@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -236,10 +237,10 @@ void MainWindow::MakeFeatures() {
                                                                     .find = state_.find,
                                                                     .novel = state_,
                                                                     .info = state_.novel,
-                                                                    .config = config_,
                                                                     .view = *view_,
                                                                     .navigation = *f.navigation,
                                                                     .display = *f.display,
+                                                                    .filter = *f.filter,
                                                                     .window = *this},
                                              this);
   f.bookmarks =
@@ -285,6 +286,18 @@ void MainWindow::MakeFeatures() {
                                                                EndProgramAtOnce(status);
                                                              }},
                                      this);
+  f.encoding = std::make_unique<EncodingMenu>(
+      EncodingMenu::Given{.prompt = prompt,
+                          .novel = state_,
+                          .window = *this,
+                          .readAgain =
+                              [this] {
+                                // The page that was read comes back in the new encoding.
+                                const Gbk path = state_.novelPath;
+                                OpenNovel(path);
+                                features_->recentFiles->ReturnToLastPosition();
+                              }},
+      this);
   f.debug = std::make_unique<DebugMenu>(DebugMenu::Given{.prompt = prompt,
                                                          .config = config_,
                                                          .novel = state_,
@@ -335,6 +348,12 @@ void MainWindow::PlaceMenuEntries() {
   for (QAction* choice : listening.sleepChoices) PlaceAction(sleepMenu, choice);
   QMenu* filterMenu = AddSubMenu(menus_.view, "过滤器...");
   Place(filterMenu, {filter.filterOn, settings.filterSettings});
+  QMenu* encodingMenu = AddSubMenu(menus_.view, "文字编码");
+  for (QAction* choice : f.encoding->actions().choices) PlaceAction(encodingMenu, choice);
+  connect(encodingMenu, &QMenu::aboutToShow, f.encoding.get(), &EncodingMenu::SyncMarks);
+  // The list of every hit ("查找全部") opens beside the page.
+  addDockWidget(Qt::RightDockWidgetArea, f.find->panel());
+  f.find->panel()->hide();
   Place(menus_.view, {nullptr, settings.displayOptions});
 
   // "书签(&M)": 添加, 管理书签, the ten slots, the last reading position.

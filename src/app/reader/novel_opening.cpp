@@ -12,6 +12,7 @@
 #include "app/display/page_display.h"
 #include "app/display/reading_view.h"
 #include "app/find/find_command.h"
+#include "app/novel/encoding_menu.h"
 #include "app/novel/first_open_dialog.h"
 #include "app/novel/loading_window.h"
 #include "app/novel/recent_files_menu.h"
@@ -42,6 +43,12 @@ namespace {
 constexpr std::size_t kLoadingWindowBytes = 1048576;
 constexpr int kQuietWaitMs = 300;
 
+// The novel file at `path` (GBK path text) read in the encoding its settings file names.
+NovelFile ReadInChosenEncoding(const Gbk& path, const AppPaths& paths) {
+  const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(path, paths)));
+  return ReadNovelFile(FsPath(path), novelConfig.ChosenEncoding());
+}
+
 }  // namespace
 
 NovelOpening::NovelOpening(Given given, QObject* parent)
@@ -59,8 +66,8 @@ NovelOpening::~NovelOpening() {
 }
 
 void NovelOpening::StartReadingNovel(const Gbk& path) {
-  novelRead_ = NovelRead{path, std::async(std::launch::async, [fsPath = FsPath(path)] {
-                           return ReadNovelFile(fsPath);
+  novelRead_ = NovelRead{path, std::async(std::launch::async, [path, paths = given_.paths] {
+                           return ReadInChosenEncoding(path, paths);
                          })};
 }
 
@@ -71,7 +78,7 @@ NovelFile NovelOpening::ReadNovel(const Gbk& path) {
   std::optional<NovelRead> read = std::exchange(novelRead_, std::nullopt);
   if (!read || read->path != path) {
     read.reset();
-    if (!given_.view.preloadUnused()) return ReadNovelFile(FsPath(path));
+    if (!given_.view.preloadUnused()) return ReadInChosenEncoding(path, given_.paths);
     StartReadingNovel(path);
     read = std::exchange(novelRead_, std::nullopt);
   }
@@ -112,6 +119,8 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     return;
   }
   given_.bookmarks.SetAvailable(false);
+  // The list of hits reads the text that is about to go.
+  given_.find.LeaveNovel();
 
   Previous previous{novel.novelPath,   std::move(novel.novelText),  novel.novelConfigPath,
                     info.novelName,    given_.window.windowTitle(), status.PartText(0),
@@ -187,6 +196,9 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     if (again || !given_.paginationPrompts.AnswerFailedPagination(result)) break;
   }
   inForce_ = StoredNow(path, false);
+  // A file of mixed encodings is read in its main one; the status bar says how much it could not
+  // read.
+  status.SetNote(UnreadableBytesNote(file), UnreadableBytesTip(file));
   if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
 
   CloseLoadingWindow();

@@ -12,6 +12,7 @@
 #include "app/display/page_display.h"
 #include "app/display/style_menus.h"
 #include "app/find/find_command.h"
+#include "app/novel/encoding_menu.h"
 #include "app/novel/recent_files_menu.h"
 #include "app/online/desktop_menus.h"
 #include "app/online/online_menus.h"
@@ -41,6 +42,7 @@ struct ReaderFeatures {
   std::unique_ptr<RecentFilesMenu> recentFiles;
   std::unique_ptr<PaginationPrompts> paginationPrompts;
   std::unique_ptr<NovelOpening> opening;
+  std::unique_ptr<EncodingMenu> encoding;
   std::unique_ptr<DebugMenu> debug;
 };
 

@@ -39,8 +39,29 @@ void StatusBar::resizeEvent(QResizeEvent* event) {
   PlaceParts();
 }
 
+void StatusBar::SetNote(const QString& text, const QString& tip) {
+  if (note_ == nullptr) {
+    note_ = new QLabel(labels_[0]);
+    note_->setObjectName(QStringLiteral("状态条1_注"));
+    note_->setStyleSheet(QStringLiteral("color: #B00000;"));
+    note_->setAutoFillBackground(true);
+  }
+  note_->setText(text);
+  note_->setToolTip(tip);
+  note_->setVisible(!text.isEmpty());
+  PlaceParts();
+}
+
+QString StatusBar::Note() const { return note_ ? note_->text() : QString(); }
+
 void StatusBar::PlaceParts() {
   for (int i = 0; i < kParts; ++i) labels_[i]->setGeometry(PartRect(i));
+  if (note_ != nullptr && !note_->isHidden()) {
+    // At the right end of part 0, inside its frame; the name keeps at least half of the part.
+    const QRect inside = labels_[0]->contentsRect();
+    const int width = std::min(note_->sizeHint().width(), inside.width() / 2);
+    note_->setGeometry(inside.right() + 1 - width, inside.top(), width, inside.height());
+  }
 }
 
 SplitterBar::SplitterBar(QWidget* parent) : QWidget(parent) { setCursor(Qt::SplitHCursor); }

@@ -29,6 +29,10 @@ class StatusBar : public QFrame {
   [[nodiscard]] QRect PartRect(int part) const;
   // Sets the width of part 0 (never below 0) and places the parts.
   void SetFirstPartWidth(int width);
+  // A note at the right end of part 0, over the end of its text, with `tip` as its tool tip: what
+  // the reader has to say about the open novel's file. "" for none.
+  void SetNote(const QString& text, const QString& tip = {});
+  [[nodiscard]] QString Note() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -37,6 +41,7 @@ class StatusBar : public QFrame {
   void PlaceParts();
   std::array<QLabel*, kParts> labels_{};
   std::array<int, kParts> widths_ = kDesignWidths;
+  QLabel* note_ = nullptr;  // see SetNote
 };
 
 // `分隔条1`: a thin vertical bar; dragging it reports the new left edge on release.
