@@ -1448,22 +1448,12 @@ bool AgreeWithPagination(const SearchText& text, HeadingSuggestion& s) {
     return true;
   }
   if (!list) return true;
-  const PaginationResult r = PaginateNovel(text, top);
-  if (r.outcome != PaginationOutcome::Ok) return false;
-  s.chapters = 0;
-  s.firstHeadings.clear();
-  int volumes = 0;
-  for (const ContentsItem& item : r.table.Items()) {
-    if (item.headingPosition <= 0) continue;
-    if (item.parent < 0) {
-      ++volumes;
-      continue;
-    }
-    ++s.chapters;
-    if (s.firstHeadings.size() < kFirstHeadingCount) s.firstHeadings.push_back(item.text);
-  }
+  const HeadingCount count = CountHeadings(text, top);
+  if (count.tooMany > 0) return true;  // the reader asks before it builds them
+  s.chapters = count.chapterCount;
+  s.firstHeadings = count.firstHeadings;
   if (s.volume) {
-    s.volume->count = volumes;
+    s.volume->count = count.volumeCount;
     s.page.count =
         static_cast<int>(Regex(s.page.Pattern()).FindAll(text, list->body).matches.size());
   } else {
