@@ -1,6 +1,7 @@
 #include "core/pagination/contents_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -131,8 +132,8 @@ bool ComesAgain(std::string_view text, std::string_view key, std::size_t from) {
 // asked for.
 class MatchStream {
  public:
-  MatchStream(const SearchText& text, std::string_view pattern)
-      : text_(text), regex_(pattern), ended_(!regex_.ok()) {}
+  MatchStream(const SearchText& text, std::string_view pattern, const std::atomic<bool>* cancel)
+      : text_(text), regex_(pattern), cancel_(cancel), ended_(!regex_.ok()) {}
 
   // The next match if it starts before 0-based `before`, searching on as far as needed.
   const RegexMatch* Front(std::size_t before) {
@@ -148,6 +149,10 @@ class MatchStream {
   void Read() {
     found_.clear();
     next_ = 0;
+    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+      ended_ = true;
+      return;
+    }
     const std::size_t stop = resume_.offset + chunk_;
     chunk_ = std::min(2 * chunk_, kMaxChunkBytes);
     RegexSearch search = regex_.FindFrom(text_, resume_, stop);
@@ -161,6 +166,7 @@ class MatchStream {
 
   const SearchText& text_;
   Regex regex_;
+  const std::atomic<bool>* cancel_;
   RegexResume resume_;
   std::vector<RegexMatch> found_;
   std::size_t next_ = 0;
@@ -197,9 +203,10 @@ std::size_t AfterBodyHeading(std::string_view rest, const Heading& h) {
 // as they are asked for.
 class TopHeadings {
  public:
-  TopHeadings(const SearchText& text, const PaginationSettings& settings)
-      : text_(text.gbk()), chapters_(text, settings.pagePattern) {
-    if (settings.mode == ModeVolumes()) volumes_.emplace_back(text, settings.volumePattern);
+  TopHeadings(const SearchText& text, const PaginationSettings& settings,
+              const std::atomic<bool>* cancel)
+      : text_(text.gbk()), chapters_(text, settings.pagePattern, cancel) {
+    if (settings.mode == ModeVolumes()) volumes_.emplace_back(text, settings.volumePattern, cancel);
   }
 
   // Heading `i` if it starts before 0-based `before`; nullptr otherwise.
@@ -237,11 +244,12 @@ class TopHeadings {
 }  // namespace
 
 std::optional<ContentsList> FindContentsList(const SearchText& text,
-                                             const PaginationSettings& settings) {
+                                             const PaginationSettings& settings,
+                                             const std::atomic<bool>* cancel) {
   if ((settings.mode != ModeDirect() && settings.mode != ModeVolumes()) || settings.bodyLine >= 2)
     return std::nullopt;
   const std::string_view gbk = text.gbk();
-  TopHeadings headings(text, settings);
+  TopHeadings headings(text, settings, cancel);
   if (headings.At(0) == nullptr) return std::nullopt;
   // The run: each heading followed by the next one after next to no text.
   std::size_t run = 1;

@@ -23,6 +23,7 @@
 // Cost: the top of the text only (at most kMaxContentsListBytes), a chunk at a time, and linear
 // in the headings read.
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
 
@@ -42,8 +43,10 @@ struct ContentsList {
 
 // The contents list at the top of `text` for `settings` (mode "直接分页" or "支持分卷"); nullopt
 // when there is none, in any other mode, and when settings.bodyLine (2 or more) says where the body
-// begins: a given body line wins.
-[[nodiscard]] std::optional<ContentsList> FindContentsList(const SearchText& text,
-                                                           const PaginationSettings& settings);
+// begins: a given body line wins. `cancel`, when set (from any thread), ends the search for the
+// list at its next chunk with nullopt.
+[[nodiscard]] std::optional<ContentsList> FindContentsList(
+    const SearchText& text, const PaginationSettings& settings,
+    const std::atomic<bool>* cancel = nullptr);
 
 }  // namespace mz

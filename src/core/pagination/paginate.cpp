@@ -193,7 +193,7 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
   }
   std::optional<SearchText> own;
   if (searchText == nullptr) searchText = &own.emplace(text);
-  const std::optional<ContentsList> list = FindContentsList(*searchText, settings);
+  const std::optional<ContentsList> list = FindContentsList(*searchText, settings, limits.cancel);
   const std::size_t body = list ? list->body : LineOffset(text, settings.bodyLine);
   result.bodyPosition = static_cast<int>(body) + 1;
   result.listHeadings = list ? list->headings : 0;

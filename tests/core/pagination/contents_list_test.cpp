@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,24 @@ TEST(ContentsList, TheContentsCheckSaysNothingOfIt) {
   for (const ContentsFinding& f : CheckContents(text, r))
     findings.push_back(std::string(FindingKindName(f.kind)) + " " + GbkToUtf8(f.text));
   EXPECT_EQ(findings, std::vector<std::string>{});
+}
+
+TEST(ContentsList, ACancelEndsTheSearchForIt) {
+  Gbk text;
+  for (const std::string& line : Join({{"目录"}, Entries(0, 4), {"凡例", kParagraph}, Body(0, 4)}))
+    text += Utf8ToGbk(line + "\r\n");
+  const SearchText search(text);
+  PaginationSettings settings;
+  settings.mode = ModeDirect();
+  settings.pagePattern = DefaultPageExpr();
+  std::atomic<bool> cancel = false;
+  const std::optional<ContentsList> list = FindContentsList(search, settings, &cancel);
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->headings, 4u);
+  EXPECT_EQ(list->body, text.find(Utf8ToGbk("凡例\r\n" + kParagraph + "\r\n")) +
+                            Utf8ToGbk("凡例\r\n" + kParagraph + "\r\n").size());
+  cancel = true;
+  EXPECT_FALSE(FindContentsList(search, settings, &cancel));
 }
 
 }  // namespace
