@@ -107,12 +107,25 @@ done
 check "report yulihun" $'gap	21	第二十章缺失' "$("$cli" detect "$corpus/yulihun.gbk.txt" --report)"
 check "report xiyouji" "" "$("$cli" detect "$xiyouji" --report)"
 
-# A contents list, then a 凡例, then the body: detection says where the body begins, and toc
-# --detected (or --body-line) paginates from there.
+# A contents list, then a 凡例, then the body: pagination leaves the list to "序" by itself, so
+# detect's own expression gives detect's count and the body's first chapter, as toc --detected and
+# --body-line do.
 listed="$work/列表.txt"
 gbk "目录\r\n第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n凡例\r\n$para\r\n第一章 甲\r\n$para\r\n第二章 乙\r\n$para\r\n第三章 丙\r\n$para\r\n" >"$listed"
 check "detected toc" $'0\t-1\t3\t正文\n1\t0\t2\t序\n2\t0\t2\t第一章 甲\n3\t0\t2\t第二章 乙\n4\t0\t2\t第三章 丙' \
   "$(rm -f "$work/列表.mzcfg"; "$cli" toc "$listed" --detected)"
+check "list detect" $'3\t第X章 *\texpression' "$("$cli" detect "$listed")"
+check "list toc by the expression" "$("$cli" toc "$listed" --detected)" \
+  "$("$cli" toc "$listed" --mode 直接分页 --page-expr "第X章 *")"
+check "list page by the expression" "$("$cli" page "$listed" 2 --mode 直接分页 --page-expr "第X章 *" | md5sum)" \
+  "$("$cli" page "$listed" 2 --mode 直接分页 --page-expr "第X章 *" --body-line 7 | md5sum)"
+check "list contents by the expression" "$("$cli" contents "$listed" --detected)" \
+  "$("$cli" contents "$listed" --mode 直接分页 --page-expr "第X章 *")"
+check "list report" "" "$("$cli" detect "$listed" --report)"
+# The same with volumes named in the list, in mode 支持分卷.
+gbk "目录\r\n第一卷 山\r\n第一章 甲\r\n第二章 乙\r\n第二卷 海\r\n第三章 丙\r\n序\r\n$para\r\n第一卷 山\r\n第一章 甲\r\n$para\r\n第二章 乙\r\n$para\r\n第二卷 海\r\n第三章 丙\r\n$para\r\n" >"$work/分卷列表.txt"
+check "volume list toc" $'0\t-1\t3\t序\n1\t0\t2\t第1节\n2\t-1\t3\t第一卷 山\n3\t2\t2\t第一章 甲\n4\t2\t2\t第二章 乙\n5\t-1\t3\t第二卷 海\n6\t5\t2\t第三章 丙' \
+  "$("$cli" toc "$work/分卷列表.txt" --mode 支持分卷)"
 check "body line toc" "$("$cli" toc "$listed" --detected)" \
   "$("$cli" toc "$listed" --mode 直接分页 --page-expr "第X章 *" --body-line 7)"
 check "detected page" "$("$cli" page "$listed" 2 --detected | md5sum)" \

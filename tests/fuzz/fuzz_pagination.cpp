@@ -1,5 +1,6 @@
 // Pagination of arbitrary text in every mode, and the page of every contents item: no crash, and
-// every page lies inside the text, and the contents check names real items. The first byte picks
+// every page lies inside the text, the contents check names real items, and a contents list left
+// to the preface gives what a body line at its end gives. The first byte picks
 // the mode, the second the body line and the expression's length, the next ones an expression.
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (result.outcome == mz::PaginationOutcome::Ok) {
     for (const mz::ContentsFinding& f : mz::CheckContents(text, result))
       if (f.item < 0 || f.item >= result.table.Count()) std::abort();
+  }
+  // A contents list left to the preface paginates as the body line where the body then begins.
+  if (result.listHeadings > 0) {
+    const auto body = static_cast<std::size_t>(result.bodyPosition - 1);
+    const int line = mz::LineAt(text, body);
+    if (line < 2 || body >= text.size()) std::abort();
+    if (mz::LineOffset(text, line) == body) {
+      settings.bodyLine = line;
+      const mz::PaginationResult again = mz::PaginateNovel(text, settings);
+      if (again.outcome != result.outcome || again.contentsHtml != result.contentsHtml ||
+          again.table.Count() != result.table.Count())
+        std::abort();
+      for (int i = 0; i < result.table.Count(); ++i)
+        if (again.table.HeadingPosition(i) != result.table.HeadingPosition(i)) std::abort();
+    }
   }
   for (int i = 0; i < result.table.Count(); ++i) {
     const mz::PageLocation page =

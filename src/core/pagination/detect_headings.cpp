@@ -10,6 +10,7 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/pagination/contents_list.h"
 #include "core/pagination/digit_class.h"
 #include "core/pagination/expression.h"
 #include "core/pagination/paginate.h"
@@ -1435,6 +1436,32 @@ std::vector<int> SpecialsFor(const Scan& scan, const Group& g) {
   return out;
 }
 
+// Pagination leaves a contents list at the top to the preface by itself (FindContentsList): a body
+// line that only skips such a list goes, and a suggestion from the top whose headings begin with
+// one counts what pagination gives. False when then fewer than two chapters are left.
+bool AgreeWithPagination(const SearchText& text, HeadingSuggestion& s) {
+  PaginationSettings top = s.Settings();
+  top.bodyLine = 0;
+  const std::optional<ContentsList> list = FindContentsList(text, top);
+  if (s.bodyLine > 0) {
+    if (list && list->body == LineOffset(text.gbk(), s.bodyLine)) s.bodyLine = 0;
+    return true;
+  }
+  if (!list) return true;
+  const HeadingCount count = CountHeadings(text, top);
+  if (count.tooMany > 0) return true;  // the reader asks before it builds them
+  s.chapters = count.chapterCount;
+  s.firstHeadings = count.firstHeadings;
+  if (s.volume) {
+    s.volume->count = count.volumeCount;
+    s.page.count =
+        static_cast<int>(Regex(s.page.Pattern()).FindAll(text, list->body).matches.size());
+  } else {
+    s.page.count = s.chapters;
+  }
+  return s.chapters >= 2;
+}
+
 std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan) {
   MarkListEntries(scan);
   ScoreGroups(scan);
@@ -1461,11 +1488,6 @@ std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan) {
   for (const std::size_t i : order) {
     const Found& found = sayGroup(i);
     if (found.form.count < 2) continue;
-    const bool repeated =
-        std::any_of(suggestions.begin(), suggestions.end(), [&](const HeadingSuggestion& s) {
-          return s.page.Pattern() == found.form.Pattern() && s.bodyLine == lineOf(found.body);
-        });
-    if (repeated) continue;
     HeadingSuggestion s;
     s.page = found.form;
     s.chapters = found.form.count;
@@ -1522,6 +1544,12 @@ std::vector<HeadingSuggestion> Suggest(const SearchText& text, Scan scan) {
         break;
       }
     }
+    if (!AgreeWithPagination(text, s)) continue;
+    const bool repeated =
+        std::any_of(suggestions.begin(), suggestions.end(), [&](const HeadingSuggestion& other) {
+          return other.page.Pattern() == s.page.Pattern() && other.bodyLine == s.bodyLine;
+        });
+    if (repeated) continue;
     suggestions.push_back(std::move(s));
   }
   return suggestions;
@@ -1533,9 +1561,9 @@ FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggest
   std::vector<IniChange> changes = {{"分页方式"_gbk, suggestion.Mode()},
                                     {"页表达式"_gbk, suggestion.page.Pattern()}};
   if (suggestion.volume) changes.push_back({"卷表达式"_gbk, suggestion.volume->Pattern()});
-  changes.push_back({novel_keys::BodyLine(), suggestion.bodyLine > 1
-                                                 ? std::optional<Gbk>(DecimalText(suggestion.bodyLine))
-                                                 : std::nullopt});
+  changes.push_back({novel_keys::BodyLine(),
+                     suggestion.bodyLine > 1 ? std::optional<Gbk>(DecimalText(suggestion.bodyLine))
+                                             : std::nullopt});
   return novel.WriteKeys("设定"_gbk, changes);
 }
 

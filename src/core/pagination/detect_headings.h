@@ -23,8 +23,9 @@
 // Each kind is then said as simply as the settings allow: as an expression of the first-open
 // dialog ("第X回 *", X standing for DefaultDigitClass()) when the pattern of that expression finds
 // exactly its heading lines, else as a pattern for the advanced mode (anchored at line starts, and
-// skipping contents lists where needed), the one of those that comes closest. Counts are those of
-// the pattern itself, so paginating with it gives them.
+// skipping contents lists where needed), the one of those that comes closest. Counts are those
+// paginating with it gives: a contents list at the top that pagination leaves to the preface by
+// itself (core/pagination/contents_list.h) is not counted, and needs no body line.
 //
 // Cost: one pass over the lines, the UTF-8 form of the text once, and a few pattern passes for the
 // best kinds.
@@ -45,7 +46,7 @@ class SearchText;
 struct HeadingForm {
   Gbk text;                // an expression ("第X回 *") or, with isPattern, a pattern
   bool isPattern = false;  // the text is a pattern: it goes in with "高级模式" checked
-  int count = 0;           // the pattern's matches in the whole novel
+  int count = 0;           // the pattern's matches from where the body begins
 
   // The pattern to store: the expression's pattern with DefaultDigitClass(), or the text itself.
   [[nodiscard]] Gbk Pattern() const;
@@ -60,8 +61,9 @@ struct HeadingSuggestion {
   int chapters = 0;                   // chapter items the novel gets in Mode()
   std::vector<Gbk> firstHeadings;     // texts of the first chapter items (at most 3)
   // The line where the body begins ("正文起始行", PaginationSettings::bodyLine), 0 for the top:
-  // set when the headings before it (a contents list before a preface) cannot be told apart by a
-  // pattern. Counts and headings are those from that line on.
+  // set when the headings before it (a contents list before a preface) can be told apart neither
+  // by a pattern nor by pagination itself (a list whose entries the body's headings do not
+  // repeat). Counts and headings are those from that line on.
   int bodyLine = 0;
 
   // "支持分卷" with volumes, else "直接分页".

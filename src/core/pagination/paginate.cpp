@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/pagination/contents_list.h"
 #include "core/pagination/size_split.h"
 #include "core/pagination/texts.h"
 #include "core/pagination/title_search.h"
@@ -192,8 +193,10 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
   }
   std::optional<SearchText> own;
   if (searchText == nullptr) searchText = &own.emplace(text);
-  const std::size_t body = LineOffset(text, settings.bodyLine);
+  const std::optional<ContentsList> list = FindContentsList(*searchText, settings, limits.cancel);
+  const std::size_t body = list ? list->body : LineOffset(text, settings.bodyLine);
   result.bodyPosition = static_cast<int>(body) + 1;
+  result.listHeadings = list ? list->headings : 0;
   if (settings.mode == ModeDirect()) {
     const Regex pagePattern(settings.pagePattern);
     const RegexSearch found =

@@ -18,7 +18,8 @@
 // on the contents page keeps the line end. Volumes and chapters are placed at their own heading
 // matches (PlaceVolumes). With settings.bodyLine the search begins at that line: headings before
 // it (a contents list, the headings named in a preface) are none, and the text before the first
-// heading is the preface ("序").
+// heading is the preface ("序"). Without it, a contents list at the top whose entries the body's
+// headings repeat (FindContentsList) is left to the preface the same way.
 
 #include <atomic>
 #include <string>
@@ -63,8 +64,11 @@ struct PaginationResult {
   // The heading matches found (volumes and chapters): also set for TooManyHeadings, where no item
   // was built.
   std::size_t headingCount = 0;
-  // Where the searched body begins (1-based): the start of line settings.bodyLine, else 1.
+  // Where the searched body begins (1-based): the start of line settings.bodyLine, else where the
+  // body restarts after a contents list at the top (core/pagination/contents_list.h), else 1.
   int bodyPosition = 1;
+  // The headings of that contents list (volumes and chapters), left to the preface; 0 for none.
+  std::size_t listHeadings = 0;
 };
 
 // A bound on what one pagination builds. maxItems 0: none. `cancel`, when set (from any thread)

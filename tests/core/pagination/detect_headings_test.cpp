@@ -198,6 +198,35 @@ TEST(DetectHeadings, ContentsListsAreNoChapters) {
   for (const Expected& e : cases) ExpectBest(e);
 }
 
+TEST(DetectHeadings, ABodyLineOnlyWherePaginationCannotTellTheList) {
+  std::vector<std::string> repeated{"书名", "目录"}, differing{"目录"}, dated{"目录"}, longer;
+  for (int i = 0; i < 5; ++i) {
+    const std::string heading = std::string("第") + kNumbers[i] + "章 标题" + kNumbers[i];
+    repeated.push_back(heading);
+    differing.push_back(std::string("第") + kNumbers[i] + "章 " + kNumbers[i]);
+    dated.insert(dated.end(), {heading, "更新于2020-01-0" + std::to_string(i + 1) + " 12:00"});
+    longer.insert(longer.end(), {heading, kBody, kBody, kBody});
+  }
+  const std::vector<std::string> notes{"凡例", kBody};
+  struct Row {
+    const char* name;
+    Gbk text;
+    bool bodyLine;
+  };
+  const Row rows[] = {
+      {"the body repeats the list", Novel(Join({repeated, notes, Chapters("章", 5)})), false},
+      {"the list names other titles", Novel(Join({differing, notes, Chapters("章", 5)})), true},
+      // The dates make no list for the scan of lines, but pagination takes it for one: the
+      // suggestion counts what pagination gives.
+      {"a date under each entry", Novel(Join({dated, {""}, longer})), false},
+  };
+  for (const Row& row : rows) {
+    ExpectBest({row.name, row.text, 5, "第一章 标题一", "第X章 *"});
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(DetectHeadings(row.text).front().bodyLine > 0, row.bodyLine);
+  }
+}
+
 TEST(DetectHeadings, VolumesHoldTheChapters) {
   std::vector<std::string> lines{"前言", kBody};
   for (int v = 0; v < 3; ++v) {
@@ -417,8 +446,10 @@ TEST(DetectHeadings, HeadingFamiliesInEveryLayout) {
           << GbkToUtf8(best.page.text);
       ASSERT_FALSE(best.firstHeadings.empty());
       EXPECT_EQ(GbkToUtf8(Trim(best.firstHeadings.front())), family.first);
-      // Paginating with the suggestion (and its body line) gives the same chapters, and the first
-      // one's page begins at its heading in the body.
+      // Pagination leaves each of these lists to the preface by itself: no body line is needed.
+      EXPECT_EQ(best.bodyLine, 0);
+      // Paginating with the suggestion gives the same chapters, and the first one's page begins at
+      // its heading in the body.
       const PaginationResult r = PaginateNovel(text, best.Settings());
       ASSERT_EQ(r.outcome, PaginationOutcome::Ok);
       std::vector<int> chapters;
@@ -513,7 +544,8 @@ TEST(DetectHeadings, VolumesListedBeforeAPreface) {
   const Gbk text = Novel(Join({lines, body}));
   ExpectBest({"volumes listed, then 凡例", text, 6, "第一章 标题一", "第X章 *", 2});
   const HeadingSuggestion best = DetectHeadings(text).front();
-  EXPECT_EQ(best.bodyLine, static_cast<int>(lines.size()) + 1);
+  // Pagination finds the list itself: the suggestion needs no body line.
+  EXPECT_EQ(best.bodyLine, 0);
   EXPECT_EQ(GbkToUtf8(best.volume->text), "第X卷 *");
 }
 
