@@ -112,6 +112,12 @@ struct PaginationSettings {
 };
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);
+// The settings of the values a pagination dialog writes: `pageSize` as stored (its integer
+// value), `bodyLine` below 2 for none. Their mode is given as it is (no source).
+[[nodiscard]] PaginationSettings DialogPaginationSettings(std::string_view mode,
+                                                          std::string_view volumePattern,
+                                                          std::string_view pagePattern,
+                                                          std::string_view pageSize, int bodyLine);
 
 // The validity check of a resolved mode: exactly "支持分卷", "直接分页" or "按字数分".
 [[nodiscard]] bool IsValidPaginationMode(std::string_view mode);

@@ -1533,20 +1533,26 @@ FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggest
   std::vector<IniChange> changes = {{"分页方式"_gbk, suggestion.Mode()},
                                     {"页表达式"_gbk, suggestion.page.Pattern()}};
   if (suggestion.volume) changes.push_back({"卷表达式"_gbk, suggestion.volume->Pattern()});
-  changes.push_back({novel_keys::BodyLine(), suggestion.bodyLine > 1
-                                                 ? std::optional<Gbk>(DecimalText(suggestion.bodyLine))
-                                                 : std::nullopt});
+  changes.push_back({novel_keys::BodyLine(),
+                     suggestion.bodyLine > 1 ? std::optional<Gbk>(DecimalText(suggestion.bodyLine))
+                                             : std::nullopt});
   return novel.WriteKeys("设定"_gbk, changes);
 }
 
 HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings) {
+  PaginationResult unused;
+  return CountHeadings(text, settings, unused);
+}
+
+HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings,
+                           PaginationResult& paginated) {
   HeadingCount count;
   if (settings.mode != ModeDirect() && settings.mode != ModeVolumes()) return count;
   count.volumes = settings.mode == ModeVolumes();
   count.refusal = EmptyHeadingRefusal(settings);
   if (!count.refusal.empty()) return count;
   const std::size_t limit = SaneItemLimit(text.gbk().size());
-  const PaginationResult r = PaginateNovel(text, settings, {limit});
+  PaginationResult r = PaginateNovel(text, settings, {limit});
   if (r.outcome == PaginationOutcome::TooManyHeadings) {
     count.tooMany = r.headingCount;
     return count;
@@ -1561,6 +1567,7 @@ HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& set
     ++count.chapterCount;
     if (count.firstHeadings.size() < kFirstHeadingCount) count.firstHeadings.push_back(item.text);
   }
+  paginated = std::move(r);
   return count;
 }
 

@@ -20,6 +20,7 @@
 // it (a contents list, the headings named in a preface) are none, and the text before the first
 // heading is the preface ("序").
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,6 +107,9 @@ struct VolumePlacement {
 // offset `offset`.
 [[nodiscard]] std::size_t LineOffset(std::string_view text, int line);
 [[nodiscard]] int LineAt(std::string_view text, std::size_t offset);
+// The text of 1-based line `line` (1 for line 1 or below) without its line end, as the dialogs
+// show the body line; nullopt when the text has no such line.
+[[nodiscard]] std::optional<Gbk> LineTextAt(std::string_view text, int line);
 
 // Whether a pattern can match an empty heading line: a line end, a line of spaces, or nothing at
 // all (then it would make every line, or every position, a heading). Such a page or volume pattern
