@@ -200,6 +200,13 @@ void MainWindow::MakeFeatures() {
       Navigation::Given{
           .display = *f.display, .tree = *tree_, .view = *view_, .prompt = prompt, .novel = state_},
       this);
+  f.contentsCheck = std::make_unique<ContentsCheckMenu>(
+      ContentsCheckMenu::Given{
+          .novel = state_,
+          .tree = *tree_,
+          .window = *this,
+          .showItem = [this](int item) { features_->navigation->ShowItem(item); }},
+      this);
   f.style =
       std::make_unique<StyleMenus>(StyleMenus::Given{.config = config_,
                                                      .style = state_.style,
@@ -298,7 +305,7 @@ void MainWindow::PlaceMenuEntries() {
   connect(exit, &QAction::triggered, this, &QWidget::close);
   PlaceAction(menus_.file, exit);
 
-  // "查看(&V)": the style, 简繁..., find, pinyin, 过滤器..., the display options.
+  // "查看(&V)": the style, 简繁..., find, pinyin, 过滤器..., 目录体检, the display options.
   Place(menus_.view, {style.font, style.fontColor, style.backColor});
   QMenu* conversion = AddSubMenu(menus_.view, "简繁...");
   Place(conversion,
@@ -306,7 +313,7 @@ void MainWindow::PlaceMenuEntries() {
   Place(menus_.view, {find.find, find.findNext, pinyin.inputWindow});
   QMenu* filterMenu = AddSubMenu(menus_.view, "过滤器...");
   Place(filterMenu, {filter.filterOn, settings.filterSettings});
-  Place(menus_.view, {nullptr, settings.displayOptions});
+  Place(menus_.view, {f.contentsCheck->actions().check, nullptr, settings.displayOptions});
 
   // "书签(&M)": 添加, 管理书签, the ten slots, the last reading position.
   Place(menus_.bookmarks, {bookmarks.add, settings.manageBookmarks, nullptr});
