@@ -122,9 +122,6 @@ void MainWindow::BuildControls() {
 
   noticeStrip_ = new QFrame(client_);
   noticeStrip_->setObjectName(QStringLiteral("外形框_滚动广告"));
-  noticeView_ = new QWebEngineView(noticeStrip_);
-  noticeView_->setObjectName(QStringLiteral("互联网浏览器_滚动公告"));
-  noticeView_->setContextMenuPolicy(Qt::NoContextMenu);
   noticeStrip_->hide();  // until the product site has a notice
 
   addressBox_ = new QLineEdit(client_);
@@ -173,7 +170,7 @@ void MainWindow::MakeFeatures() {
                                               this);
   f.online =
       std::make_unique<OnlineMenus>(OnlineMenus::Given{.noticeStrip = *noticeStrip_,
-                                                       .noticeView = *noticeView_,
+                                                       .debugMode = state_.debugMode,
                                                        .status = *status_,
                                                        .view = *view_,
                                                        .config = config_,
@@ -443,11 +440,8 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
-  // The notice strip fills the top row right of the tool bar; the notice view overhangs it so
-  // that its border and scroll bar lie outside the strip.
-  const int stripWidth = std::max(0, w - 400);
-  noticeStrip_->setGeometry(380, 2, stripWidth, 20);
-  noticeView_->setGeometry(-2, -13, stripWidth + 20, 40);
+  // The notice strip fills the top row right of the tool bar; its line fills it.
+  noticeStrip_->setGeometry(380, 2, std::max(0, w - 400), 20);
   addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
   noticeStrip_->raise();
   addressBox_->raise();
@@ -496,6 +490,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   OnMainWindowDestroying();
   event->accept();
   QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::event(QEvent* event) {
+  // The native window is made again once the first web content shows (its surface changes): the
+  // instance record follows it.
+  if (event->type() == QEvent::WinIdChange && instanceLock_ && internalWinId() != 0)
+    (void)config_.SetInstanceHandle(DecimalText(static_cast<long long>(internalWinId())));
+  return QMainWindow::event(event);
 }
 
 void MainWindow::EndProgramAtOnce(int status) {
