@@ -35,7 +35,7 @@ int RunDetect(Args& args) {
     return kExitUsage;
   }
   const std::string& path = args.words.front();
-  const NovelFile file = ReadNovelFile(path);
+  const NovelFile file = ReadNovel(path);
   if (!file.readable) {
     ComplainUnreadableNovel(file);
     return kExitUnusable;

@@ -124,7 +124,7 @@ std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
   int ignored = 0;
   int& exit = status != nullptr ? *status : ignored;
   exit = kExitUnusable;
-  NovelFile file = ReadNovelFile(novelPath);
+  NovelFile file = ReadNovel(novelPath);
   if (!file.readable) {
     ComplainUnreadableNovel(file);
     return std::nullopt;

@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 
@@ -248,10 +249,12 @@ void OnlineTest::ServerReplies() {
     const int offset = reader.Notice()->offset();
     QTRY_VERIFY_WITH_TIMEOUT(reader.Notice()->offset() < offset, 10000);
   }
-  // The strip fills the top row right of the tool bar; its line fills the strip.
+  // The strip fills the top row right of the tool bar (from 380, or from the tool bar's end when
+  // its buttons need more); its line fills the strip.
   const int width = reader.window->centralWidget()->width();
-  QCOMPARE(strip->geometry(), QRect(380, 2, width - 400, 20));
-  if (!notice.isNull()) QCOMPARE(reader.Notice()->geometry(), QRect(0, 0, width - 400, 20));
+  const int left = std::max(380, reader.window->findChild<QToolBar*>(U("工具条1"))->width());
+  QCOMPARE(strip->geometry(), QRect(left, 2, width - left - 20, 20));
+  if (!notice.isNull()) QCOMPARE(reader.Notice()->geometry(), QRect(0, 0, width - left - 20, 20));
   // The check runs once per start.
   qInfo("checking that no second request follows");
   QTest::qWait(1200);

@@ -37,6 +37,11 @@ check_unreadable "device" "/dev/zero" "不是普通文件（管道或设备）"
 check_unreadable "link to a device" "$work/zero.txt" "不是普通文件（管道或设备）"
 check_unreadable "2 GiB" "$work/big.txt" "文件太大"
 if [ "$(id -u)" -eq 0 ]; then
+  # Root reads everything: the case runs as nobody, with a copy of the CLI that nobody can reach
+  # (the build folder may lie in a folder of mode 700).
+  cp "$cli" "$work/mzreader-cli"
+  chmod 755 "$work/mzreader-cli"
+  cli="$work/mzreader-cli"
   check_unreadable "no permission" "$work/secret.txt" "没有读取权限" \
     setpriv --reuid=65534 --regid=65534 --clear-groups
 else

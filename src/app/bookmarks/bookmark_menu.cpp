@@ -8,6 +8,7 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/files/paths.h"
 
@@ -63,10 +64,14 @@ void BookmarkMenu::AddCurrentPosition() {
   const int index = given_.navigation.SelectedIndex();
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
-  given_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
-                                           MakeBookmarkText(index, contents.Text(index)))
-                             .held;
+  Show(AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                         MakeBookmarkText(index, contents.Text(index))));
+}
+
+void BookmarkMenu::Show(const StoredBookmarks& stored) {
+  given_.bookmarkSlots = stored.held;
   ShowSlots();
+  given_.writeReports.Report(stored.result);
 }
 
 void BookmarkMenu::Open(int slot) {
@@ -85,10 +90,8 @@ void BookmarkMenu::Open(int slot) {
 }
 
 void BookmarkMenu::SaveList(const BookmarkList& list) {
-  given_.bookmarkSlots = SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
-                                                list, given_.bookmarkSlots)
-                             .held;
-  ShowSlots();
+  Show(SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)), list,
+                              given_.bookmarkSlots));
 }
 
 }  // namespace mz

@@ -18,6 +18,7 @@
 #include "app/shell/trace.h"
 #include "app/shell/user_prompt.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/display/page_status.h"
 #include "core/display/templates.h"
@@ -145,7 +146,7 @@ void PageDisplay::ShowSelectedPage() {
   const int parent = novel.contents.Parent(c);
   given_.window.setWindowTitle(FromGbk(
       PageCaption(page.title, parent >= 0 ? novel.contents.Text(parent) : "", info.novelName)));
-  (void)NovelConfig(FsPath(novel.novelConfigPath)).SetReadingPosition(c);
+  given_.writeReports.ReportOnce(NovelConfig(FsPath(novel.novelConfigPath)).SetReadingPosition(c));
 }
 
 void PageDisplay::ShowSubPage(int subPage) {

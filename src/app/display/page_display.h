@@ -10,7 +10,8 @@
 // status bar, the window (its title), the prompts port, the open novel (it adds sub-pages to the
 // page store and read marks to the contents), the hand-over record (template, novel name,
 // sub-page position, contents page), the home folder, the filter menus (the options of a page
-// and their context marks), and the commands that act on the selection: they are disabled while a
+// and their context marks), the reports of failed settings writes (the reading position's failure
+// is said once per novel), and the commands that act on the selection: they are disabled while a
 // page is composed, "复制" with them.
 
 #include <QObject>
@@ -31,6 +32,7 @@ class FilterMenus;
 class ReadingView;
 class StatusBar;
 class UserPrompt;
+class WriteReports;
 struct AppPaths;
 struct LoadedNovel;
 struct NovelInfo;
@@ -55,6 +57,7 @@ class PageDisplay : public QObject {
     NovelInfo& info;
     const AppPaths& paths;
     FilterMenus& filter;
+    WriteReports& writeReports;
     std::vector<QAction*> selectionCommands;
   };
 

@@ -62,6 +62,9 @@ class ReadingView : public QWebEngineView, public PageView {
   // and script they link are read afresh.
   void StyleChanged(const QString& picturePath);
   [[nodiscard]] int styleGeneration() const { return styleGeneration_; }
+  // `bytes` are served for the file at `relativePath` (below the home folder) when that file
+  // cannot be read (BookSchemeHandler::SetBuiltInFile).
+  void SetBuiltInFile(const QString& relativePath, const QByteArray& bytes);
 
   // Loads `url` with nothing to write. Returns the new generation.
   int Navigate(const QUrl& url) override;

@@ -12,8 +12,10 @@
 #include "app/shell/app_icons.h"
 #include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/write_reports.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
+#include "core/display/page_colors.h"
 #include "core/display/style_sheet.h"
 #include "core/display/templates.h"
 #include "core/text/encoding.h"
@@ -54,7 +56,13 @@ void StyleMenus::LoadStyle() {
 }
 
 void StyleMenus::BuildStyleSheet() {
-  (void)BuildStyleSheetFiles(given_.paths, given_.config, given_.style);
+  // Rebuilt with every style change and at start: a failure is said once, until a write works.
+  given_.writeReports.ReportOnce(BuildStyleSheetFiles(given_.paths, given_.config, given_.style));
+  const DisplayStyle inForce = StyleInForce(given_.style, given_.config);
+  given_.view.SetBuiltInFile(QStringLiteral("模板/css.css"),
+                             QByteArray::fromStdString(StyleSheetText(inForce)));
+  given_.view.SetBuiltInFile(QStringLiteral("模板/AutoScroll.js"),
+                             QByteArray::fromStdString(ScrollScriptText(inForce.scrollSpeed)));
   given_.view.StyleChanged(QString::fromStdString(FsPath(given_.style.backImage)));
   if (given_.novel.contents.Count() > 1) given_.display.ShowSelectedPage();
   ApplyTreeColors();
@@ -74,10 +82,10 @@ void StyleMenus::ApplyTemplateSettings() {
 }
 
 void StyleMenus::SaveViewLayout() {
-  (void)mz::SaveViewLayout(given_.config,
-                           ViewConfig(ViewIniPath(given_.paths, given_.info.templateName)),
-                           given_.info.templateName, treeWidth_, given_.style.fontColor,
-                           given_.style.backColor, panelHeight_);
+  given_.writeReports.ReportOnce(mz::SaveViewLayout(
+      given_.config, ViewConfig(ViewIniPath(given_.paths, given_.info.templateName)),
+      given_.info.templateName, treeWidth_, given_.style.fontColor, given_.style.backColor,
+      panelHeight_));
   ApplyTreeColors();
   given_.layOut();
 }

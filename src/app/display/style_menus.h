@@ -8,7 +8,9 @@
 // style, the hand-over record (the template's name), the open novel (read: whether it has pages to
 // show again), the home folder, the reading view (it is told of new style files), the contents tree
 // (its colours and font), the page display, the window (over which the font and colour choosers
-// show), and the window's layout, run after the view layout changed.
+// show), the reports of failed settings writes, and the window's layout, run after the view layout
+// changed. The generated files are also handed to the reading view, which shows them when they
+// cannot be read from the template folder (a home folder that takes no files).
 
 #include <QObject>
 #include <functional>
@@ -22,6 +24,7 @@ class ContentsTree;
 class PageDisplay;
 class ProgramConfig;
 class ReadingView;
+class WriteReports;
 struct AppPaths;
 struct DisplayStyle;
 struct LoadedNovel;
@@ -50,6 +53,7 @@ class StyleMenus : public QObject {
     ContentsTree& tree;
     PageDisplay& display;
     QWidget& window;
+    WriteReports& writeReports;
     std::function<void()> layOut;
   };
 

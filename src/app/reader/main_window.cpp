@@ -21,6 +21,7 @@
 #include "app/shell/shell_texts.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/display/navigation_query.h"
 #include "platform/global_hotkey.h"
 
@@ -64,6 +65,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     ownPrompt_ = std::make_unique<WidgetUserPrompt>(this);
     prompt_ = ownPrompt_.get();
   }
+  writeReports_ = std::make_unique<WriteReports>(*prompt_);
   // The design caption; opening a novel replaces it with the novel's name.
   setWindowTitle(U(shell_texts::kDesignCaption));
   setWindowIcon(icons::ProgramIcon());
@@ -152,13 +154,16 @@ void MainWindow::MakeFeatures() {
   UserPrompt& prompt = *prompt_;
   settingsHost_ = std::make_unique<WindowSettingsHost>(state_, config_, prompt, f);
 
-  f.voices = std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice);
+  f.voices =
+      std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice, options_.readingVoice);
   state_.settingsVoice = &f.voices->settings();
   f.settings = std::make_unique<SettingsOpeners>(*settingsHost_, *this, this);
-  f.filter = std::make_unique<FilterMenus>(
-      FilterMenus::Given{
-          .config = config_, .prompt = prompt, .view = *view_, .paths = state_.paths},
-      this);
+  f.filter = std::make_unique<FilterMenus>(FilterMenus::Given{.config = config_,
+                                                              .prompt = prompt,
+                                                              .writeReports = *writeReports_,
+                                                              .view = *view_,
+                                                              .paths = state_.paths},
+                                           this);
   f.pinyin = std::make_unique<PinyinCommands>(PinyinCommands::Given{.prompt = prompt,
                                                                     .view = *view_,
                                                                     .voice = f.voices->popup(),
@@ -190,6 +195,7 @@ void MainWindow::MakeFeatures() {
           .info = state_.novel,
           .paths = state_.paths,
           .filter = *f.filter,
+          .writeReports = *writeReports_,
           .selectionCommands = {f.pinyin->actions().annotate, f.online->actions().searchBaidu,
                                 f.online->actions().translateBaidu, f.online->actions().baike}},
       this);
@@ -214,8 +220,22 @@ void MainWindow::MakeFeatures() {
                                                      .tree = *tree_,
                                                      .display = *f.display,
                                                      .window = *this,
+                                                     .writeReports = *writeReports_,
                                                      .layOut = [this] { LayoutMainWindow(); }},
                                    this);
+  f.listening = std::make_unique<ListeningCommands>(
+      ListeningCommands::Given{.prompt = prompt,
+                               .voice = f.voices->reading(),
+                               .config = config_,
+                               .novel = state_,
+                               .info = state_.novel,
+                               .paths = state_.paths,
+                               .view = *view_,
+                               .display = *f.display,
+                               .navigation = *f.navigation,
+                               .filter = *f.filter,
+                               .clock = options_.listeningClock},
+      this);
   f.find = std::make_unique<mz::FindCommand>(mz::FindCommand::Given{.prompt = prompt,
                                                                     .find = state_.find,
                                                                     .novel = state_,
@@ -228,6 +248,7 @@ void MainWindow::MakeFeatures() {
                                              this);
   f.bookmarks =
       std::make_unique<BookmarkMenu>(BookmarkMenu::Given{.prompt = prompt,
+                                                         .writeReports = *writeReports_,
                                                          .bookmarkSlots = state_.bookmarkSlots,
                                                          .novel = state_,
                                                          .navigation = *f.navigation},
@@ -236,6 +257,7 @@ void MainWindow::MakeFeatures() {
       RecentFilesMenu::Given{.config = config_,
                              .recentFiles = state_.recentFiles,
                              .prompt = prompt,
+                             .writeReports = *writeReports_,
                              .novel = state_,
                              .navigation = *f.navigation,
                              .openNovel = [this](const Gbk& path) { OpenNovel(path); }},
@@ -260,6 +282,7 @@ void MainWindow::MakeFeatures() {
                                                          .recentFiles = *f.recentFiles,
                                                          .find = *f.find,
                                                          .paginationPrompts = *f.paginationPrompts,
+                                                         .writeReports = *writeReports_,
                                                          .endProgram =
                                                              [this](int status) {
                                                                shutDown_ = true;
@@ -291,6 +314,7 @@ void MainWindow::PlaceMenuEntries() {
   const auto& desktop = f.desktop->actions();
   const auto& display = f.display->actions();
   const auto& debug = f.debug->actions();
+  const auto& listening = f.listening->actions();
 
   // "文件(&F)": 打开, 最近打开... (清空列表, open1..open5), 退出.
   PlaceAction(menus_.file, opening.openNovel);
@@ -308,6 +332,11 @@ void MainWindow::PlaceMenuEntries() {
   Place(conversion,
         {filter.convertNone, nullptr, filter.convertSimplified, filter.convertTraditional});
   Place(menus_.view, {find.find, find.findNext, pinyin.inputWindow});
+  // "听书...": reading aloud and its sleep timer ("定时停止").
+  QMenu* listeningMenu = AddSubMenu(menus_.view, "听书...");
+  Place(listeningMenu, {listening.start, listening.pause, listening.stop, nullptr});
+  QMenu* sleepMenu = AddSubMenu(listeningMenu, "定时停止");
+  for (QAction* choice : listening.sleepChoices) PlaceAction(sleepMenu, choice);
   QMenu* filterMenu = AddSubMenu(menus_.view, "过滤器...");
   Place(filterMenu, {filter.filterOn, settings.filterSettings});
   Place(menus_.view, {f.contentsCheck->actions().check, nullptr, settings.displayOptions});
@@ -340,6 +369,10 @@ void MainWindow::PlaceMenuEntries() {
   // The shortcuts of the hidden context menu work in the whole window.
   addAction(display.copy);
   addAction(display.refresh);
+  // Reading aloud also starts from the context menu, and pauses and stops from the tray.
+  menus_.context->insertAction(display.refresh, listening.start);
+  menus_.context->insertSeparator(display.refresh);
+  tray_->SetMenuEntries({listening.pause, listening.stop});
 }
 
 void MainWindow::PlaceToolbarButtons() {
@@ -372,6 +405,10 @@ void MainWindow::PlaceToolbarButtons() {
       PlaceAction(toolbar_, toolbarEntries_[i]);
     }
   }
+  // Reading aloud after them (its actions belong to the View menu).
+  const auto& listening = f.listening->actions();
+  toolbar_->addSeparator();
+  toolbar_->addActions({listening.start, listening.pause, listening.stop});
   // "分页配置" opens the settings on a click, its arrow pops up "程序设置".
   if (auto* button = qobject_cast<QToolButton*>(
           toolbar_->widgetForAction(f.settings->actions().paginationButton))) {
@@ -421,7 +458,10 @@ void MainWindow::LayoutMainWindow() {
   const int h = client_->height();
   const int treeWidth = features_->style->treeWidth();
   const int panelHeight = features_->style->panelHeight();
-  toolbar_->setGeometry(0, 0, std::min(w, 380), 24);
+  // The tool bar is as wide as its buttons need (at least 380); the strips at the top right start
+  // after it.
+  const int toolbarWidth = std::min(w, std::max(380, toolbar_->sizeHint().width()));
+  toolbar_->setGeometry(0, 0, toolbarWidth, 24);
   status_->setGeometry(0, h - 20, w, 20);
   status_->SetFirstPartWidth(w - 410);
   progress_->setGeometry(status_->PartRect(3).adjusted(1, 2, -1, -2));
@@ -440,9 +480,12 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
-  // The notice strip fills the top row right of the tool bar; its line fills it.
-  noticeStrip_->setGeometry(380, 2, std::max(0, w - 400), 20);
-  addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
+  // The notice strip fills the top row right of the tool bar (from 380, or from the tool bar's end
+  // when its buttons need more); its line fills it.
+  const int stripLeft = std::max(380, toolbarWidth);
+  const int stripWidth = std::max(0, w - stripLeft - 20);
+  noticeStrip_->setGeometry(stripLeft, 2, stripWidth, 20);
+  addressBox_->setGeometry(stripLeft, 2, stripWidth, 20);
   noticeStrip_->raise();
   addressBox_->raise();
 }
@@ -477,6 +520,8 @@ void MainWindow::SaveBookmarkList(const BookmarkList& list) {
 }
 
 PinyinPopup* MainWindow::pinyinPopup() const { return features_->pinyin->popup(); }
+
+ListeningCommands& MainWindow::listening() const { return *features_->listening; }
 
 QTreeWidget* MainWindow::contentsTree() const { return tree_; }
 

@@ -18,6 +18,14 @@ Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 
 bool NovelConfig::Exists() const { return IniFile::Exists(); }
 
+EncodingChoice NovelConfig::ChosenEncoding() const {
+  return ParseEncodingChoice(Read("设定"_gbk, "文字编码"_gbk)).value_or(EncodingChoice::Auto);
+}
+FileResult NovelConfig::SetChosenEncoding(EncodingChoice choice) const {
+  if (choice == EncodingChoice::Auto) return Delete("设定"_gbk, "文字编码"_gbk);
+  return Write("设定"_gbk, "文字编码"_gbk, EncodingChoiceName(choice));
+}
+
 Gbk NovelConfig::NovelName(std::string_view def) const {
   return Read("设定"_gbk, "小说名称"_gbk, def);
 }
@@ -182,6 +190,39 @@ PaginationSettings DialogPaginationSettings(std::string_view mode, std::string_v
   settings.pageSize = ToInt(pageSize);
   settings.bodyLine = bodyLine < 2 ? 0 : bodyLine;
   return settings;
+}
+
+namespace {
+
+PaginationKeys SavedKeys(const IniFile& file, const Gbk& section, std::vector<Gbk> names) {
+  const std::optional<std::string> content = file.Content();
+  PaginationKeys saved{section, {}};
+  for (Gbk& name : names) {
+    std::optional<Gbk> value = content ? IniLookup(*content, section, name) : std::nullopt;
+    saved.keys.push_back({std::move(name), std::move(value)});
+  }
+  return saved;
+}
+
+std::vector<Gbk> SharedPaginationKeys() {
+  return {config_keys::Mode(), config_keys::VolumeExpr(), config_keys::PageExpr(),
+          config_keys::PageSize()};
+}
+
+}  // namespace
+
+PaginationKeys SavedPaginationKeys(const NovelConfig& novel) {
+  std::vector<Gbk> names = SharedPaginationKeys();
+  names.push_back(novel_keys::BodyLine());
+  return SavedKeys(novel, "设定"_gbk, std::move(names));
+}
+
+PaginationKeys SavedPaginationKeys(const ProgramConfig& program) {
+  return SavedKeys(program, config_keys::Program(), SharedPaginationKeys());
+}
+
+FileResult RestorePaginationKeys(const IniFile& file, const PaginationKeys& saved) {
+  return file.WriteKeys(saved.section, saved.keys);
 }
 
 bool IsValidPaginationMode(std::string_view mode) {

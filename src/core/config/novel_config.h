@@ -11,6 +11,7 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -32,6 +33,12 @@ class NovelConfig : public IniFile {
   using IniFile::IniFile;  // the file-system path of the file
   // The file exists: the novel has been opened before.
   [[nodiscard]] bool Exists() const;
+
+  // Section "设定", key "文字编码": the encoding the user chose to read the novel in, by its name
+  // (EncodingChoiceName: "GBK", "UTF-8", …); absent for "自动". A value that names no encoding
+  // reads as Auto. Setting Auto deletes the key.
+  [[nodiscard]] EncodingChoice ChosenEncoding() const;
+  FileResult SetChosenEncoding(EncodingChoice choice) const;
 
   // Section "设定"; each getter takes the default to use when the key is absent.
   [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"
@@ -118,6 +125,19 @@ struct PaginationSettings {
                                                           std::string_view volumePattern,
                                                           std::string_view pagePattern,
                                                           std::string_view pageSize, int bodyLine);
+
+// The pagination keys of a settings file as they stand now, to put back later: "分页方式",
+// "卷表达式", "页表达式", "分页字数" of section "设定" of a NovelConfig (and its "正文起始行") or
+// of section "程序" of the program configuration, each with its value, or as a deletion when
+// absent. RestorePaginationKeys writes them back in one atomic replacement: the file's pagination
+// settings are again what they were, and every other line stays as it is now.
+struct PaginationKeys {
+  Gbk section;
+  std::vector<IniChange> keys;
+};
+[[nodiscard]] PaginationKeys SavedPaginationKeys(const NovelConfig& novel);
+[[nodiscard]] PaginationKeys SavedPaginationKeys(const ProgramConfig& program);
+FileResult RestorePaginationKeys(const IniFile& file, const PaginationKeys& saved);
 
 // The validity check of a resolved mode: exactly "支持分卷", "直接分页" or "按字数分".
 [[nodiscard]] bool IsValidPaginationMode(std::string_view mode);

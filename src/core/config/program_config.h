@@ -76,6 +76,11 @@ class ProgramConfig : public IniFile {
   FileResult SetConversion(std::string_view v) const;
   FileResult SetTextFilter(std::string_view v) const;
   FileResult SetVoiceName(std::string_view v) const;
+  // The speed of reading aloud, "朗读语速": -10 (a third of the normal speed) .. 0 (normal, the
+  // default) .. 10 (three times as fast), the speech engine's scale; a stored value outside is
+  // clamped, one that is no number reads 0. Written in decimal.
+  [[nodiscard]] int ReadingRate() const;
+  FileResult SetReadingRate(int rate) const;
 
   // The folder of the novel opened last, for the open dialog to start in ("程序"/"打开目录",
   // a GBK path; empty when none was stored).

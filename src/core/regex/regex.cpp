@@ -246,6 +246,8 @@ struct Regex::Impl {
   bool counted = false;  // see NeedsCountedSteps
   std::uint32_t matchLimit = kDefaultMatchLimit;
   std::string error;
+  int errorCode = 0;
+  std::size_t errorOffset = 0;
   int groupCount = 0;
   // Characters before a match attempt that the pattern may look at (its longest lookbehind; \b
   // and \B look at one).
@@ -585,8 +587,9 @@ bool NeedsCountedSteps(std::string_view utf8Pattern) {
 
 // The GBK bytes of the characters that every match of `utf8Pattern` starts with, when the pattern
 // begins with plain characters and has no alternatives at its top level ("第" for the default
-// patterns); "" otherwise. Only characters that the converter maps both ways are taken, so that
-// the GBK bytes at a character boundary stand for exactly those characters.
+// patterns); "" otherwise. Only characters that the converter maps both ways, and that have one
+// GBK code, are taken, so that the GBK bytes at a character boundary stand for exactly those
+// characters.
 Gbk LeadingLiteral(std::string_view utf8Pattern) {
   const std::string_view p = utf8Pattern;
   int depth = 0;
@@ -625,6 +628,8 @@ Gbk LeadingLiteral(std::string_view utf8Pattern) {
   for (const unsigned char b : literal) {
     if (b >= 0xF4) return {};  // the escapes U+10FF00.. and anything near them
   }
+  // The euro sign has two GBK codes (0x80 and A2 E3): the bytes of one would miss the other.
+  if (literal.find("\xE2\x82\xAC") != std::string_view::npos) return {};
   if (GbkToUtf8(gbk) != literal) return {};
   return gbk;
 }
@@ -775,9 +780,10 @@ class PartSearch {
   template <class Done>
   RegexStatus RunFromLiterals(Matcher& matcher, SearchText::Piece& window, std::size_t pos,
                               std::size_t stop, std::vector<Hit>& out, Done done) const {
-    // Character boundaries from a known one: the part's start or a lone byte before `pos`.
+    // Character boundaries from a known one: the part's start or a lone byte before `pos` (which
+    // may be the part's end).
     std::size_t base = pos;
-    while (base > begin_ && !IsLoneByte(bytes_[base])) --base;
+    while (base > begin_ && (base >= end_ || !IsLoneByte(bytes_[base]))) --base;
     BoundaryCursor boundaries(text_.substr(base, end_ - base));
     const auto first = static_cast<unsigned char>(literal_[0]);
     const auto second = literal_.size() > 1 ? static_cast<unsigned char>(literal_[1]) : 0;
@@ -999,6 +1005,8 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
     impl_->error.assign(reinterpret_cast<const char*>(buffer),
                         n > 0 ? static_cast<std::size_t>(n) : 0);
     impl_->error += " at offset " + std::to_string(errorOffset);
+    impl_->errorCode = errorCode;
+    impl_->errorOffset = errorOffset;
     return;
   }
   // Without JIT (not built in, or out of executable memory) the interpreter runs the same pattern.
@@ -1036,6 +1044,54 @@ const std::string& Regex::error() const noexcept {
 }
 
 int Regex::GroupCount() const noexcept { return impl_ ? impl_->groupCount : 0; }
+
+int Regex::errorCode() const noexcept { return impl_ ? impl_->errorCode : 0; }
+
+std::size_t Regex::errorOffset() const noexcept { return impl_ ? impl_->errorOffset : 0; }
+
+RegexSearch Regex::FindFrom(const SearchText& text, RegexResume& resume, std::size_t stop,
+                            std::size_t maxMatches) const {
+  RegexSearch result;
+  const std::string_view gbk = text.gbk();
+  if (!ok()) {
+    result.status = RegexStatus::BadPattern;
+    resume = {gbk.size() + 1, false};
+    return result;
+  }
+  if (resume.offset > gbk.size() || stop <= resume.offset || maxMatches == 0) return result;
+  const Gbk literal = impl_->lineLocal ? impl_->literal : Gbk();
+  const PartSearch search(gbk, 0, gbk.size(), impl_->lookbehind, impl_->groupCount,
+                          impl_->lineLocal, literal, kDefaultWindowBytes, false);
+  const SearchState from{SnapToCharacter(gbk, resume.offset, true), resume.afterEmpty};
+  // A stop is moved to where a window may end (before the next line feed), so that the search
+  // stops where the pieces of FindAll do; the search of the whole text goes past its end (to
+  // gbk.size() + 1) to see an empty match there.
+  std::size_t until = stop >= gbk.size() ? gbk.size() : search.CutAfter(stop);
+  if (until >= gbk.size()) until = gbk.size() + 1;
+  // Each call may do the work of a search of the bytes it covers.
+  WorkBudget budget(DefaultWorkLimit(std::min(until, gbk.size()) - std::min(from.pos, gbk.size())),
+                    nullptr);
+  Matcher matcher(impl_->code, impl_->anchored, impl_->jit, impl_->matchLimit, budget);
+  if (!matcher.ok()) {
+    result.status = RegexStatus::Failed;
+    return result;
+  }
+  SearchText::Piece window;
+  std::vector<Hit> hits;
+  result.status = search.Run(matcher, window, from, until, hits,
+                             [&](const Hit&) { return hits.size() >= maxMatches; });
+  if (result.status != RegexStatus::Ok) return result;
+  // Where the search goes on: after the last match when the count ended it or the match runs to
+  // `stop` or beyond, else at `stop`, which the search reached.
+  if (!hits.empty() && (hits.size() >= maxMatches || hits.back().next.pos >= until)) {
+    resume = {hits.back().next.pos, hits.back().next.afterEmpty};
+  } else {
+    resume = {until, false};
+  }
+  result.matches.reserve(hits.size());
+  for (Hit& hit : hits) result.matches.push_back(std::move(hit.match));
+  return result;
+}
 
 RegexSearch Regex::FindAll(std::string_view text) const {
   const SearchText searchText(text);

@@ -122,6 +122,13 @@ struct SearchPlan {
   std::uint64_t workLimit = 0;
 };
 
+// Where a search of a whole text goes on (FindFrom): a 0-based GBK offset, and whether an empty
+// match ended there (the next match there must then not be empty).
+struct RegexResume {
+  std::size_t offset = 0;
+  bool afterEmpty = false;
+};
+
 class Regex {
  public:
   // The default limit on backtracking steps of one match attempt (PCRE2's match limit).
@@ -167,6 +174,26 @@ class Regex {
   [[nodiscard]] RegexSearch FindAll(const SearchText& text, std::size_t begin = 0,
                                     std::size_t length = std::string_view::npos,
                                     const SearchPlan& plan = {}) const;
+
+  // The matches of FindAll(text) from `resume` on, a few at a time: the search goes on at
+  // resume.offset as the search of the whole text would after a match that ended there (the
+  // pattern sees the text before it, for lookbehind and \b; "^" matches at the text's start only),
+  // on the calling thread, window by window. It returns the matches that start before `stop` (a
+  // 0-based GBK offset, moved on to the next line feed; npos: no stop), at most `maxMatches` of
+  // them, and moves `resume` to where the search goes on after them (nothing is found, and `resume`
+  // stays, when `stop` is not beyond it). Going on until resume.offset passes the text's end gives
+  // exactly the matches of FindAll(text); with resume = {from, false} it finds the matches of a
+  // search that starts at `from` (a character boundary; an offset inside a character starts at the
+  // next one). Each call may do the work of a search of the bytes it covers (DefaultWorkLimit);
+  // past it the call ends with MatchLimit.
+  [[nodiscard]] RegexSearch FindFrom(const SearchText& text, RegexResume& resume,
+                                     std::size_t stop = std::string_view::npos,
+                                     std::size_t maxMatches = std::string_view::npos) const;
+
+  // The compile error of a pattern that did not compile: PCRE2's error number (0 when ok) and the
+  // offset in the UTF-8 form of the pattern where it was found.
+  [[nodiscard]] int errorCode() const noexcept;
+  [[nodiscard]] std::size_t errorOffset() const noexcept;
 
   // FindAll(text, part.begin, part.length) for each part, in order, with all pieces of all parts
   // shared out among the threads at once.

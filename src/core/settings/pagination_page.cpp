@@ -149,7 +149,7 @@ PaginationSettings PaginationChoice::Settings() const {
 
 namespace {
 
-std::vector<IniChange> PaginationKeys(const PaginationChoice& choice) {
+std::vector<IniChange> ChoiceKeys(const PaginationChoice& choice) {
   return {{config_keys::Mode(), choice.mode},
           {config_keys::PageExpr(), choice.pagePattern},
           {config_keys::VolumeExpr(), choice.volumePattern},
@@ -160,11 +160,11 @@ std::vector<IniChange> PaginationKeys(const PaginationChoice& choice) {
 
 FileResult WritePaginationChoice(const std::string& path, std::string_view section,
                                  const PaginationChoice& choice, Links links) {
-  return IniWriteKeys(path, section, PaginationKeys(choice), links);
+  return IniWriteKeys(path, section, ChoiceKeys(choice), links);
 }
 
 FileResult WriteNovelPaginationChoice(const std::string& path, const PaginationChoice& choice) {
-  std::vector<IniChange> changes = PaginationKeys(choice);
+  std::vector<IniChange> changes = ChoiceKeys(choice);
   changes.push_back({novel_keys::BodyLine(), choice.bodyLine > 1
                                                  ? std::optional<Gbk>(DecimalText(choice.bodyLine))
                                                  : std::nullopt});

@@ -202,6 +202,45 @@ TEST(PaginationSettings, InvalidModeRepairDeletesOnlyTheOffendingKey) {
   EXPECT_EQ(ResolvePaginationSettings(novel, program).mode, ModeDirect());
 }
 
+// The pagination keys saved before a change come back after it, absent ones as absent, and what
+// else the files gained meanwhile stays.
+TEST(PaginationSettings, SavedKeysPutTheOldSettingsBack) {
+  TempFolder folder;
+  const ProgramConfig program(folder.File("Config.ini"));
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(program.SetPagePattern("P1"));
+  ASSERT_TRUE(novel.SetPaginationMode(ModeVolumes()));
+  ASSERT_TRUE(novel.SetBodyLine(5));
+  const PaginationKeys novelKeys = SavedPaginationKeys(novel);
+  const PaginationKeys programKeys = SavedPaginationKeys(program);
+  const PaginationSettings before = ResolvePaginationSettings(novel, program);
+
+  ASSERT_TRUE(program.SetPagePattern("P2"));
+  ASSERT_TRUE(program.SetPaginationMode(ModeBySize()));
+  ASSERT_TRUE(novel.SetPaginationMode(ModeDirect()));
+  ASSERT_TRUE(novel.SetPagePattern("N2"));
+  ASSERT_TRUE(novel.SetBodyLine(0));
+  ASSERT_TRUE(novel.SetReadingPosition(4));
+  ASSERT_TRUE(program.SetRecentFile(1, "/a.txt"));
+
+  ASSERT_TRUE(RestorePaginationKeys(novel, novelKeys));
+  ASSERT_TRUE(RestorePaginationKeys(program, programKeys));
+  const PaginationSettings after = ResolvePaginationSettings(novel, program);
+  EXPECT_EQ(after.mode, before.mode);
+  EXPECT_EQ(after.pagePattern, "P1");
+  EXPECT_EQ(after.bodyLine, 5);
+  EXPECT_EQ(program.Read(config_keys::Program(), config_keys::Mode(), "absent"), "absent");
+  EXPECT_EQ(novel.PagePattern(), "");
+  EXPECT_EQ(novel.ReadingPosition(), "4");
+  EXPECT_EQ(program.RecentFile(1), "/a.txt");
+
+  // Saved from no file: restoring leaves no file behind.
+  const NovelConfig none(folder.File("none.mzcfg"));
+  const PaginationKeys nothing = SavedPaginationKeys(none);
+  EXPECT_TRUE(RestorePaginationKeys(none, nothing));
+  EXPECT_FALSE(none.Exists());
+}
+
 TEST(NovelConfig, SettingsAndBookmarks) {
   TempFolder folder;
   const NovelConfig novel(folder.File("abc.mzcfg"));
@@ -302,6 +341,22 @@ TEST(ProgramConfig, NightModeAndItsPalette) {
   EXPECT_FALSE(config.NightMode());
   ASSERT_TRUE(config.Write("显示区"_gbk, "夜间字体颜色"_gbk, ""));
   EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
+}
+
+TEST(ProgramConfig, ReadingRateIsClampedToTheEnginesScale) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_EQ(config.ReadingRate(), 0);
+  ASSERT_TRUE(config.SetReadingRate(-3));
+  EXPECT_EQ(folder.Read("Config.ini"), "[程序]\r\n朗读语速=-3\r\n"_gbk);
+  EXPECT_EQ(config.ReadingRate(), -3);
+  ASSERT_TRUE(config.SetReadingRate(25));
+  EXPECT_EQ(config.ReadingRate(), 10);
+  for (const char* stored : {"-40", "fast", ""}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(config.Write("程序"_gbk, "朗读语速"_gbk, stored));
+    EXPECT_EQ(config.ReadingRate(), stored[0] == '-' ? -10 : 0);
+  }
 }
 
 TEST(ProgramConfig, WindowPlacementAndOpenFolder) {

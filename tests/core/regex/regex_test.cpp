@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
@@ -379,6 +380,61 @@ TEST(RegexCutting, RandomTextsGiveTheMatchesOfOneWholeSearch) {
         if (::testing::Test::HasFailure()) return;
       }
     }
+  }
+}
+
+// FindFrom a few matches at a time, with stops anywhere, goes on exactly as the search of the
+// whole text; from an offset it finds what a search of the rest does, for patterns that look
+// neither before a match nor for the text's start.
+TEST(RegexCutting, FindFromGoesOnAsTheWholeSearch) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 12; ++round) {
+    const std::string text = RandomText(rng, 300);
+    const SearchText search(text);
+    std::uniform_int_distribution<std::size_t> step(0, 40);
+    std::uniform_int_distribution<std::size_t> count(1, 4);
+    for (const char* pattern : kCuttingPatterns) {
+      SCOPED_TRACE(std::string(pattern) + " round " + std::to_string(round));
+      const Regex regex(Utf8ToGbk(pattern));
+      std::vector<CutMatch> chunked;
+      RegexResume resume;
+      for (int calls = 0; resume.offset <= text.size(); ++calls) {
+        ASSERT_LT(calls, 10000);
+        const RegexSearch some =
+            regex.FindFrom(search, resume, resume.offset + step(rng), count(rng));
+        ASSERT_EQ(some.status, RegexStatus::Ok);
+        for (const CutMatch& m : Matches(some)) chunked.push_back(m);
+      }
+      EXPECT_EQ(chunked, Matches(regex.FindAll(search)));
+      const std::string_view p(pattern);
+      if (p.find_first_of("^$\\(") != std::string_view::npos && p != "(第)|(卷)") continue;
+      std::uniform_int_distribution<std::size_t> offset(0, text.size());
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t from = offset(rng);
+        RegexResume at{from, false};
+        const RegexSearch rest = regex.FindAll(search, from, std::string_view::npos);
+        EXPECT_EQ(Matches(regex.FindFrom(search, at)), Matches(rest));
+      }
+    }
+  }
+}
+
+// Going on at the very end of a text (after a match that ends there) reads nothing beyond it,
+// also on the fast way of a pattern that starts with plain characters; the text lies in a buffer
+// of its own size, so that a sanitizer sees a read past it.
+TEST(RegexCutting, FindFromAtTheEndOfTheText) {
+  const Gbk gbk = Utf8ToGbk("甲乙\r\n丙");
+  const std::unique_ptr<char[]> buffer(new char[gbk.size()]);
+  std::copy(gbk.begin(), gbk.end(), buffer.get());
+  const SearchText text(std::string_view(buffer.get(), gbk.size()));
+  for (const char* pattern : {"丙", "丙$", "\\z"}) {
+    SCOPED_TRACE(pattern);
+    const Regex regex(Utf8ToGbk(pattern));
+    RegexResume resume{gbk.size(), false};
+    const RegexSearch found = regex.FindFrom(text, resume);
+    EXPECT_EQ(found.status, RegexStatus::Ok);
+    EXPECT_EQ(found.matches.size(), std::string_view(pattern) == "\\z" ? 1u : 0u);
+    EXPECT_GT(resume.offset, gbk.size());
   }
 }
 
