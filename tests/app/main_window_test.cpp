@@ -179,7 +179,7 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
   QCOMPARE(menu("查看(&V)"),
            Lines({"字体", "字体颜色", "背景颜色", "简繁...", "查找...(&F) [Ctrl+F] disabled",
                   "查找下一个 [F3] disabled", "汉字拼音标注及发声", "听书...", "过滤器...",
-                  "文字编码", "-", "显示选项(&O)"}));
+                  "文字编码", "目录体检", "-", "显示选项(&O)"}));
   QCOMPARE(menu("听书..."), Lines({"开始听书 [F9]", "暂停听书 [F10] disabled",
                                    "停止听书 [Esc] disabled", "-", "定时停止"}));
   QCOMPARE(menu("定时停止"),

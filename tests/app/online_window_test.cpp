@@ -14,11 +14,11 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QToolBar>
-#include <QWebEngineView>
 #include <QtTest>
 #include <memory>
 
 #include "app/display/reading_view.h"
+#include "app/online/notice_ticker.h"
 #include "app/online/update_check.h"
 #include "app/reader/main_window.h"
 #include "app/shell/window_parts.h"
@@ -95,8 +95,8 @@ struct Reader {
   [[nodiscard]] QWidget* NoticeStrip() const {
     return window->findChild<QWidget*>(U("外形框_滚动广告"));
   }
-  [[nodiscard]] QWebEngineView* NoticeView() const {
-    return window->findChild<QWebEngineView*>(U("互联网浏览器_滚动公告"));
+  [[nodiscard]] NoticeTicker* Notice() const {
+    return window->findChild<NoticeTicker*>(U("互联网浏览器_滚动公告"));
   }
   // The messages shown, as "text|title|flags".
   [[nodiscard]] QStringList Messages() const {
@@ -137,6 +137,7 @@ class OnlineTest : public QObject {
   void RequestFailuresGiveAnEmptyBody();
   void ServerReplies_data();
   void ServerReplies();
+  void TheNoticeStopsWhileItCannotBeSeen();
   void LookUpsAndHelpLinks();
   void DesktopShortcut();
   void OpenWithEntry();
@@ -242,28 +243,66 @@ void OnlineTest::ServerReplies() {
   QWidget* strip = reader.NoticeStrip();
   QCOMPARE(strip->isVisible(), !notice.isNull());
   if (!notice.isNull()) {
-    const auto marquee = [&reader](const char* property) {
-      return test::RunScript(reader.NoticeView(),
-                             QStringLiteral("(function(){var m=document.querySelector('marquee');"
-                                            "return m?m.%1:'';})()")
-                                 .arg(QString::fromUtf8(property)))
-          .toString();
-    };
-    qInfo("waiting for the notice on the strip");
-    QTRY_COMPARE_WITH_TIMEOUT(marquee("innerText"), notice, 10000);
-    QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
-    QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
+    // The notice is text, moving from the right edge.
+    QCOMPARE(reader.Notice()->text(), notice);
+    QVERIFY(reader.Notice()->scrolling());
+    const int offset = reader.Notice()->offset();
+    QTRY_VERIFY_WITH_TIMEOUT(reader.Notice()->offset() < offset, 10000);
   }
   // The strip fills the top row right of the tool bar (from 380, or from the tool bar's end when
-  // its buttons need more); the notice view overhangs it so its borders stay hidden.
+  // its buttons need more); its line fills the strip.
   const int width = reader.window->centralWidget()->width();
   const int left = std::max(380, reader.window->findChild<QToolBar*>(U("工具条1"))->width());
   QCOMPARE(strip->geometry(), QRect(left, 2, width - left - 20, 20));
-  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - left, 40));
+  if (!notice.isNull()) QCOMPARE(reader.Notice()->geometry(), QRect(0, 0, width - left - 20, 20));
   // The check runs once per start.
   qInfo("checking that no second request follows");
   QTest::qWait(1200);
   QCOMPARE(site.Requests("/data.asp"), 1);
+}
+
+// The notice moves only while it can be seen and the mouse is not over it; every case stops
+// its timer, so it costs nothing then.
+void OnlineTest::TheNoticeStopsWhileItCannotBeSeen() {
+  test::TempHome home;
+  TestSite site;
+  Environment env;
+  env.Set("MZREADER_SITE", site.base().toUtf8());
+  site.Serve("/data.asp", GbkBytes("公告=新版发布\n欢迎"));
+  {
+    Reader reader(500);
+    QVERIFY(reader.window->Start({}));
+    QTRY_VERIFY_WITH_TIMEOUT(reader.NoticeStrip()->isVisible(), 10000);
+    NoticeTicker* notice = reader.Notice();
+    QCOMPARE(notice->text(), U("新版发布 欢迎"));  // one line
+    QVERIFY(notice->scrolling());
+
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(notice->surface(), &enter);
+    QVERIFY(!notice->scrolling());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(notice->surface(), &leave);
+    QVERIFY(notice->scrolling());
+
+    reader.window->hide();  // F11 hides the window to the tray
+    QVERIFY(!notice->scrolling());
+    const int offset = notice->offset();
+    reader.window->show();
+    QVERIFY(notice->scrolling());
+    QCOMPARE(notice->offset(), offset);  // it goes on where it stopped
+
+    reader.window->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->scrolling(), 10000);
+    reader.window->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(notice->scrolling(), 10000);
+  }
+  // In the diagnostic mode the address box stands where the strip would.
+  Reader debug(500);
+  QSignalSpy finished(debug.window->findChild<UpdateCheck*>(), &UpdateCheck::finished);
+  QVERIFY(debug.window->Start({QStringLiteral("Debug")}));
+  QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+  QVERIFY(!debug.NoticeStrip()->isVisible());
+  QVERIFY(!debug.Notice()->scrolling());
 }
 
 void OnlineTest::LookUpsAndHelpLinks() {

@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/pagination/body_line_box.h"
 #include "app/pagination/digit_class_dialog.h"
 #include "app/pagination/heading_preview.h"
 #include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/program_config.h"
+#include "core/pagination/paginate.h"
 
 namespace mz {
 
@@ -34,7 +36,8 @@ const char* const kErrorTitle = "错误";
 const char* const kHint = "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！";
 
 constexpr int kOuterWidth = 369;
-constexpr int kOuterHeight = 278;  // with the preview line below the pagination boxes
+// With the body line, the preview and the check line below the pagination boxes.
+constexpr int kOuterHeight = 338;
 constexpr int kFocusDelayMs = 50;
 const QColor kFocusedText(0x00, 0x00, 0xFF);    // 0xFF0000 as 0x00BBGGRR
 const QColor kUnfocusedText(0x80, 0x80, 0x80);  // 0x808080
@@ -107,7 +110,7 @@ void FirstOpenDialog::BuildControls() {
   authorEdit_ = Place(new QLineEdit(QStringLiteral("小说作者"), this), "编辑框2", 240, 8, 104, 20);
   TypingLimit::Install(authorEdit_, 30, false, false);
 
-  group_ = Place(new QGroupBox(this), "分组框1", 8, 32, 344, 176);
+  group_ = Place(new QGroupBox(this), "分组框1", 8, 32, 344, 236);
   Label(group_, "标签3", "分页表达式", 24, 16, 80, 24);
   pageCombo_ = ExpressionCombo(group_, "组合框_分页", FirstOpenPagePresets(), 96, 16, 184, 20);
   pageLink_ =
@@ -131,28 +134,31 @@ void FirstOpenDialog::BuildControls() {
   sizeLabel->setFont(mono);
   sizeEdit_ = Place(new QLineEdit(group_), "编辑框_字数", 88, 112, 44, 24);
   TypingLimit::Install(sizeEdit_, 4, true, false);
-  preview_ = Place(new HeadingPreview(group_), "标签_预览", 16, 138, 320, 34);
+  bodyLine_ = Place(new BodyLineBox(group_), "正文起始行", 16, 138, 320, 22);
+  preview_ = Place(new HeadingPreview(group_), "标签_预览", 16, 164, 320, 34);
+  checkLine_ = Place(new QLabel(group_), "标签_体检", 16, 198, 320, 34);
+  preview_->SetCheckLine(checkLine_);
 
   focusTimer_ = new QTimer(this);
   focusTimer_->setObjectName(QStringLiteral("时钟1"));
   focusTimer_->setSingleShot(false);
 
   // Three lines must fit the label's 40 pixels, closer than the font's own line spacing.
-  QLabel* hint = Label(this, "标签6", "", 8, 214, 160, 40);
+  QLabel* hint = Label(this, "标签6", "", 8, 274, 160, 40);
   hint->setTextFormat(Qt::RichText);
   hint->setText(QStringLiteral("<p style=\"margin: 0; line-height: 86%;\">%1</p>")
                     .arg(QString::fromUtf8(kHint).toHtmlEscaped()));
   hint->setWordWrap(true);
   hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  cancelButton_ = Place(new QPushButton(QStringLiteral("取消"), this), "按钮1", 184, 216, 72, 24);
-  okButton_ = Place(new QPushButton(QStringLiteral("确定"), this), "按钮2", 272, 216, 72, 24);
+  cancelButton_ = Place(new QPushButton(QStringLiteral("取消"), this), "按钮1", 184, 276, 72, 24);
+  okButton_ = Place(new QPushButton(QStringLiteral("确定"), this), "按钮2", 272, 276, 72, 24);
   cancelButton_->setAutoDefault(false);
   okButton_->setAutoDefault(false);
   okButton_->setDefault(true);  // Return accepts the dialog
 
   // Labels overlap the boxes beside them; the boxes stay on top so that they take the clicks.
   for (QWidget* w : std::initializer_list<QWidget*>{nameEdit_, authorEdit_, pageCombo_,
-                                                    volumeCombo_, sizeEdit_}) {
+                                                    volumeCombo_, sizeEdit_, bodyLine_}) {
     w->raise();
   }
   nameEdit_->installEventFilter(this);
@@ -190,6 +196,10 @@ void FirstOpenDialog::Connect() {
           [this](const QString& text) { form_.SetNovelName(ToGbk(text)); });
   connect(sizeEdit_, &QLineEdit::textChanged, this,
           [this](const QString& text) { form_.SetPageSizeText(ToGbk(text)); });
+  connect(bodyLine_, &BodyLineBox::lineEdited, this, [this](int line) {
+    form_.SetBodyLine(line);
+    RequestPreview();
+  });
   connect(pageLink_, &DialogLink::clicked, this, [this] { EditDigitClass(true); });
   connect(volumeLink_, &DialogLink::clicked, this, [this] { EditDigitClass(false); });
   connect(focusTimer_, &QTimer::timeout, this, &FirstOpenDialog::OnFocusTick);
@@ -205,10 +215,13 @@ void FirstOpenDialog::Connect() {
     connect(check, &QCheckBox::clicked, this, edited);
   for (DialogLink* link : {pageLink_, volumeLink_})
     connect(link, &DialogLink::clicked, this, edited);
+  connect(bodyLine_, &BodyLineBox::lineEdited, this, edited);
   connect(preview_, &HeadingPreview::suggestionsFound, this, &FirstOpenDialog::ApplyFoundHeadings);
+  connect(preview_, &HeadingPreview::offerChosen, this, &FirstOpenDialog::ApplyOffer);
 }
 
 void FirstOpenDialog::FindHeadingsIn(std::string_view novelText) {
+  bodyLine_->SetNovelText(novelText);
   preview_->SetNovelText(novelText, true);
 }
 
@@ -220,15 +233,19 @@ void FirstOpenDialog::ApplyFoundHeadings() {
   RequestPreview();
 }
 
+void FirstOpenDialog::ApplyOffer(std::size_t suggestion) {
+  if (suggestion >= preview_->suggestions().size()) return;
+  paginationEdited_ = true;
+  form_.ApplySuggestion(preview_->suggestions()[suggestion]);
+  ShowForm();
+}
+
 void FirstOpenDialog::RequestPreview() {
+  // An edit of the headings may have made the body line stale.
+  if (bodyLine_ != nullptr) bodyLine_->SetLine(form_.bodyLine());
   // Requests made while the headings are being found wait for them on the worker.
   if (preview_ == nullptr || !preview_->hasNovel()) return;
-  const FirstOpenChoice choice = form_.Accept();
-  PaginationSettings settings;
-  settings.mode = choice.mode;
-  settings.volumePattern = choice.volumePattern;
-  settings.pagePattern = choice.pagePattern;
-  preview_->Request(settings);
+  preview_->Request(form_.Accept().Settings());
 }
 
 void FirstOpenDialog::ShowForm() {
@@ -255,11 +272,17 @@ void FirstOpenDialog::ShowControls() {
   sizeCheck_->setEnabled(c.sizeCheckEnabled);
   sizeCheck_->setChecked(c.sizeChecked);
   sizeEdit_->setEnabled(c.sizeEditEnabled);
+  bodyLine_->setEnabled(!c.sizeChecked);
   RequestPreview();
 }
 
 void FirstOpenDialog::AcceptFirstOpenDialog() {
   const FirstOpenChoice choice = form_.Accept();
+  // A pattern that matches an empty line would make every line a heading.
+  if (const Gbk refusal = EmptyHeadingRefusal(choice.Settings()); !refusal.empty()) {
+    prompt_.Ask(FromGbk(refusal), QString::fromUtf8(kErrorTitle), prompt::kError);
+    return;
+  }
   const FileResult written = WriteFirstOpenChoice(novelConfigPath_, choice);
   if (!written) {
     // Nothing was stored; the entries stay so that the user can try again or cancel.

@@ -12,7 +12,12 @@
 //
 // Given the novel's text (FindHeadingsIn), it looks for the novel's headings without holding up
 // the window, puts the best way found into the boxes unless the user has changed them already, and
-// shows under the boxes what their values find (HeadingPreview) while they are edited.
+// shows under the boxes what their values find (HeadingPreview) and what looks wrong in those
+// contents, with a link that puts the next way found into the boxes when that one has fewer
+// findings. The row "正文起始行" shows where the body begins (the line and its text); a way found
+// brings its own, the user may type another, and an edit of the headings clears it
+// (FirstOpenForm::bodyLine). OK refuses a page or volume pattern that can match an empty line
+// (EmptyHeadingRefusal) and the dialog stays open.
 
 #include <QDialog>
 #include <functional>
@@ -32,6 +37,7 @@ class QTimer;
 
 namespace mz {
 
+class BodyLineBox;
 class HeadingPreview;
 class UserPrompt;
 class ProgramConfig;
@@ -89,7 +95,8 @@ class FirstOpenDialog : public QDialog {
   void EditDigitClass(bool page);
   void OnFocusTick();
   void ApplyFoundHeadings();  // the best way found, unless the user changed the boxes already
-  void RequestPreview();      // the preview of the boxes' values now
+  void ApplyOffer(std::size_t suggestion);  // the way the check line offers
+  void RequestPreview();  // the body line and the preview of the boxes' values now
 
   UserPrompt& prompt_;
   std::string novelConfigPath_;
@@ -111,10 +118,12 @@ class FirstOpenDialog : public QDialog {
   dialog_parts::DialogLink* volumeLink_ = nullptr;  // 超级链接框_分卷
   QCheckBox* sizeCheck_ = nullptr;                  // 选择框_字数
   QLineEdit* sizeEdit_ = nullptr;                   // 编辑框_字数
+  BodyLineBox* bodyLine_ = nullptr;                 // 正文起始行
   QTimer* focusTimer_ = nullptr;                    // 时钟1
   QPushButton* cancelButton_ = nullptr;             // 按钮1
   QPushButton* okButton_ = nullptr;                 // 按钮2
   HeadingPreview* preview_ = nullptr;               // 标签_预览
+  QLabel* checkLine_ = nullptr;                     // 标签_体检
   bool paginationEdited_ = false;                   // the user changed a pagination control
 };
 

@@ -2,12 +2,9 @@
 
 #include <QAction>
 #include <QTimer>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 #include "app/display/page_view.h"
+#include "app/online/notice_ticker.h"
 #include "app/online/update_check.h"
 #include "app/shell/actions.h"
 #include "app/shell/qt_text.h"
@@ -30,17 +27,7 @@ OnlineMenus::OnlineMenus(const Given& given, QObject* parent) : QObject(parent),
   timer_->setObjectName(QStringLiteral("时钟_读新版本"));
   connect(timer_, &QTimer::timeout, this, &OnlineMenus::CheckOnline);
 
-  // The notice page relies on the body margins of the browser it was made for (15 pixels above
-  // and below, 10 at the sides): with them its line sits inside the strip's window onto the view.
-  // The strip shows no scroll bar.
-  QWebEngineScript margins;
-  margins.setName(QStringLiteral("notice-margins"));
-  margins.setInjectionPoint(QWebEngineScript::DocumentReady);
-  margins.setWorldId(QWebEngineScript::ApplicationWorld);
-  margins.setSourceCode(
-      QStringLiteral("document.body.style.margin='15px 10px';"
-                     "document.documentElement.style.overflow='hidden';"));
-  given_.noticeView.page()->scripts().insert(margins);
+  ticker_ = new NoticeTicker(&given_.noticeStrip);
 
   actions_.helpTopics = MakeAction(this, "帮助主题");
   connect(actions_.helpTopics, &QAction::triggered, this, &OnlineMenus::OpenHomePage);
@@ -60,9 +47,7 @@ OnlineMenus::OnlineMenus(const Given& given, QObject* parent) : QObject(parent),
           [this] { LookUpSelection(LookupService::Baike); });
 }
 
-void OnlineMenus::ClearNotice() {
-  given_.noticeView.setHtml(QStringLiteral("<body bgcolor=#ececec></body>"));
-}
+void OnlineMenus::ClearNotice() { ticker_->SetText(QString()); }
 
 void OnlineMenus::CheckOnlineSoon() { timer_->start(1000); }
 
@@ -78,9 +63,10 @@ void OnlineMenus::ApplyServerReply(const QByteArray& body) {
     given_.status.SetPartText(3, FromGbk(VersionStatusText(*reply.version)));
     actions_.newVersion->setVisible(OffersNewVersion(*reply.version));
   }
-  if (reply.notice) {
+  // In the diagnostic mode the address box takes the strip's place.
+  if (reply.notice && !given_.debugMode) {
+    ticker_->SetText(FromGbk(NoticeLine(*reply.notice)));
     given_.noticeStrip.show();
-    given_.noticeView.setHtml(FromGbk(NoticePage(*reply.notice)));
   }
 }
 

@@ -2,24 +2,25 @@
 // OnlineMenus: the online check with its notice strip, the help links and the look-ups of the
 // selection on web services.
 //
-// Owns: the check (UpdateCheck, asked once a second after start-up by the timer `时钟_读新版本`)
-// and the actions "帮助主题", "获取新版本" (hidden until the product site offers a newer version)
-// and "问题建议提交" (Help menu) and "百度“搜索”选中内容", "百度“翻译”选中内容",
-// "百度“百科”选中内容" (context menu, acting on the selection). Given: the notice strip
-// `外形框_滚动广告` and its view `互联网浏览器_滚动公告`, the status bar (part 3 shows the
-// version), the reading view (the selection, the feedback page), the program configuration (the
-// look-up services' addresses), the prompts port, and the check's deadline.
+// Owns: the check (UpdateCheck, asked once a second after start-up by the timer `时钟_读新版本`),
+// the notice's line in the strip (NoticeTicker `互联网浏览器_滚动公告`) and the actions "帮助主题",
+// "获取新版本" (hidden until the product site offers a newer version) and "问题建议提交" (Help
+// menu) and "百度“搜索”选中内容", "百度“翻译”选中内容", "百度“百科”选中内容" (context menu, acting
+// on the selection). Given: the notice strip `外形框_滚动广告`, the start mode (in the diagnostic
+// mode the address box stands where the strip would, and no notice shows), the status bar (part 3
+// shows the version), the reading view (the selection, the feedback page), the program
+// configuration (the look-up services' addresses), the prompts port, and the check's deadline.
 
 #include <QByteArray>
 #include <QObject>
 
 class QAction;
 class QTimer;
-class QWebEngineView;
 class QWidget;
 
 namespace mz {
 
+class NoticeTicker;
 class PageView;
 class ProgramConfig;
 class StatusBar;
@@ -41,7 +42,7 @@ class OnlineMenus : public QObject {
   };
   struct Given {
     QWidget& noticeStrip;
-    QWebEngineView& noticeView;
+    const bool& debugMode;
     StatusBar& status;
     PageView& view;
     const ProgramConfig& config;
@@ -52,7 +53,7 @@ class OnlineMenus : public QObject {
   OnlineMenus(const Given& given, QObject* parent);
   [[nodiscard]] const Actions& actions() const { return actions_; }
 
-  // The notice strip's view empty (start-up).
+  // The notice strip's line empty (start-up).
   void ClearNotice();
   // The online check a second from now (start-up).
   void CheckOnlineSoon();
@@ -73,6 +74,7 @@ class OnlineMenus : public QObject {
   Actions actions_{};
   UpdateCheck* check_;
   QTimer* timer_;  // 时钟_读新版本
+  NoticeTicker* ticker_;
 };
 
 }  // namespace mz

@@ -19,33 +19,36 @@ ContentsTree::ContentsTree(QWidget* parent) : QTreeWidget(parent) {
 }
 
 void ContentsTree::Fill(const PageTable& contents) {
-  const QSignalBlocker blocker(this);
-  setUpdatesEnabled(false);
-  clear();
-  nodes_.clear();
-  nodes_.reserve(static_cast<std::size_t>(contents.Count()));
-  QList<QTreeWidgetItem*> topLevel;
-  // One icon object per picture, shared by the nodes (a novel has thousands).
-  std::array<QIcon, icons::kTreeIcons> pictures;
-  for (std::size_t n = 0; n < pictures.size(); ++n)
-    pictures[n] = icons::TreeIcon(static_cast<int>(n));
-  int index = 0;
-  for (const ContentsItem& item : contents.Items()) {
-    auto* node = new QTreeWidgetItem(QStringList{FromGbk(item.text)});
-    node->setData(0, Qt::UserRole, index);
-    if (item.icon >= 0 && item.icon < static_cast<int>(pictures.size())) {
-      node->setIcon(0, pictures[static_cast<std::size_t>(item.icon)]);
+  {
+    const QSignalBlocker blocker(this);
+    setUpdatesEnabled(false);
+    clear();
+    nodes_.clear();
+    nodes_.reserve(static_cast<std::size_t>(contents.Count()));
+    QList<QTreeWidgetItem*> topLevel;
+    // One icon object per picture, shared by the nodes (a novel has thousands).
+    std::array<QIcon, icons::kTreeIcons> pictures;
+    for (std::size_t n = 0; n < pictures.size(); ++n)
+      pictures[n] = icons::TreeIcon(static_cast<int>(n));
+    int index = 0;
+    for (const ContentsItem& item : contents.Items()) {
+      auto* node = new QTreeWidgetItem(QStringList{FromGbk(item.text)});
+      node->setData(0, Qt::UserRole, index);
+      if (item.icon >= 0 && item.icon < static_cast<int>(pictures.size())) {
+        node->setIcon(0, pictures[static_cast<std::size_t>(item.icon)]);
+      }
+      if (item.parent >= 0 && item.parent < index) {
+        nodes_[static_cast<std::size_t>(item.parent)]->addChild(node);
+      } else {
+        topLevel.push_back(node);
+      }
+      nodes_.push_back(node);
+      ++index;
     }
-    if (item.parent >= 0 && item.parent < index) {
-      nodes_[static_cast<std::size_t>(item.parent)]->addChild(node);
-    } else {
-      topLevel.push_back(node);
-    }
-    nodes_.push_back(node);
-    ++index;
+    addTopLevelItems(topLevel);
+    setUpdatesEnabled(true);
   }
-  addTopLevelItems(topLevel);
-  setUpdatesEnabled(true);
+  emit contentsFilled(contents);
 }
 
 void ContentsTree::Empty() {

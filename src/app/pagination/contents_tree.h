@@ -22,7 +22,7 @@ class ContentsTree : public QTreeWidget {
   explicit ContentsTree(QWidget* parent);
 
   // The nodes of `contents`, in index order, each under its parent item, with its icon; the
-  // previous nodes go. No signal.
+  // previous nodes go. Then contentsFilled (itemChosen is not emitted).
   void Fill(const PageTable& contents);
   // No nodes at all.
   void Empty();
@@ -45,6 +45,8 @@ class ContentsTree : public QTreeWidget {
 
  signals:
   void itemChosen();
+  // Fill has put `contents`, those of a pagination, on show (valid during the call only).
+  void contentsFilled(const mz::PageTable& contents);
 
  private:
   std::vector<QTreeWidgetItem*> nodes_;  // by contents index

@@ -125,9 +125,6 @@ void MainWindow::BuildControls() {
 
   noticeStrip_ = new QFrame(client_);
   noticeStrip_->setObjectName(QStringLiteral("外形框_滚动广告"));
-  noticeView_ = new QWebEngineView(noticeStrip_);
-  noticeView_->setObjectName(QStringLiteral("互联网浏览器_滚动公告"));
-  noticeView_->setContextMenuPolicy(Qt::NoContextMenu);
   noticeStrip_->hide();  // until the product site has a notice
 
   addressBox_ = new QLineEdit(client_);
@@ -179,7 +176,7 @@ void MainWindow::MakeFeatures() {
                                               this);
   f.online =
       std::make_unique<OnlineMenus>(OnlineMenus::Given{.noticeStrip = *noticeStrip_,
-                                                       .noticeView = *noticeView_,
+                                                       .debugMode = state_.debugMode,
                                                        .status = *status_,
                                                        .view = *view_,
                                                        .config = config_,
@@ -206,6 +203,13 @@ void MainWindow::MakeFeatures() {
   f.navigation = std::make_unique<Navigation>(
       Navigation::Given{
           .display = *f.display, .tree = *tree_, .view = *view_, .prompt = prompt, .novel = state_},
+      this);
+  f.contentsCheck = std::make_unique<ContentsCheckMenu>(
+      ContentsCheckMenu::Given{
+          .novel = state_,
+          .tree = *tree_,
+          .window = *this,
+          .showItem = [this](int item) { features_->navigation->ShowItem(item); }},
       this);
   f.style =
       std::make_unique<StyleMenus>(StyleMenus::Given{.config = config_,
@@ -335,7 +339,7 @@ void MainWindow::PlaceMenuEntries() {
   connect(exit, &QAction::triggered, this, &QWidget::close);
   PlaceAction(menus_.file, exit);
 
-  // "查看(&V)": the style, 简繁..., find, pinyin, 过滤器..., the display options.
+  // "查看(&V)": the style, 简繁..., find, pinyin, 听书..., 过滤器..., 文字编码, 目录体检, the display options.
   Place(menus_.view, {style.font, style.fontColor, style.backColor});
   QMenu* conversion = AddSubMenu(menus_.view, "简繁...");
   Place(conversion,
@@ -354,7 +358,7 @@ void MainWindow::PlaceMenuEntries() {
   // The list of every hit ("查找全部") opens beside the page.
   addDockWidget(Qt::RightDockWidgetArea, f.find->panel());
   f.find->panel()->hide();
-  Place(menus_.view, {nullptr, settings.displayOptions});
+  Place(menus_.view, {f.contentsCheck->actions().check, nullptr, settings.displayOptions});
 
   // "书签(&M)": 添加, 管理书签, the ten slots, the last reading position.
   Place(menus_.bookmarks, {bookmarks.add, settings.manageBookmarks, nullptr});
@@ -496,12 +500,10 @@ void MainWindow::LayoutMainWindow() {
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
   // The notice strip fills the top row right of the tool bar (from 380, or from the tool bar's end
-  // when its buttons need more); the notice view overhangs it so that its border and scroll bar
-  // lie outside the strip.
+  // when its buttons need more); its line fills it.
   const int stripLeft = std::max(380, toolbarWidth);
   const int stripWidth = std::max(0, w - stripLeft - 20);
   noticeStrip_->setGeometry(stripLeft, 2, stripWidth, 20);
-  noticeView_->setGeometry(-2, -13, stripWidth + 20, 40);
   addressBox_->setGeometry(stripLeft, 2, stripWidth, 20);
   noticeStrip_->raise();
   addressBox_->raise();
@@ -552,6 +554,14 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   OnMainWindowDestroying();
   event->accept();
   QMainWindow::closeEvent(event);
+}
+
+bool MainWindow::event(QEvent* event) {
+  // The native window is made again once the first web content shows (its surface changes): the
+  // instance record follows it.
+  if (event->type() == QEvent::WinIdChange && instanceLock_ && internalWinId() != 0)
+    (void)config_.SetInstanceHandle(DecimalText(static_cast<long long>(internalWinId())));
+  return QMainWindow::event(event);
 }
 
 void MainWindow::EndProgramAtOnce(int status) {

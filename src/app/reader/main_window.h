@@ -27,7 +27,6 @@ class QMenu;
 class QProgressBar;
 class QToolBar;
 class QTreeWidget;
-class QWebEngineView;
 
 namespace mz {
 
@@ -122,6 +121,7 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // The top-level menus, made empty before the feature objects and filled with their actions
@@ -172,11 +172,10 @@ class MainWindow : public QMainWindow {
   LinkLabel* linkPageDown_ = nullptr;  // 超级链接框2 "向下翻页"
   QToolBar* toolbar_ = nullptr;        // 工具条1
   std::array<QAction*, 17> toolbarEntries_{};
-  StatusBar* status_ = nullptr;           // 状态条1
-  QProgressBar* progress_ = nullptr;      // 进度条1
-  QFrame* noticeStrip_ = nullptr;         // 外形框_滚动广告
-  QWebEngineView* noticeView_ = nullptr;  // 互联网浏览器_滚动公告
-  QLineEdit* addressBox_ = nullptr;       // 编辑框1
+  StatusBar* status_ = nullptr;       // 状态条1
+  QProgressBar* progress_ = nullptr;  // 进度条1
+  QFrame* noticeStrip_ = nullptr;     // 外形框_滚动广告
+  QLineEdit* addressBox_ = nullptr;   // 编辑框1
   TrayHider* tray_ = nullptr;
   Menus menus_;
 

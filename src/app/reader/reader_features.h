@@ -16,6 +16,7 @@
 #include "app/novel/recent_files_menu.h"
 #include "app/online/desktop_menus.h"
 #include "app/online/online_menus.h"
+#include "app/pagination/contents_check_menu.h"
 #include "app/pagination/pagination_prompts.h"
 #include "app/pinyin/pinyin_commands.h"
 #include "app/reader/debug_menu.h"
@@ -35,6 +36,7 @@ struct ReaderFeatures {
   std::unique_ptr<DesktopMenus> desktop;
   std::unique_ptr<PageDisplay> display;
   std::unique_ptr<Navigation> navigation;
+  std::unique_ptr<ContentsCheckMenu> contentsCheck;
   std::unique_ptr<StyleMenus> style;
   std::unique_ptr<ListeningCommands> listening;
   std::unique_ptr<FindCommand> find;

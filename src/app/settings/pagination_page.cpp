@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <array>
 
+#include "app/pagination/body_line_box.h"
 #include "app/pagination/digit_class_dialog.h"
 #include "app/pagination/heading_preview.h"
 #include "app/settings/settings_host.h"
@@ -16,10 +17,12 @@
 #include "app/shell/dialog_parts.h"
 #include "app/shell/qt_text.h"
 #include "app/shell/site.h"
+#include "app/shell/user_prompt.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/files/file_io.h"
 #include "core/files/paths.h"
+#include "core/pagination/paginate.h"
 
 namespace mz {
 
@@ -109,24 +112,31 @@ void PaginationPage::Build(QGroupBox* group) {
   }
   volumes_->setChecked(true);
 
-  QLabel* note = Label(group, texts::kVolumeNote, 12, 146, 320, 44);
+  bodyLine_ = Place(new BodyLineBox(group), "正文起始行", 12, 148, 320, 22);
+
+  QLabel* note = Label(group, texts::kVolumeNote, 12, 174, 320, 44);
   note->setObjectName(QStringLiteral("标签3"));
   note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   howTo_ = new DialogLink(U(texts::kHowTo), group);
   howTo_->setObjectName(QStringLiteral("超级链接框1"));
   const int howToWidth = howTo_->sizeHint().width() + 4;
-  howTo_->setGeometry(kGroupWidth - 10 - howToWidth, 160, howToWidth, 18);
+  howTo_->setGeometry(kGroupWidth - 10 - howToWidth, 188, howToWidth, 18);
   expressionHelp_ = new DialogLink(U(texts::kExpressionHelp), group);
   expressionHelp_->setObjectName(QStringLiteral("超级链接框6"));
   const int helpWidth = expressionHelp_->sizeHint().width() + 4;
-  expressionHelp_->setGeometry(howTo_->x() - 12 - helpWidth, 160, helpWidth, 18);
+  expressionHelp_->setGeometry(howTo_->x() - 12 - helpWidth, 188, helpWidth, 18);
 
-  headingPreview_ = Place(new HeadingPreview(group), "标签_预览", 12, 188, 320, kPreviewHeight);
-  // Only the open novel can be previewed; the text stays while this modal window is open.
+  headingPreview_ = Place(new HeadingPreview(group), "标签_预览", 12, 218, 320, 30);
+  auto* checkLine = Place(new QLabel(group), "标签_体检", 12, 248, 320, 34);
+  headingPreview_->SetCheckLine(checkLine);
+  // Only the open novel can be previewed and has a body line; the text stays while this modal
+  // window is open.
   const AppState& state = host_.state();
-  if (!state.novelPath.empty() && !state.novelText.empty())
+  if (!state.novelPath.empty() && !state.novelText.empty()) {
+    bodyLine_->SetNovelText(state.novelText);
     headingPreview_->SetNovelText(state.novelText, false);
+  }
   Connect();
 }
 
@@ -165,6 +175,15 @@ void PaginationPage::Connect() {
   });
   connect(pageSize_, &QLineEdit::textChanged, this,
           [this](const QString& text) { form_.SetPageSizeText(ToGbk(text)); });
+  connect(bodyLine_, &BodyLineBox::lineEdited, this, [this](int line) {
+    form_.SetBodyLine(line);
+    RequestHeadingPreview();
+  });
+  connect(headingPreview_, &HeadingPreview::offerChosen, this, [this](std::size_t suggestion) {
+    if (suggestion >= headingPreview_->suggestions().size()) return;
+    form_.ApplySuggestion(headingPreview_->suggestions()[suggestion]);
+    ShowForm();
+  });
   connect(pageLink_, &DialogLink::clicked, this, [this] { EditDigitClass(true); });
   connect(volumeLink_, &DialogLink::clicked, this, [this] { EditDigitClass(false); });
   connect(expressionHelp_, &DialogLink::clicked, this, [this] { host_.ShowRegexHelp(window_); });
@@ -179,11 +198,13 @@ void PaginationPage::Load() {
   std::optional<PaginationValues> novel;
   const AppState& state = host_.state();
   const NovelConfig novelConfig(FsPath(state.novelConfigPath));
-  if (novelConfig.Exists()) {
+  novelHasSettings_ = novelConfig.Exists();
+  if (novelHasSettings_) {
     // The novel's own settings: OK writes them back into its file.
     novel = PaginationValues{
         novelConfig.PaginationMode(program.mode), novelConfig.PagePattern(program.pagePattern),
-        novelConfig.VolumePattern(program.volumePattern), novelConfig.PageSize(program.pageSize)};
+        novelConfig.VolumePattern(program.volumePattern), novelConfig.PageSize(program.pageSize),
+        std::max(0, ToInt(novelConfig.BodyLine()))};
   }
   form_.Load(program, novel);
   ShowForm();
@@ -210,17 +231,15 @@ void PaginationPage::ShowControls() {
   volumeCombo_->setEnabled(c.volumeComboEnabled);
   pageLink_->SetActive(c.pageLinkEnabled);
   volumeLink_->SetActive(c.volumeLinkEnabled);
+  bodyLine_->setEnabled(c.byExpressionChecked && novelHasSettings_);
   RequestHeadingPreview();
 }
 
 void PaginationPage::RequestHeadingPreview() {
   if (headingPreview_ == nullptr) return;
-  const PaginationChoice choice = form_.Accept();
-  PaginationSettings settings;
-  settings.mode = choice.mode;
-  settings.pagePattern = choice.pagePattern;
-  settings.volumePattern = choice.volumePattern;
-  headingPreview_->Request(settings);
+  // An edit of the headings may have made the body line stale.
+  bodyLine_->SetLine(form_.bodyLine());
+  headingPreview_->Request(form_.Accept().Settings());
 }
 
 void PaginationPage::EditDigitClass(bool page) {
@@ -247,8 +266,14 @@ bool PaginationPage::Apply() {
   form_.SetPageText(ToGbk(pageCombo_->currentText()));
   form_.SetVolumeText(ToGbk(volumeCombo_->currentText()));
   const PaginationChoice choice = form_.Accept();
+  // A pattern that matches an empty line would make every line a heading.
+  if (const Gbk refusal = EmptyHeadingRefusal(choice.Settings()); !refusal.empty()) {
+    host_.prompt().Ask(FromGbk(refusal), U(texts::kTitleError), prompt::kError);
+    return false;
+  }
   const ProgramConfig& config = host_.config();
-  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice, config.links());
+  if (FileResult written =
+          WritePaginationChoice(config.path(), config_keys::Program(), choice, config.links());
       !written) {
     ReportWriteFailure(config.path(), written);
     return false;
@@ -256,7 +281,7 @@ bool PaginationPage::Apply() {
   const AppState& state = host_.state();
   const std::string novelPath = FsPath(state.novelConfigPath);
   if (FileExists(novelPath)) {
-    if (FileResult written = WritePaginationChoice(novelPath, "设定"_gbk, choice); !written) {
+    if (FileResult written = WriteNovelPaginationChoice(novelPath, choice); !written) {
       ReportWriteFailure(novelPath, written);
       return false;
     }

@@ -1,12 +1,18 @@
 #pragma once
 // Page 1 "分页" of the settings window: how the open novel and the novels to come are paginated
 // (by size, or by page and volume expressions, in the advanced mode as patterns). Under its boxes
-// it shows what they find in the open novel, worked out on a worker thread while the user types
-// (HeadingPreview).
+// it shows where the open novel's body begins ("正文起始行": the line and its text), what the
+// boxes find in the open novel and what looks wrong in those contents, worked out on a worker
+// thread while the user types (HeadingPreview), with a link that puts a way found in the novel
+// into the boxes when that one has fewer findings.
 //
-// OK writes "分页方式", "页表达式", "卷表达式", "分页字数" into ProgramConfig "程序" and, with a
-// novel open, into its NovelConfig "设定"; once the window is closed the novel is opened anew to
-// paginate it again. The rules live in core/settings/pagination_page.h.
+// OK refuses a page or volume pattern that can match an empty line (EmptyHeadingRefusal; the
+// window stays open). Otherwise it writes "分页方式", "页表达式", "卷表达式", "分页字数" into
+// ProgramConfig "程序" and, with a novel open, into its NovelConfig "设定" together with
+// "正文起始行", which is deleted when the line no longer applies: after an edit of an expression
+// (PaginationPageForm::bodyLine), by size, or when the box is emptied. Once the window is closed
+// the novel is opened anew to paginate it again. The rules live in
+// core/settings/pagination_page.h.
 
 #include <functional>
 #include <optional>
@@ -22,6 +28,7 @@ class QRadioButton;
 
 namespace mz {
 
+class BodyLineBox;
 class HeadingPreview;
 
 namespace dialog_parts {
@@ -66,7 +73,9 @@ class PaginationPage : public SettingsPage {
   QComboBox* volumeCombo_ = nullptr;                    // 组合框_分页_卷表达式
   dialog_parts::DialogLink* volumeLink_ = nullptr;      // 超级链接框_分页_X卷
   dialog_parts::DialogLink* howTo_ = nullptr;           // 超级链接框1
+  BodyLineBox* bodyLine_ = nullptr;                     // 正文起始行
   HeadingPreview* headingPreview_ = nullptr;            // 标签_预览
+  bool novelHasSettings_ = false;  // a novel is open with its NovelConfig: it has a body line
 };
 
 }  // namespace mz

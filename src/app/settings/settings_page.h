@@ -18,7 +18,9 @@ struct FileResult;
 // Every page has the same group box; the height has room for two lines more than the window's
 // design size, which the pagination page needs for what its boxes find.
 namespace settings_layout {
-inline constexpr int kPreviewHeight = 30;
+// The rows below the pagination page's boxes (the body line, the preview and its check line),
+// added to the design height of every page.
+inline constexpr int kPreviewHeight = 92;
 inline constexpr int kGroupWidth = 344;
 inline constexpr int kGroupHeight = 192 + kPreviewHeight;
 

@@ -180,6 +180,18 @@ PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
   return settings;
 }
 
+PaginationSettings DialogPaginationSettings(std::string_view mode, std::string_view volumePattern,
+                                            std::string_view pagePattern, std::string_view pageSize,
+                                            int bodyLine) {
+  PaginationSettings settings;
+  settings.mode = Gbk(mode);
+  settings.volumePattern = Gbk(volumePattern);
+  settings.pagePattern = Gbk(pagePattern);
+  settings.pageSize = ToInt(pageSize);
+  settings.bodyLine = bodyLine < 2 ? 0 : bodyLine;
+  return settings;
+}
+
 namespace {
 
 PaginationKeys SavedKeys(const IniFile& file, const Gbk& section, std::vector<Gbk> names) {

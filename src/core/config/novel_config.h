@@ -119,6 +119,12 @@ struct PaginationSettings {
 };
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);
+// The settings of the values a pagination dialog writes: `pageSize` as stored (its integer
+// value), `bodyLine` below 2 for none. Their mode is given as it is (no source).
+[[nodiscard]] PaginationSettings DialogPaginationSettings(std::string_view mode,
+                                                          std::string_view volumePattern,
+                                                          std::string_view pagePattern,
+                                                          std::string_view pageSize, int bodyLine);
 
 // The pagination keys of a settings file as they stand now, to put back later: "分页方式",
 // "卷表达式", "页表达式", "分页字数" of section "设定" of a NovelConfig (and its "正文起始行") or

@@ -110,30 +110,20 @@ void FirstOpenForm::ChooseVolumePreset(std::string_view preset) {
 
 void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
   FirstOpenControls& c = controls_;
-  const bool patterns =
-      suggestion.page.isPattern || (suggestion.volume && suggestion.volume->isPattern);
-  // Boxes that opened with patterns show expressions first, as the rest expects.
-  if (c.advancedChecked) boxes_.ToExpressions();
-  boxes_.SetPageDigits(DefaultDigitClass());
-  if (suggestion.volume) {
-    boxes_.SetVolumeDigits(DefaultDigitClass());
-    boxes_.SetVolumeText(suggestion.volume->text);
-  }
-  if (patterns) {
-    // Found patterns stay what they are through every change between the modes.
-    boxes_.KeepPatterns(suggestion.page.Pattern(), suggestion.volume ? suggestion.volume->Pattern()
-                                                                     : boxes_.VolumePattern(false));
-  } else {
-    boxes_.SetPageText(suggestion.page.text);
-  }
-  c.advancedChecked = patterns;
+  c.advancedChecked = PutSuggestionInBoxes(boxes_, c.advancedChecked, suggestion);
   SetBodyLine(suggestion.bodyLine);
   if (c.sizeChecked) {
     c.volumeChecked = suggestion.volume.has_value();
     return;
   }
-  c.pageLinkEnabled = !patterns;
+  c.pageLinkEnabled = !c.advancedChecked;
   ToggleVolumes(suggestion.volume.has_value());
+}
+
+int FirstOpenForm::bodyLine() const { return bodyLine_.For(boxes_, controls_.advancedChecked); }
+
+void FirstOpenForm::SetBodyLine(int line) {
+  bodyLine_.Set(line, boxes_, controls_.advancedChecked);
 }
 
 FirstOpenChoice FirstOpenForm::Accept() const {
@@ -149,8 +139,12 @@ FirstOpenChoice FirstOpenForm::Accept() const {
   choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
   choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
-  if (!controls_.sizeChecked) choice.bodyLine = bodyLine_;
+  if (!controls_.sizeChecked) choice.bodyLine = bodyLine();
   return choice;
+}
+
+PaginationSettings FirstOpenChoice::Settings() const {
+  return DialogPaginationSettings(mode, volumePattern, pagePattern, pageSize, bodyLine);
 }
 
 FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstOpenChoice& choice) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/novel_config.h"
 #include "core/files/file_io.h"
 #include "core/pagination/heading_expressions.h"
 #include "core/text/gbk.h"
@@ -61,6 +62,8 @@ struct FirstOpenChoice {
   Gbk pageSize;       // "分页字数": the size box's text as it stands
   int bodyLine = 0;   // "正文起始行": written when 2 or more, else the key is deleted
 
+  // What paginating with the choice uses (the preview's settings): mode, patterns, body line.
+  [[nodiscard]] PaginationSettings Settings() const;
   bool operator==(const FirstOpenChoice&) const = default;
 };
 
@@ -92,10 +95,11 @@ class FirstOpenForm {
   void SetPageSizeText(std::string_view text) { pageSize_ = Gbk(text); }
   // The class chosen with an "X定义" link (DigitClassDialog's result).
   void SetPageDigits(std::string_view digitClass) { boxes_.SetPageDigits(digitClass); }
-  // Where the body begins ("正文起始行", 0 for the top): set by ApplySuggestion; the dialog shows
-  // it and may clear it (SetBodyLine(0)).
-  [[nodiscard]] int bodyLine() const noexcept { return bodyLine_; }
-  void SetBodyLine(int line) { bodyLine_ = line < 2 ? 0 : line; }
+  // Where the body begins ("正文起始行", 0 for the top): set by ApplySuggestion or typed
+  // (SetBodyLine; 0 clears it). It belongs to the patterns the boxes gave when it was set: while
+  // they give others it reads 0 and is not written (BodyLineChoice).
+  [[nodiscard]] int bodyLine() const;
+  void SetBodyLine(int line);
   void SetVolumeDigits(std::string_view digitClass) { boxes_.SetVolumeDigits(digitClass); }
 
   // 选择框_字数 clicked, `checked` its new state. Checked: only the size box (and the check box
@@ -135,7 +139,7 @@ class FirstOpenForm {
   Gbk novelName_;
   HeadingExpressions boxes_;
   Gbk pageSize_;
-  int bodyLine_ = 0;
+  BodyLineChoice bodyLine_;
 };
 
 // Writes the choice into NovelConfig section "设定" (keys "小说名称", "分页方式", "卷表达式",

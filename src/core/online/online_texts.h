@@ -15,12 +15,6 @@ namespace mz::online_texts {
 [[nodiscard]] const Gbk& StatusNewVersion();     // 有新版本，请更新
 [[nodiscard]] const Gbk& StatusVersionFailed();  // 取服务器版本失败
 
-// The notice page around the escaped notice text.
-inline constexpr char kNoticePageStart[] =
-    "<body bgcolor=#ececec><marquee scrollamount=1 onmouseover=this.stop() "
-    "onmouseout=this.start()><font size=2>";
-inline constexpr char kNoticePageEnd[] = "</font></marquee></body>";
-
 // The product site's paths (after ProductSiteBase).
 inline constexpr char kHomePath[] = "/";
 inline constexpr char kReplyPath[] = "/data.asp";

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/online/online_texts.h"
-#include "core/text/html_text.h"
 
 namespace mz {
 
@@ -51,8 +50,13 @@ const Gbk& VersionStatusText(VersionOutcome outcome) {
 
 bool OffersNewVersion(VersionOutcome outcome) { return outcome != VersionOutcome::UpToDate; }
 
-Gbk NoticePage(std::string_view notice) {
-  return online_texts::kNoticePageStart + EscapeHtmlText(notice) + online_texts::kNoticePageEnd;
+Gbk NoticeLine(std::string_view notice) {
+  Gbk line(notice);
+  // A control byte is never part of a GBK double-byte character.
+  for (char& c : line) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  return line;
 }
 
 }  // namespace mz

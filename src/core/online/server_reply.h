@@ -49,8 +49,8 @@ struct ServerReply {
 // True when the outcome shows the menu item "获取新版本".
 [[nodiscard]] bool OffersNewVersion(VersionOutcome outcome);
 
-// The notice page: the marquee markup around `notice` written as text ("&", "<", ">" as character
-// references). GBK.
-[[nodiscard]] Gbk NoticePage(std::string_view notice);
+// The notice as the notice strip shows it: one line of plain text (markup in it is text), with
+// every control character (a lone LF, a tab) a space. GBK.
+[[nodiscard]] Gbk NoticeLine(std::string_view notice);
 
 }  // namespace mz

@@ -22,11 +22,11 @@ constexpr std::size_t kMinChaptersForLengths = 5;
 
 Gbk Characters(std::size_t bytes) { return DecimalText(static_cast<long long>(bytes / 2)); }
 
-// A chapter item's text for a finding, cut to twelve characters.
-Gbk Named(std::string_view text) {
+// A chapter item's text for a finding, cut to `maxChars` characters.
+Gbk Named(std::string_view text, int maxChars = 12) {
   const Gbk t = Trim(text);
   std::size_t i = 0;
-  for (int chars = 0; chars < 12 && i < t.size(); ++chars)
+  for (int chars = 0; chars < maxChars && i < t.size(); ++chars)
     i += static_cast<std::size_t>(CharSize(t, i));
   return i < t.size() ? t.substr(0, i) + "…"_gbk : t;
 }
@@ -71,8 +71,12 @@ void CheckNumbers(const PageTable& table, const std::vector<Chapter>& chapters,
 }  // namespace
 
 std::vector<ContentsFinding> CheckContents(std::string_view text, const PaginationResult& result) {
+  return CheckContents(text, result.table, result.bodyPosition);
+}
+
+std::vector<ContentsFinding> CheckContents(std::string_view text, const PageTable& table,
+                                           int bodyPosition) {
   std::vector<ContentsFinding> out;
-  const PageTable& table = result.table;
   std::vector<Chapter> chapters;
   int firstHeading = 0;  // the first heading of any item, volumes included
   int frontItem = -1;
@@ -123,7 +127,7 @@ std::vector<ContentsFinding> CheckContents(std::string_view text, const Paginati
     }
   }
   const auto front =
-      static_cast<std::size_t>(std::max(0, firstHeading - std::max(1, result.bodyPosition)));
+      static_cast<std::size_t>(std::max(0, firstHeading - std::max(1, bodyPosition)));
   if (front > kFrontBytes && front > kFrontFactor * median) {
     const int item = frontItem >= 0 ? frontItem : chapters.front().item;
     out.push_back({FindingKind::Front, item,
@@ -146,6 +150,47 @@ std::vector<ContentsFinding> CheckSuggestion(const SearchText& text,
 bool OfferNextSuggestion(const std::vector<ContentsFinding>& current,
                          const std::vector<ContentsFinding>& next) {
   return next.size() < current.size();
+}
+
+namespace {
+
+bool PaginatesAlike(const PaginationSettings& a, const PaginationSettings& b) {
+  const auto line = [](int bodyLine) { return bodyLine < 2 ? 0 : bodyLine; };
+  return a.mode == b.mode && a.pagePattern == b.pagePattern &&
+         line(a.bodyLine) == line(b.bodyLine) &&
+         (a.mode != ModeVolumes() || a.volumePattern == b.volumePattern);
+}
+
+// How a heading form reads in the offer: an expression as it is, a pattern cut.
+Gbk Quoted(const HeadingForm& form) {
+  return "“"_gbk + (form.isPattern ? Named(form.text, 16) : form.text) + "”"_gbk;
+}
+
+}  // namespace
+
+std::optional<std::size_t> NextSuggestionFor(const std::vector<HeadingSuggestion>& suggestions,
+                                             const PaginationSettings& settings) {
+  for (std::size_t i = 0; i < suggestions.size(); ++i) {
+    if (PaginatesAlike(suggestions[i].Settings(), settings)) {
+      if (i + 1 < suggestions.size()) return i + 1;
+      return std::nullopt;
+    }
+  }
+  if (suggestions.empty()) return std::nullopt;
+  return 0;
+}
+
+Gbk NextSuggestionOffer(const HeadingSuggestion& next, std::size_t findings) {
+  Gbk offer = "改用"_gbk;
+  if (next.volume) offer += Quoted(*next.volume) + "和"_gbk;
+  offer += Quoted(next.page);
+  if (next.bodyLine > 1) offer += "从第 "_gbk + DecimalText(next.bodyLine) + " 行起"_gbk;
+  offer += "（"_gbk;
+  if (next.volume) offer += DecimalText(next.volume->count) + " 卷 "_gbk;
+  offer += DecimalText(next.chapters) + " 章，"_gbk;
+  offer += findings == 0 ? "没有问题"_gbk
+                         : DecimalText(static_cast<long long>(findings)) + " 处问题"_gbk;
+  return offer + "）"_gbk;
 }
 
 std::string_view FindingKindName(FindingKind kind) {

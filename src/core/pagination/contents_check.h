@@ -17,10 +17,10 @@
 // Numbering begins again at 1 (or at its run's first number) without a finding: a new volume or
 // book. Numbers are written as the headings write them (Chinese numerals or digits).
 //
-// Use: after DetectHeadings, CheckSuggestion(text, suggestion) for each suggestion shown, and
-// OfferNextSuggestion to know whether to offer the next one; after every pagination,
-// CheckContents(text, result). ContentsCheckSummary gives the dialog's one line, the findings the
-// reader's list (link: "?Goto=" + item).
+// Use: after DetectHeadings, CheckSuggestion(text, suggestion) for the suggestion NextSuggestionFor
+// names, and OfferNextSuggestion to know whether to offer it (NextSuggestionOffer); after every
+// pagination, CheckContents(text, result). ContentsCheckSummary gives the dialog's one line, the
+// findings the reader's list (link: "?Goto=" + item).
 
 #include <cstddef>
 #include <optional>
@@ -48,6 +48,11 @@ struct ContentsFinding {
 [[nodiscard]] std::vector<ContentsFinding> CheckContents(std::string_view text,
                                                          const PaginationResult& result);
 
+// The same for the contents `table` of a pagination whose body began at `bodyPosition` (1-based;
+// PaginationResult::bodyPosition), for a reader that keeps the contents but not the result.
+[[nodiscard]] std::vector<ContentsFinding> CheckContents(std::string_view text,
+                                                         const PageTable& table, int bodyPosition);
+
 // The findings of the contents that paginating `text` with `suggestion` gives.
 [[nodiscard]] std::vector<ContentsFinding> CheckSuggestion(const SearchText& text,
                                                            const HeadingSuggestion& suggestion);
@@ -55,6 +60,18 @@ struct ContentsFinding {
 // Whether the dialog offers the next suggestion instead of the current one: it has fewer findings.
 [[nodiscard]] bool OfferNextSuggestion(const std::vector<ContentsFinding>& current,
                                        const std::vector<ContentsFinding>& next);
+
+// The suggestion the dialogs weigh against the boxes' `settings`: the one after the suggestion
+// that paginates as `settings` do (the same mode, page pattern and body line, and the same volume
+// pattern with volumes), or the first one when none does; nullopt after the last one and without
+// suggestions.
+[[nodiscard]] std::optional<std::size_t> NextSuggestionFor(
+    const std::vector<HeadingSuggestion>& suggestions, const PaginationSettings& settings);
+
+// The link of the dialogs' line that applies `next`, whose contents have `findings` findings, GBK:
+// "改用“第X回 *”（120 章，1 处问题）", "改用“第X卷 *”和“第X回 *”（5 卷 120 章，没有问题）", with
+// "从第 57 行起" after the expressions when it has a body line; a pattern is cut to 16 characters.
+[[nodiscard]] Gbk NextSuggestionOffer(const HeadingSuggestion& next, std::size_t findings);
 
 // The kind as the report writes it: "gap", "repeat", "long", "short", "front".
 [[nodiscard]] std::string_view FindingKindName(FindingKind kind);

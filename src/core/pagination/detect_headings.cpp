@@ -1568,13 +1568,19 @@ FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggest
 }
 
 HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings) {
+  PaginationResult unused;
+  return CountHeadings(text, settings, unused);
+}
+
+HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings,
+                           PaginationResult& paginated) {
   HeadingCount count;
   if (settings.mode != ModeDirect() && settings.mode != ModeVolumes()) return count;
   count.volumes = settings.mode == ModeVolumes();
   count.refusal = EmptyHeadingRefusal(settings);
   if (!count.refusal.empty()) return count;
   const std::size_t limit = SaneItemLimit(text.gbk().size());
-  const PaginationResult r = PaginateNovel(text, settings, {limit});
+  PaginationResult r = PaginateNovel(text, settings, {limit});
   if (r.outcome == PaginationOutcome::TooManyHeadings) {
     count.tooMany = r.headingCount;
     return count;
@@ -1589,6 +1595,7 @@ HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& set
     ++count.chapterCount;
     if (count.firstHeadings.size() < kFirstHeadingCount) count.firstHeadings.push_back(item.text);
   }
+  paginated = std::move(r);
   return count;
 }
 

@@ -41,6 +41,7 @@
 namespace mz {
 
 class SearchText;
+struct PaginationResult;
 
 // One kind of heading as the settings hold it.
 struct HeadingForm {
@@ -115,6 +116,10 @@ struct HeadingCount {
 // EmptyHeadingRefusal() refuses are not searched; past SaneItemLimit() headings nothing is built.
 [[nodiscard]] HeadingCount CountHeadings(const SearchText& text,
                                          const PaginationSettings& settings);
+// The same, also giving the pagination it counted in `paginated` (for the contents check); left
+// as it is when nothing was built (size mode, a refusal, too many headings).
+[[nodiscard]] HeadingCount CountHeadings(const SearchText& text, const PaginationSettings& settings,
+                                         PaginationResult& paginated);
 
 // The preview line, GBK: "找到 N 章：" and the first headings joined by " / ", each cut to the
 // width of `maxHeadingChars` Chinese characters (a half-width one counts half) with "…"; with

@@ -1,5 +1,6 @@
 #include "core/pagination/heading_expressions.h"
 
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
 
 namespace mz {
@@ -57,6 +58,39 @@ void HeadingExpressions::ToPatterns() {
 void HeadingExpressions::ToExpressions() {
   page_.ToExpression();
   volume_.ToExpression();
+}
+
+void BodyLineChoice::Set(int line, const HeadingExpressions& boxes, bool advanced) {
+  line_ = line < 2 ? 0 : line;
+  pagePattern_ = boxes.PagePattern(advanced);
+  volumePattern_ = boxes.VolumePattern(advanced);
+}
+
+int BodyLineChoice::For(const HeadingExpressions& boxes, bool advanced) const {
+  return boxes.PagePattern(advanced) == pagePattern_ &&
+                 boxes.VolumePattern(advanced) == volumePattern_
+             ? line_
+             : 0;
+}
+
+bool PutSuggestionInBoxes(HeadingExpressions& boxes, bool advancedChecked,
+                          const HeadingSuggestion& suggestion) {
+  const bool patterns =
+      suggestion.page.isPattern || (suggestion.volume && suggestion.volume->isPattern);
+  // Boxes that hold patterns show expressions first, as the rest expects.
+  if (advancedChecked) boxes.ToExpressions();
+  boxes.SetPageDigits(DefaultDigitClass());
+  if (suggestion.volume) {
+    boxes.SetVolumeDigits(DefaultDigitClass());
+    boxes.SetVolumeText(suggestion.volume->text);
+  }
+  if (patterns) {
+    boxes.KeepPatterns(suggestion.page.Pattern(), suggestion.volume ? suggestion.volume->Pattern()
+                                                                    : boxes.VolumePattern(false));
+  } else {
+    boxes.SetPageText(suggestion.page.text);
+  }
+  return patterns;
 }
 
 void LoadHeadingBoxes(HeadingBoxControls c, HeadingExpressions& boxes, std::string_view pagePattern,

@@ -17,6 +17,8 @@
 
 namespace mz {
 
+struct HeadingSuggestion;
+
 // True when `pattern` comes back unchanged from its expression: ExpressionToPattern of
 // PatternToExpression(pattern) with the pattern's own digit group (DefaultDigitClass() without
 // one) is `pattern`. The default patterns do; "(?im)^Chapter[ \t]+(.*?)\n" does not.
@@ -72,6 +74,30 @@ class HeadingExpressions {
   };
   Box page_;
   Box volume_;
+};
+
+// The texts of a way to paginate found in the novel (DetectHeadings) into the boxes: its page
+// expression, and its volume expression when it has volumes, both with DefaultDigitClass(); when
+// either is a pattern both boxes hold patterns, which then stay what they are through every change
+// between the modes. `advancedChecked`: the boxes hold patterns now. Gives whether the boxes hold
+// patterns afterwards (the advanced mode is to be checked).
+bool PutSuggestionInBoxes(HeadingExpressions& boxes, bool advancedChecked,
+                          const HeadingSuggestion& suggestion);
+
+// The body line of the dialogs ("正文起始行", where the body begins) with the page and volume
+// patterns the boxes gave when it was found or typed. It belongs to those patterns: while the
+// boxes give other ones (an edited expression, a preset, another digit class) it is stale and
+// counts as none (0), and it counts again once they give those patterns again. A line below 2 is
+// none. `advanced`: the boxes hold patterns (HeadingExpressions::PagePattern).
+class BodyLineChoice {
+ public:
+  void Set(int line, const HeadingExpressions& boxes, bool advanced);
+  [[nodiscard]] int For(const HeadingExpressions& boxes, bool advanced) const;
+
+ private:
+  int line_ = 0;
+  Gbk pagePattern_;
+  Gbk volumePattern_;
 };
 
 // The states of the controls beside the two boxes that both pagination dialogs share: the

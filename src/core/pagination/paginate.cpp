@@ -258,6 +258,15 @@ int LineAt(std::string_view text, std::size_t offset) {
                                          text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
+std::optional<Gbk> LineTextAt(std::string_view text, int line) {
+  const std::size_t offset = LineOffset(text, line);
+  if (offset >= text.size()) return std::nullopt;
+  std::size_t end = text.find('\n', offset);
+  if (end == std::string_view::npos) end = text.size();
+  if (end > offset && text[end - 1] == '\r') --end;
+  return Gbk(text.substr(offset, end - offset));
+}
+
 VolumePlacement PlaceVolumes(std::string_view text, const std::vector<RegexMatch>& matches) {
   VolumePlacement placed;
   const std::size_t n = matches.size();

@@ -22,6 +22,7 @@
 // headings repeat (FindContentsList) is left to the preface the same way.
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -119,6 +120,9 @@ struct VolumePlacement {
 // offset `offset`.
 [[nodiscard]] std::size_t LineOffset(std::string_view text, int line);
 [[nodiscard]] int LineAt(std::string_view text, std::size_t offset);
+// The text of 1-based line `line` (1 for line 1 or below) without its line end, as the dialogs
+// show the body line; nullopt when the text has no such line.
+[[nodiscard]] std::optional<Gbk> LineTextAt(std::string_view text, int line);
 
 // Whether a pattern can match an empty heading line: a line end, a line of spaces, or nothing at
 // all (then it would make every line, or every position, a heading). Such a page or volume pattern

@@ -2,6 +2,7 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/pagination/detect_headings.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -59,6 +60,24 @@ void PaginationPageForm::Load(const PaginationValues& program,
 
   pageSize_ = DecimalText(ToInt(shown.pageSize));
   LoadHeadingBoxes(BoxControls(), boxes_, shown.pagePattern, shown.volumePattern);
+  SetBodyLine(novel ? novel->bodyLine : 0);
+}
+
+int PaginationPageForm::bodyLine() const {
+  return bodyLine_.For(boxes_, controls_.advancedChecked);
+}
+
+void PaginationPageForm::SetBodyLine(int line) {
+  bodyLine_.Set(line, boxes_, controls_.advancedChecked);
+}
+
+void PaginationPageForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
+  PaginationPageControls& c = controls_;
+  if (c.bySizeChecked) ChooseByExpression();
+  c.advancedChecked = PutSuggestionInBoxes(boxes_, c.advancedChecked, suggestion);
+  c.pageLinkEnabled = !c.advancedChecked;
+  ToggleVolumes(suggestion.volume.has_value());
+  SetBodyLine(suggestion.bodyLine);
 }
 
 void PaginationPageForm::ChooseBySize() {
@@ -120,17 +139,36 @@ PaginationChoice PaginationPageForm::Accept() const {
   choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
+  if (!controls_.bySizeChecked) choice.bodyLine = bodyLine();
   return choice;
 }
 
+PaginationSettings PaginationChoice::Settings() const {
+  return DialogPaginationSettings(mode, volumePattern, pagePattern, pageSize, bodyLine);
+}
+
+namespace {
+
+std::vector<IniChange> ChoiceKeys(const PaginationChoice& choice) {
+  return {{config_keys::Mode(), choice.mode},
+          {config_keys::PageExpr(), choice.pagePattern},
+          {config_keys::VolumeExpr(), choice.volumePattern},
+          {config_keys::PageSize(), choice.pageSize}};
+}
+
+}  // namespace
+
 FileResult WritePaginationChoice(const std::string& path, std::string_view section,
                                  const PaginationChoice& choice, Links links) {
-  return IniWriteKeys(path, section,
-                      {{config_keys::Mode(), choice.mode},
-                       {config_keys::PageExpr(), choice.pagePattern},
-                       {config_keys::VolumeExpr(), choice.volumePattern},
-                       {config_keys::PageSize(), choice.pageSize}},
-                      links);
+  return IniWriteKeys(path, section, ChoiceKeys(choice), links);
+}
+
+FileResult WriteNovelPaginationChoice(const std::string& path, const PaginationChoice& choice) {
+  std::vector<IniChange> changes = ChoiceKeys(choice);
+  changes.push_back({novel_keys::BodyLine(), choice.bodyLine > 1
+                                                 ? std::optional<Gbk>(DecimalText(choice.bodyLine))
+                                                 : std::nullopt});
+  return IniWriteKeys(path, "设定"_gbk, changes);
 }
 
 }  // namespace mz

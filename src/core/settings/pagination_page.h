@@ -12,11 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/config/novel_config.h"
 #include "core/files/file_io.h"
 #include "core/pagination/heading_expressions.h"
 #include "core/text/gbk.h"
 
 namespace mz {
+
+struct HeadingSuggestion;
 
 // The presets of the two combo boxes: page "第X章 *", "第X节 *", "第X篇 *"; volume "第X卷 *",
 // "第X集 *", "第X部 *".
@@ -49,6 +52,7 @@ struct PaginationValues {
   Gbk pagePattern;    // "页表达式"
   Gbk volumePattern;  // "卷表达式"
   Gbk pageSize;       // "分页字数", as stored
+  int bodyLine = 0;   // "正文起始行": the novel's only (never a program-wide value)
 };
 
 // What OK writes, to ProgramConfig "程序" and to the open novel's NovelConfig "设定".
@@ -57,7 +61,11 @@ struct PaginationChoice {
   Gbk pagePattern;    // "页表达式"
   Gbk volumePattern;  // "卷表达式"
   Gbk pageSize;       // "分页字数": the size box's text as typed
+  // "正文起始行", for the novel's file only: written when 2 or more, else the key is deleted.
+  int bodyLine = 0;
 
+  // What paginating with the choice uses (the preview's settings): mode, patterns, body line.
+  [[nodiscard]] PaginationSettings Settings() const;
   bool operator==(const PaginationChoice&) const = default;
 };
 
@@ -98,6 +106,12 @@ class PaginationPageForm {
   // The class chosen with an "X定义" link (DigitClassDialog's result).
   void SetPageDigits(std::string_view digitClass) { boxes_.SetPageDigits(digitClass); }
   void SetVolumeDigits(std::string_view digitClass) { boxes_.SetVolumeDigits(digitClass); }
+  // Where the body begins ("正文起始行", 0 for the top): the novel's stored line once loaded, or
+  // typed (SetBodyLine; 0 clears it), or that of an applied suggestion. It belongs to the patterns
+  // the boxes gave when it was set: after an edit that changes one of them it reads 0, and OK
+  // deletes the key (BodyLineChoice). "按字数" deletes it too.
+  [[nodiscard]] int bodyLine() const;
+  void SetBodyLine(int line);
 
   // 单选框_分页_按字数 clicked: only the size box stays usable of the pagination controls.
   void ChooseBySize();
@@ -117,6 +131,11 @@ class PaginationPageForm {
   void ChoosePagePreset(std::string_view preset);
   void ChooseVolumePreset(std::string_view preset);
 
+  // A way to paginate found in the novel (DetectHeadings), offered by the check line under the
+  // preview: the expression radio, its page and volume texts (patterns with the advanced mode
+  // checked when either is one), "支持分卷" checked exactly when it has volumes, and its body line.
+  void ApplySuggestion(const HeadingSuggestion& suggestion);
+
   // OK: the mode is "按字数分" when the size radio is checked, else "支持分卷" when "支持分卷" is
   // checked, else "直接分页"; unless the advanced mode is checked the two texts are expressions
   // and are written as their patterns (each with its own digit class), otherwise as typed.
@@ -127,6 +146,7 @@ class PaginationPageForm {
   PaginationPageControls controls_;
   HeadingExpressions boxes_;
   Gbk pageSize_;
+  BodyLineChoice bodyLine_;
 };
 
 // Writes the four keys "分页方式", "页表达式", "卷表达式", "分页字数" into `section` of the INI
@@ -135,5 +155,8 @@ class PaginationPageForm {
 // cannot be read or a value holds a line break. `links`: Links::Follow for Config.ini.
 FileResult WritePaginationChoice(const std::string& path, std::string_view section,
                                  const PaginationChoice& choice, Links links = Links::Replace);
+// The same for the open novel's NovelConfig (section "设定"), with "正文起始行" written or
+// deleted in the same replacement.
+FileResult WriteNovelPaginationChoice(const std::string& path, const PaginationChoice& choice);
 
 }  // namespace mz

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/pagination/digit_class_dialog.h"
 #include "app/pagination/heading_preview.h"
@@ -29,6 +31,8 @@ namespace mz {
 
 using namespace mz::literals;
 using test::Child;
+using test::PagedListNovel;
+using test::SectionedNovel;
 
 namespace {
 
@@ -46,6 +50,13 @@ Gbk Novel(const char* unit, int count, bool volumes = false) {
       text += "　　他走了很远的路，终于到了山下的小村子里，天色已经晚了。\r\n";
   }
   return Utf8ToGbk(text);
+}
+
+// A label's text as the user reads it.
+QString Shown(const QLabel* label) {
+  return label->textFormat() == Qt::RichText
+             ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+             : label->text();
 }
 
 Gbk Stored(const std::string& path, const char* key) {
@@ -81,7 +92,7 @@ class FirstOpenDialogTest : public QObject {
     row("编辑框1", "山海", 64, 8, 120, 20);
     row("标签2", "作者：", 200, 8, 80, 24);
     row("编辑框2", "小说作者", 240, 8, 104, 20);
-    row("分组框1", "", 8, 32, 344, 176);
+    row("分组框1", "", 8, 32, 344, 236);
     row("标签3", "分页表达式", 24, 16, 80, 24);
     row("组合框_分页", "第X章[ |　]*", 96, 16, 184, 20);
     row("超级链接框_分页", "X定义", 280, 16, 40, 20);
@@ -93,10 +104,14 @@ class FirstOpenDialogTest : public QObject {
     row("选择框_字数", "我这个小说按上面方法分不了！？", 16, 88, 208, 24);
     row("标签5", "按每        字符为一页自动分页", 64, 112, 232, 24);
     row("编辑框_字数", "10000", 88, 112, 44, 24);
-    row("标签_预览", "", 16, 138, 320, 34);  // empty without a novel
-    row("标签6", "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！", 8, 214, 160, 40);
-    row("按钮1", "取消", 184, 216, 72, 24);
-    row("按钮2", "确定", 272, 216, 72, 24);
+    row("正文起始行", "", 16, 138, 320, 22);
+    row("标签_正文起始行", "正文起始行", 0, 0, 72, 22);
+    row("编辑框_正文起始行", "", 72, 0, 64, 22);  // empty: no body line
+    row("标签_预览", "", 16, 164, 320, 34);       // empty without a novel
+    row("标签_体检", "", 16, 198, 320, 34);
+    row("标签6", "指定正确的小说名可以在阅读时联网获取小说简介及分类等信息！", 8, 274, 160, 40);
+    row("按钮1", "取消", 184, 276, 72, 24);
+    row("按钮2", "确定", 272, 276, 72, 24);
   }
   void controlsHaveTheirNamesCaptionsAndPlaces() {
     QFETCH(QString, name);
@@ -521,6 +536,113 @@ class FirstOpenDialogTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.preview()->suggestions().empty(), 60000);
     QCOMPARE(Child<QComboBox>(&dialog, "组合框_分页")->currentText(), U("第X章 *"));
     // Closing while a preview pass may still run waits for it and leaves nothing behind.
+  }
+
+  // The body line of the way found shows with its text; an edit of the headings makes it stale,
+  // a typed line replaces it, and OK stores what the row shows.
+  void theBodyLineIsShownEditedAndStored() {
+    const Gbk text = PagedListNovel();
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    QSignalSpy checked(dialog.preview(), &HeadingPreview::checkShown);
+    dialog.FindHeadingsIn(text);
+    QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty() && dialog.preview()->checkUpToDate(), 20000);
+    auto* box = Child<QLineEdit>(&dialog, "编辑框_正文起始行");
+    auto* lineText = Child<QLabel>(&dialog, "标签_正文起始行内容");
+    auto* preview = Child<QLabel>(&dialog, "标签_预览");
+    QCOMPARE(dialog.preview()->suggestions().front().bodyLine, 10);
+    QCOMPARE(box->text(), U("10"));
+    QCOMPARE(lineText->text(), U("第一回 题一"));
+    QCOMPARE(preview->text(), U("找到 5 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+
+    // Another expression: the line was found for the one before.
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    page->lineEdit()->selectAll();
+    test::TypeText(page->lineEdit(), U("第X回 "));
+    QCOMPARE(box->text(), QString());
+    QCOMPARE(lineText->text(), QString());
+    test::TypeText(page->lineEdit(), U("*"));  // back to the expression found
+    QCOMPARE(box->text(), U("10"));
+
+    // A typed line, counted from.
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QCOMPARE(lineText->text(), U("目录"));
+    QTRY_COMPARE_WITH_TIMEOUT(preview->text(),
+                              U("找到 10 章：第一回 题一……1 / 第二回 题二……4 / 第三回 题三……7"),
+                              20000);
+    QTest::keyClicks(box, QStringLiteral("00"));
+    QCOMPARE(lineText->text(), U("（没有这一行）"));
+    QTRY_COMPARE_WITH_TIMEOUT(preview->text(), U("找到 0 章"), 20000);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+
+    // Size mode has no body line.
+    Child<QCheckBox>(&dialog, "选择框_字数")->click();
+    QVERIFY(!box->isEnabled());
+    Child<QCheckBox>(&dialog, "选择框_字数")->click();
+    QVERIFY(box->isEnabled());
+
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.accepted());
+    QCOMPARE(Stored(novelConfig_, "正文起始行"), Gbk("2"));
+  }
+
+  // The check line says what looks wrong in the boxes' contents and offers the way found when it
+  // has fewer findings; following the offer puts it into the boxes.
+  void theCheckLineOffersTheWayFound() {
+    const Gbk text = SectionedNovel();
+    FirstOpenDialog dialog(prompt_, novelConfig_, "", ReadFirstOpenDefaults(*config_));
+    QSignalSpy checked(dialog.preview(), &HeadingPreview::checkShown);
+    dialog.FindHeadingsIn(text);
+    QTRY_VERIFY_WITH_TIMEOUT(!checked.isEmpty() && dialog.preview()->checkUpToDate(), 20000);
+    auto* checkLine = Child<QLabel>(&dialog, "标签_体检");
+    auto* page = Child<QComboBox>(&dialog, "组合框_分页");
+    QCOMPARE(page->currentText(), U("第X回 *"));
+    QCOMPARE(Shown(checkLine), QString());  // nothing looks wrong
+
+    // A pattern of the user's own for the sections, which are no chapters.
+    Child<QCheckBox>(&dialog, "选择框_高级")->click();
+    page->setEditText(U("(?m)^第(.*?)节(.*?)\\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.preview()->checkUpToDate() && dialog.preview()->offer(), 20000);
+    QCOMPARE(Shown(checkLine), U("目录体检：第三节缺失 改用“第X回 *”（6 章，没有问题）"));
+    QVERIFY(checkLine->toolTip().contains(U("第三节缺失")));
+
+    emit checkLine->linkActivated(QStringLiteral("next"));
+    QCOMPARE(page->currentText(), U("第X回 *"));
+    QVERIFY(!Child<QCheckBox>(&dialog, "选择框_高级")->isChecked());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.preview()->checkUpToDate(), 20000);
+    QCOMPARE(Shown(checkLine), QString());
+    QCOMPARE(Child<QLabel>(&dialog, "标签_预览")->text(),
+             U("找到 6 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QCOMPARE(Stored(novelConfig_, "页表达式"),
+             ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass()));
+  }
+
+  // A pattern that can match an empty line would make every line a heading: OK refuses it with
+  // its reason, and the dialog stays with its entries.
+  void okRefusesAPatternThatMatchesAnEmptyLine_data() { test::AddEmptyLineRefusalRows(); }
+  void okRefusesAPatternThatMatchesAnEmptyLine() {
+    QFETCH(QString, page);
+    QFETCH(QString, volume);
+    QFETCH(QString, refusal);
+    FirstOpenDialog dialog(prompt_, novelConfig_, "山海"_gbk, ReadFirstOpenDefaults(*config_));
+    dialog.show();
+    Child<QCheckBox>(&dialog, "选择框_高级")->click();
+    if (!volume.isEmpty()) {
+      Child<QCheckBox>(&dialog, "选择框_分卷")->click();
+      Child<QComboBox>(&dialog, "组合框_分卷")->setEditText(volume);
+    }
+    Child<QComboBox>(&dialog, "组合框_分页")->setEditText(page);
+    Child<QPushButton>(&dialog, "按钮2")->click();
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.accepted());
+    QCOMPARE(prompt_.shown.size(), std::size_t{1});
+    QCOMPARE(prompt_.shown[0].text, refusal);
+    QCOMPARE(prompt_.shown[0].title, U("错误"));
+    QCOMPARE(prompt_.shown[0].flags, 16);
+    QVERIFY(!FileExists(novelConfig_));
+    QCOMPARE(Child<QComboBox>(&dialog, "组合框_分页")->currentText(), page);
   }
 
   void focusedNameAndAuthorBoxesAreHighlightedAndSelected() {

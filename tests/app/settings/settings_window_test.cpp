@@ -20,12 +20,14 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <QtTest>
 #include <map>
 #include <memory>
 
 #include "app/pagination/digit_class_dialog.h"
+#include "app/pagination/heading_preview.h"
 #include "app/settings/color_button.h"
 #include "app/settings/mini_color_picker.h"
 #include "app/shell/site.h"
@@ -41,6 +43,8 @@ namespace mz {
 
 using namespace mz::literals;
 using test::Child;
+using test::ListedNovel;
+using test::SectionedNovel;
 using test::WhenModal;
 
 namespace {
@@ -79,7 +83,8 @@ class SettingsWindowTest : public QObject {
     SettingsWindow window(*host_);
     QCOMPARE(window.windowTitle(), U("墨舟软件"));
     QVERIFY(window.isModal());
-    QCOMPARE(window.size(), QSize(381 - 6, 330 - 22));  // the design size and two lines
+    // The design size and the rows under the pagination boxes.
+    QCOMPARE(window.size(), QSize(381 - 6, 392 - 22));
     auto* tabs = Child<QTabWidget>(&window, "选择夹1");
     QCOMPARE(tabs->count(), 6);
     const char* captions[] = {"常规", "分页", "书签", "过滤器", "语音库", "说明"};
@@ -88,7 +93,7 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(tabs->tabText(i), U(captions[i]));
       auto* group = Child<QGroupBox>(tabs->widget(i), groups[i]);
       QVERIFY(group != nullptr);
-      QCOMPARE(group->size(), QSize(344, 222));
+      QCOMPARE(group->size(), QSize(344, 284));
       // Every control of a page lies inside its group box.
       for (QWidget* control : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         QVERIFY2(group->rect().contains(control->geometry()), qPrintable(control->objectName()));
@@ -664,6 +669,100 @@ class SettingsWindowTest : public QObject {
     Child<QPushButton>(&window, "按钮2")->click();
     QCOMPARE(IniRead(NovelPath(), "设定"_gbk, "分页方式"_gbk), "支持分卷"_gbk);
     QCOMPARE(host_->calls, QStringList{U("OpenNovel novels/山海.txt")});
+  }
+
+  // The novel's body line shows with the text of its line and is counted from; an edit of an
+  // expression makes it stale and OK deletes it, a typed line is stored.
+  void thePaginationPageShowsEditsAndStoresTheBodyLine() {
+    OpenNovelInHost();
+    host_->state().novelText = ListedNovel();
+    QVERIFY(IniWrite(NovelPath(), "设定"_gbk, "页表达式"_gbk,
+                     ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass())));
+    QVERIFY(IniWrite(NovelPath(), "设定"_gbk, "正文起始行"_gbk, "10"));
+    host_->state().novel.settingsTab = 1;
+    {
+      SettingsWindow window(*host_);
+      auto* box = Child<QLineEdit>(&window, "编辑框_正文起始行");
+      auto* preview = Child<QLabel>(&window, "标签_预览");
+      QVERIFY(box->isEnabled());
+      QCOMPARE(box->text(), U("10"));
+      QCOMPARE(Child<QLabel>(&window, "标签_正文起始行内容")->text(), U("第一回 题一"));
+      QTRY_COMPARE(preview->text(), U("找到 5 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+      Child<QComboBox>(&window, "组合框_分页_页表达式")->setEditText(U("第X章 *"));
+      QCOMPARE(box->text(), QString());
+      Child<QPushButton>(&window, "按钮2")->click();
+      QVERIFY(!IniLookup(ReadFileBytes(NovelPath()).value_or(""), "设定"_gbk, "正文起始行"_gbk));
+      QCOMPARE(host_->config().Read("程序"_gbk, "正文起始行"_gbk, "<none>"), "<none>");
+    }
+    {
+      SettingsWindow window(*host_);
+      auto* box = Child<QLineEdit>(&window, "编辑框_正文起始行");
+      QCOMPARE(box->text(), QString());
+      Child<QComboBox>(&window, "组合框_分页_页表达式")->setEditText(U("第X回 *"));
+      box->selectAll();
+      QTest::keyClicks(box, QStringLiteral("2"));
+      QCOMPARE(Child<QLabel>(&window, "标签_正文起始行内容")->text(), U("目录"));
+      QTRY_COMPARE(Child<QLabel>(&window, "标签_预览")->text(),
+                   U("找到 10 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+      Child<QPushButton>(&window, "按钮2")->click();
+      QCOMPARE(IniRead(NovelPath(), "设定"_gbk, "正文起始行"_gbk), Gbk("2"));
+    }
+    // Without a novel the row has nothing to show.
+    host_->state().novelPath.clear();
+    host_->state().novelConfigPath.clear();
+    host_->state().novelText.clear();
+    SettingsWindow window(*host_);
+    QVERIFY(!Child<QLineEdit>(&window, "编辑框_正文起始行")->isEnabled());
+  }
+
+  // What looks wrong in the boxes' contents shows under the preview, with the way found in the
+  // novel offered when it has fewer findings.
+  void thePaginationPageChecksTheContentsAndOffersAWayFound() {
+    OpenNovelInHost();
+    host_->state().novelText = SectionedNovel();
+    host_->state().novel.settingsTab = 1;
+    SettingsWindow window(*host_);
+    auto* page = Child<QComboBox>(&window, "组合框_分页_页表达式");
+    auto* checkLine = Child<QLabel>(&window, "标签_体检");
+    auto* preview = window.findChild<HeadingPreview*>();
+    QVERIFY(preview);
+    // A pattern of the user's own for the sections, which are no chapters.
+    Child<QCheckBox>(&window, "选择框_分页_高级模式")->click();
+    page->setEditText(U("(?m)^第(.*?)节(.*?)\\n"));
+    QTRY_VERIFY_WITH_TIMEOUT(preview->checkUpToDate() && preview->offer(), 20000);
+    QCOMPARE(QTextDocumentFragment::fromHtml(checkLine->text()).toPlainText(),
+             U("目录体检：第三节缺失 改用“第X回 *”（6 章，没有问题）"));
+    emit checkLine->linkActivated(QStringLiteral("next"));
+    QCOMPARE(page->currentText(), U("第X回 *"));
+    QTRY_VERIFY_WITH_TIMEOUT(preview->checkUpToDate(), 20000);
+    QCOMPARE(checkLine->text(), QString());
+    QCOMPARE(Child<QLabel>(&window, "标签_预览")->text(),
+             U("找到 6 章：第一回 题一 / 第二回 题二 / 第三回 题三"));
+  }
+
+  void okRefusesAPatternThatMatchesAnEmptyLine_data() { test::AddEmptyLineRefusalRows(); }
+  void okRefusesAPatternThatMatchesAnEmptyLine() {
+    QFETCH(QString, page);
+    QFETCH(QString, volume);
+    QFETCH(QString, refusal);
+    OpenNovelInHost();
+    const auto before = Snapshot(home_->path());
+    host_->state().novel.settingsTab = 1;
+    SettingsWindow window(*host_);
+    window.show();
+    Child<QCheckBox>(&window, "选择框_分页_高级模式")->click();
+    auto* volumes = Child<QCheckBox>(&window, "选择框_分页_支持分卷");
+    if (volumes->isChecked() != !volume.isEmpty()) volumes->click();
+    if (!volume.isEmpty()) Child<QComboBox>(&window, "组合框_分页_卷表达式")->setEditText(volume);
+    Child<QComboBox>(&window, "组合框_分页_页表达式")->setEditText(page);
+    Child<QPushButton>(&window, "按钮2")->click();
+    QVERIFY(window.isVisible());
+    QCOMPARE(host_->prompt_.shown.size(), std::size_t{1});
+    QCOMPARE(host_->prompt_.shown[0].text, refusal);
+    QCOMPARE(host_->prompt_.shown[0].title, U("错误"));
+    QCOMPARE(host_->prompt_.shown[0].flags, 16);
+    QVERIFY(Snapshot(home_->path()) == before);
+    QVERIFY(host_->calls.isEmpty());
   }
 
   void aFailedWriteSaysSoAndKeepsTheWindowOpen() {

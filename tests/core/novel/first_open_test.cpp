@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/config/ini.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
@@ -307,6 +309,53 @@ TEST(FirstOpenForm, AFoundSuggestionGoesIntoTheBoxes) {
     }
     EXPECT_EQ(form.bodyLine(), c.suggestion->bodyLine);
     EXPECT_EQ(choice.bodyLine, bySize ? 0 : c.suggestion->bodyLine);
+  }
+}
+
+// The body line goes with the patterns it was found with: an edit that changes one of them makes
+// it stale, and it is not written then.
+TEST(FirstOpenForm, TheBodyLineGoesWithItsPatterns) {
+  HeadingSuggestion listed;
+  listed.page = {"第X回 *"_gbk, false, 100};
+  listed.bodyLine = 57;
+  struct Case {
+    const char* name;
+    std::function<void(FirstOpenForm&)> edit;
+    int bodyLine;
+  } cases[] = {
+      {"as found", [](FirstOpenForm&) {}, 57},
+      {"through the advanced mode and back",
+       [](FirstOpenForm& f) {
+         f.UpdateAdvancedMode(true);
+         f.UpdateAdvancedMode(false);
+       },
+       57},
+      {"volumes checked", [](FirstOpenForm& f) { f.ToggleVolumes(true); }, 57},
+      {"an edited expression", [](FirstOpenForm& f) { f.SetPageText("第X章 *"_gbk); }, 0},
+      {"edited and back",
+       [](FirstOpenForm& f) {
+         f.SetPageText("第X章 *"_gbk);
+         f.SetPageText("第X回 *"_gbk);
+       },
+       57},
+      {"another digit class", [](FirstOpenForm& f) { f.SetPageDigits("([0-9]{1,3})"); }, 0},
+      {"a preset", [](FirstOpenForm& f) { f.ChoosePagePreset("第X节 *"_gbk); }, 0},
+      {"typed after an edit",
+       [](FirstOpenForm& f) {
+         f.SetPageText("第X章 *"_gbk);
+         f.SetBodyLine(9);
+       },
+       9},
+      {"cleared", [](FirstOpenForm& f) { f.SetBodyLine(1); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FirstOpenForm form("书"_gbk, BuiltInDefaults(ModeDirect()));
+    form.ApplySuggestion(listed);
+    c.edit(form);
+    EXPECT_EQ(form.bodyLine(), c.bodyLine);
+    EXPECT_EQ(form.Accept().bodyLine, c.bodyLine);
+    EXPECT_EQ(form.Accept().Settings().bodyLine, c.bodyLine);
   }
 }
 

@@ -75,11 +75,10 @@ TEST(ParseServerReply, StatusTextsAndOffers) {
   EXPECT_EQ(ClassifyVersion("17", 17), VersionOutcome::UpToDate);
 }
 
-TEST(NoticePage, NoticeIsTextInsideTheMarquee) {
-  EXPECT_EQ(NoticePage("新版 <b>&amp;</b>"_gbk),
-            "<body bgcolor=#ececec><marquee scrollamount=1 onmouseover=this.stop() "
-            "onmouseout=this.start()><font size=2>新版 &lt;b&gt;&amp;amp;&lt;/b&gt;"
-            "</font></marquee></body>"_gbk);
+TEST(NoticeLine, NoticeIsOneLineOfText) {
+  // Markup stays text; a line feed or a tab would break the strip's one line.
+  EXPECT_EQ(NoticeLine("新版 <b>&amp;</b>"_gbk), "新版 <b>&amp;</b>"_gbk);
+  EXPECT_EQ(NoticeLine("一\n二\t三\x7F"_gbk), "一 二 三 "_gbk);
 }
 
 }  // namespace

@@ -115,6 +115,99 @@ TEST(ContentsCheck, TheSummaryAndTheNextSuggestion) {
   EXPECT_EQ(GbkToUtf8(checked.front().text), "第三章缺失");
 }
 
+TEST(ContentsCheck, TheTextBeforeTheBodyLineIsNotMissedHeadings) {
+  // A long contents list and preface before the body: with the body line past them they are the
+  // preface the user chose, not a text where headings were missed.
+  const std::string front = "书名\r\n" + Paragraphs(300);
+  const Gbk text = Utf8ToGbk(front + Chapters({"一", "二", "三", "四", "五"}));
+  PaginationSettings settings;
+  settings.mode = ModeDirect();
+  settings.pagePattern = DefaultPageExpr();
+  settings.bodyLine = 302;
+  const PaginationResult r = PaginateNovel(text, settings);
+  ASSERT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_TRUE(CheckContents(text, r.table, r.bodyPosition).empty());
+  EXPECT_EQ(CheckContents(text, r.table, 1).size(), 1u);  // the same contents from the top
+}
+
+TEST(ContentsCheck, ThePreviewCountsAndChecksOnePagination) {
+  const Gbk text = Utf8ToGbk(Chapters({"一", "二", "四", "五", "六"}));
+  const SearchText search(text);
+  PaginationSettings settings;
+  settings.mode = ModeDirect();
+  settings.pagePattern = DefaultPageExpr();
+  PaginationResult paginated;
+  const HeadingCount count = CountHeadings(search, settings, paginated);
+  EXPECT_EQ(count.chapterCount, 5);
+  const std::vector<ContentsFinding> findings = CheckContents(text, paginated);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(GbkToUtf8(findings.front().text), "第三章缺失");
+  // A refused pattern builds nothing to check.
+  settings.pagePattern = "(.*?)\\n"_gbk;
+  PaginationResult refused;
+  EXPECT_FALSE(CountHeadings(search, settings, refused).refusal.empty());
+  EXPECT_EQ(refused.table.Count(), 0);
+}
+
+TEST(ContentsCheck, TheNextSuggestionAndItsOffer) {
+  const auto form = [](const char* utf8, int count, bool pattern = false) {
+    return HeadingForm{Utf8ToGbk(utf8), pattern, count};
+  };
+  HeadingSuggestion chapters;  // 直接分页 with 第X章
+  chapters.page = form("第X章 *", 120);
+  chapters.chapters = 120;
+  HeadingSuggestion listed = chapters;  // the same from a body line on
+  listed.page = form("第X回 *", 119);
+  listed.chapters = 119;
+  listed.bodyLine = 57;
+  HeadingSuggestion volumes = chapters;
+  volumes.volume = form("第X卷 *", 5);
+  const std::vector<HeadingSuggestion> suggestions{chapters, listed, volumes};
+
+  PaginationSettings typed = chapters.Settings();
+  typed.pagePattern = "^第(.*?)节"_gbk;
+  PaginationSettings otherVolumeBox = chapters.Settings();
+  otherVolumeBox.volumePattern = "x"_gbk;  // not used without volumes
+  PaginationSettings withoutItsLine = listed.Settings();
+  withoutItsLine.bodyLine = 1;
+  const struct {
+    const char* name;
+    std::vector<HeadingSuggestion> suggestions;
+    PaginationSettings settings;
+    std::optional<std::size_t> next;
+  } cases[] = {
+      {"the first", suggestions, chapters.Settings(), 1},
+      {"the first, another volume box", suggestions, otherVolumeBox, 1},
+      {"the second", suggestions, listed.Settings(), 2},
+      {"the second without its body line", suggestions, withoutItsLine, 0},
+      {"the last", suggestions, volumes.Settings(), std::nullopt},
+      {"typed", suggestions, typed, 0},
+      {"none found", {}, typed, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(NextSuggestionFor(c.suggestions, c.settings), c.next);
+  }
+
+  HeadingSuggestion english;
+  english.page = form("(?im)^Chapter[ \\t]+([IVXLCDM]{1,9})(.*?)\\n", 24, true);
+  english.chapters = 24;
+  const struct {
+    const HeadingSuggestion* next;
+    std::size_t findings;
+    const char* offer;
+  } offers[] = {
+      {&chapters, 1, "改用“第X章 *”（120 章，1 处问题）"},
+      {&listed, 0, "改用“第X回 *”从第 57 行起（119 章，没有问题）"},
+      {&volumes, 2, "改用“第X卷 *”和“第X章 *”（5 卷 120 章，2 处问题）"},
+      {&english, 0, "改用“(?im)^Chapter[ \\…”（24 章，没有问题）"},
+  };
+  for (const auto& o : offers) {
+    SCOPED_TRACE(o.offer);
+    EXPECT_EQ(GbkToUtf8(NextSuggestionOffer(*o.next, o.findings)), o.offer);
+  }
+}
+
 TEST(ContentsCheck, HeadingNumbersAreReadAsHeadingsWriteThem) {
   struct Case {
     const char* heading;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -278,6 +279,19 @@ TEST(PaginateNovel, ABodyLineLeavesTheHeadingsBeforeItToThePreface) {
   EXPECT_EQ(LineAt(text, 0), 1);
   EXPECT_EQ(LineAt(text, 11), 2);
   EXPECT_EQ(LineAt(text, LineOffset(text, 6)), 6);
+
+  // The line as the dialogs show it: without its line end; none past the last line.
+  const struct {
+    std::string_view text;
+    int line;
+    std::optional<std::string> shown;
+  } lines[] = {{text, 0, "第一章 甲"}, {text, 3, "凡例"}, {text, 5, ""},    {text, 9, "二"},
+               {text, 10, {}},         {"a\nb", 2, "b"},  {"a\r\n", 2, {}}, {"", 1, {}}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(l.line);
+    const std::optional<Gbk> shown = LineTextAt(Gbk(l.text), l.line);
+    EXPECT_EQ(shown ? std::optional<std::string>(GbkToUtf8(*shown)) : std::nullopt, l.shown);
+  }
 }
 
 TEST(PaginateNovel, PastTheItemLimitNothingIsBuilt) {

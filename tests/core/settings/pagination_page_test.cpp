@@ -7,6 +7,7 @@
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
 #include "core/files/file_io.h"
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
@@ -268,6 +269,59 @@ TEST(PaginationPageForm, AcceptGivesTheModeAndThePatterns) {
   }
 }
 
+// The novel's body line belongs to the patterns it was stored with (the rule of BodyLineChoice,
+// whose cases the first-open form's test walks through): an edit of an expression makes it stale
+// and OK then deletes it; a typed line and "按字数" count too.
+TEST(PaginationPageForm, TheBodyLineGoesWithItsPatterns) {
+  PaginationValues novel = Program("直接分页");
+  novel.bodyLine = 57;
+  PaginationPageForm form;
+  form.Load(Program("直接分页"), novel);
+  EXPECT_EQ(form.Accept().bodyLine, 57);
+  EXPECT_EQ(form.Accept().Settings().bodyLine, 57);
+  form.SetVolumeText("第X部 *"_gbk);
+  EXPECT_EQ(form.Accept().bodyLine, 0);
+  form.SetBodyLine(9);
+  EXPECT_EQ(form.Accept().bodyLine, 9);
+  form.ChooseBySize();
+  EXPECT_EQ(form.Accept().bodyLine, 0);
+  // Without a novel there is none.
+  EXPECT_EQ(Loaded("直接分页").Accept().bodyLine, 0);
+}
+
+TEST(PaginationPageForm, ASuggestionGoesIntoTheBoxes) {
+  HeadingSuggestion volumes;
+  volumes.page = {"第X回 *"_gbk, false, 100};
+  volumes.volume = HeadingForm{"第X部 *"_gbk, false, 3};
+  volumes.bodyLine = 12;
+  HeadingSuggestion pattern;
+  pattern.page = {"(?m)^Chapter ([0-9]{1,4})(.*?)\\n"_gbk, true, 24};
+
+  PaginationPageForm form = Loaded("按字数分");
+  form.ApplySuggestion(volumes);
+  PaginationPageControls c;  // 支持分卷, the expressions usable
+  c.byExpressionChecked = true;
+  c.sizeEditEnabled = false;
+  EXPECT_EQ(form.controls(), c);
+  EXPECT_EQ(form.pageText(), "第X回 *"_gbk);
+  EXPECT_EQ(form.volumeText(), "第X部 *"_gbk);
+  PaginationChoice choice = form.Accept();
+  EXPECT_EQ(choice.mode, ModeVolumes());
+  EXPECT_EQ(choice.pagePattern, volumes.page.Pattern());
+  EXPECT_EQ(choice.volumePattern, volumes.volume->Pattern());
+  EXPECT_EQ(choice.bodyLine, 12);
+
+  form.ApplySuggestion(pattern);
+  c = Direct();
+  c.advancedChecked = true;
+  c.pageLinkEnabled = false;
+  EXPECT_EQ(form.controls(), c);
+  choice = form.Accept();
+  EXPECT_EQ(choice.mode, ModeDirect());
+  EXPECT_EQ(choice.pagePattern, pattern.page.text);
+  EXPECT_EQ(choice.bodyLine, 0);
+}
+
 TEST(WritePaginationChoice, WritesTheFourKeysAtOnceAndKeepsTheRest) {
   TempFolder folder;
   const std::string path =
@@ -289,6 +343,22 @@ TEST(WritePaginationChoice, WritesTheFourKeysAtOnceAndKeepsTheRest) {
   SetWriteFaultForTesting(std::nullopt);
   EXPECT_FALSE(WritePaginationChoice(path, "设定"_gbk, {"直接分页"_gbk, "a\r\n[x]", "b", "1"}));
   EXPECT_EQ(folder.Read("a.mzcfg"), before);
+}
+
+TEST(WritePaginationChoice, TheNovelsFileGetsItsBodyLineOrLosesIt) {
+  TempFolder folder;
+  const std::string path = folder.Write("a.mzcfg", "[设定]\r\n正文起始行=57\r\n"_gbk);
+  PaginationChoice choice{"直接分页"_gbk, DefaultPageExpr(), DefaultVolumeExpr(), "10000", 80};
+  ASSERT_TRUE(WriteNovelPaginationChoice(path, choice));
+  EXPECT_EQ(IniRead(path, "设定"_gbk, "正文起始行"_gbk), "80");
+  EXPECT_EQ(IniRead(path, "设定"_gbk, "分页方式"_gbk), "直接分页"_gbk);
+  choice.bodyLine = 0;
+  ASSERT_TRUE(WriteNovelPaginationChoice(path, choice));
+  EXPECT_FALSE(IniLookup(folder.Read("a.mzcfg"), "设定"_gbk, "正文起始行"_gbk));
+  // The program-wide file never gets one.
+  choice.bodyLine = 80;
+  ASSERT_TRUE(WritePaginationChoice(folder.File("Config.ini"), "程序"_gbk, choice));
+  EXPECT_FALSE(IniLookup(folder.Read("Config.ini"), "程序"_gbk, "正文起始行"_gbk));
 }
 
 }  // namespace
