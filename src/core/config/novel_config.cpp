@@ -1,5 +1,7 @@
 #include "core/config/novel_config.h"
 
+#include <algorithm>
+
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -8,6 +10,7 @@ using namespace mz::literals;
 
 namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
+Gbk BookmarkOffsetKey(int n) { return BookmarkKey(n) + "页内位置"_gbk; }
 }  // namespace
 
 bool NovelConfig::Exists() const { return FileExists(path()); }
@@ -97,10 +100,28 @@ std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
   return values;
 }
 
+std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsets() const {
+  std::array<int, kBookmarkKeys> offsets{};
+  const std::optional<std::string> content = ReadFileBytes(path());
+  if (!content) return offsets;
+  const Gbk section = "书签"_gbk;
+  for (int n = 1; n <= kBookmarkKeys; ++n) {
+    if (auto value = IniLookup(*content, section, BookmarkOffsetKey(n)))
+      offsets[static_cast<std::size_t>(n - 1)] = std::max(0, ToInt(*value));
+  }
+  return offsets;
+}
+
 FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes) const {
   std::vector<IniChange> changes;
-  changes.reserve(writes.size());
-  for (const BookmarkWrite& write : writes) changes.push_back({BookmarkKey(write.n), write.value});
+  changes.reserve(writes.size() * 2);
+  for (const BookmarkWrite& write : writes) {
+    changes.push_back({BookmarkKey(write.n), write.value});
+    changes.push_back(
+        {BookmarkOffsetKey(write.n), write.value && write.offset > 0
+                                         ? std::optional<Gbk>(DecimalText(write.offset))
+                                         : std::nullopt});
+  }
   return IniWriteKeys(path(), "书签"_gbk, changes);
 }
 

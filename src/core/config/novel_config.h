@@ -15,9 +15,14 @@
 namespace mz {
 
 // One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
+// Beside it the companion key "书签N页内位置" keeps the bookmark's place inside its item's page
+// (a page offset, see core/display/reading_position.h): written with a value whose `offset` is
+// above 0, deleted otherwise. A file without companion keys holds bookmarks at the top of their
+// pages.
 struct BookmarkWrite {
   int n = 0;
   std::optional<Gbk> value;
+  int offset = 0;
   bool operator==(const BookmarkWrite&) const = default;
 };
 
@@ -68,6 +73,9 @@ class NovelConfig : public IniFile {
   [[nodiscard]] Gbk Bookmark(int n) const;  // "" when absent
   // The ten values in one read of the file ([0] is key 1); "" for an absent key.
   [[nodiscard]] std::array<Gbk, kBookmarkKeys> Bookmarks() const;
+  // The ten companion keys "书签N页内位置" in one read ([0] is key 1); 0 for an absent key or one
+  // that holds no number above 0.
+  [[nodiscard]] std::array<int, kBookmarkKeys> BookmarkOffsets() const;
   FileResult SetBookmark(int n, std::string_view text) const;
   FileResult DeleteBookmark(int n) const;
   // The changes of one bookmark operation, in order, in one atomic replacement of the file.
