@@ -176,9 +176,11 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
   QCOMPARE(menu("文件(&F)"), Lines({"打开(&O) [Ctrl+O]", "最近打开...", "-", "退出(&X)"}));
   QCOMPARE(menu("最近打开..."), Lines({"清空列表", "-", "open1 hidden", "open2 hidden",
                                        "open3 hidden", "open4 hidden", "open5 hidden"}));
-  QCOMPARE(menu("查看(&V)"), Lines({"字体", "字体颜色", "背景颜色", "简繁...",
-                                    "查找...(&F) [Ctrl+F] disabled", "查找下一个 [F3] disabled",
-                                    "汉字拼音标注及发声", "过滤器...", "-", "显示选项(&O)"}));
+  QCOMPARE(menu("查看(&V)"),
+           Lines({"字体", "字体颜色", "背景颜色", "夜间模式 [Ctrl+D]", "简繁...",
+                  "段落重排 disabled", "合并空行 disabled", "查找...(&F) [Ctrl+F] disabled",
+                  "查找下一个 [F3] disabled", "汉字拼音标注及发声", "过滤器...", "-",
+                  "加快滚屏 [+]", "减慢滚屏 [-]", "-", "显示选项(&O)"}));
   QCOMPARE(menu("简繁..."), Lines({"不改变 checked", "-", "始终简体", "始终繁体"}));
   QCOMPARE(menu("过滤器..."), Lines({"启用字符过滤功能 checked", "设置过滤器"}));
   QCOMPARE(
@@ -542,7 +544,9 @@ void MainWindowTest::LayoutFollowsTheWindowSize() {
   const int extraHeight = reader.window->height() - client->height();
   reader.window->resize(500, 400 + extraHeight);
   QTRY_COMPARE(client->width(), 500);
-  QCOMPARE(reader.window->statusBarParts()->PartWidth(0), 90);
+  // Part 0 takes what the others leave; they are as wide as their longest texts.
+  StatusBar* status = reader.window->statusBarParts();
+  QCOMPARE(status->PartWidth(0), 500 - status->OtherPartsWidth());
   const QRect tree = reader.tree()->geometry();
   QCOMPARE(tree, QRect(0, 24, 200, client->height() - 44));
   // The reading view fills the rest; the control panel is hidden by default.

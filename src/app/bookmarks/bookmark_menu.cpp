@@ -42,8 +42,12 @@ void BookmarkMenu::SetAvailable(bool available) {
 void BookmarkMenu::Rebuild() {
   const NovelConfig novelConfig(FsPath(given_.novel.novelConfigPath));
   std::optional<std::array<Gbk, kBookmarkSlots>> stored;
-  if (novelConfig.Exists()) stored = novelConfig.Bookmarks();
-  given_.bookmarkSlots = RebuildBookmarkSlots(stored);
+  std::array<int, kBookmarkSlots> places{};
+  if (novelConfig.Exists()) {
+    stored = novelConfig.Bookmarks();
+    places = novelConfig.BookmarkOffsets();
+  }
+  given_.bookmarkSlots = RebuildBookmarkSlots(stored, places);
   ShowSlots();
 }
 
@@ -63,8 +67,10 @@ void BookmarkMenu::AddCurrentPosition() {
   const int index = given_.navigation.SelectedIndex();
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
+  // With the place inside the page that is at the top of the view.
   const std::vector<BookmarkWrite> writes =
-      AddBookmark(given_.bookmarkSlots, MakeBookmarkText(index, contents.Text(index)));
+      AddBookmark(given_.bookmarkSlots, MakeBookmarkText(index, contents.Text(index)),
+                  static_cast<int>(given_.navigation.ShownOffset()));
   (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
   ShowSlots();
 }
@@ -75,7 +81,7 @@ void BookmarkMenu::Open(int slot) {
     case BookmarkOpening::Kind::Nothing:
       return;
     case BookmarkOpening::Kind::Select:
-      given_.navigation.ShowItem(opening.index);
+      given_.navigation.ShowItemAt(opening.index, static_cast<std::size_t>(opening.offset));
       return;
     case BookmarkOpening::Kind::Stale:
       given_.prompt.Ask(FromGbk(opening.message), U(shell_texts::kTitleError), prompt::kError);

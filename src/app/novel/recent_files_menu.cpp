@@ -1,6 +1,7 @@
 #include "app/novel/recent_files_menu.h"
 
 #include <QAction>
+#include <QFileInfo>
 
 #include "app/display/navigation.h"
 #include "app/shell/actions.h"
@@ -42,6 +43,9 @@ void RecentFilesMenu::Load() {
 void RecentFilesMenu::Add(const Gbk& path) {
   for (const RecentWrite& write : AddToRecentList(given_.recentFiles, path))
     (void)given_.config.SetRecentFile(write.slot, write.value);
+  // The open dialog starts in the folder of the novel opened last.
+  const QString folder = QFileInfo(QString::fromStdString(FsPath(path))).absolutePath();
+  (void)given_.config.SetLastOpenFolder(GbkPath(folder.toStdString()));
   ShowEntries();
 }
 
@@ -76,7 +80,8 @@ void RecentFilesMenu::ReturnToLastPosition() {
   const int position =
       ReadingPositionToRestore(novelConfig.ReadingPosition(), novel.contents.Count());
   if (position < 0) return;
-  given_.navigation.ShowItem(position);
+  // The item, with the place inside its page where reading stopped.
+  given_.navigation.ShowItemAt(position, static_cast<std::size_t>(novelConfig.ReadingOffset()));
 }
 
 void RecentFilesMenu::ShowEntries() {

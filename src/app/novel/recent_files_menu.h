@@ -48,14 +48,16 @@ class RecentFilesMenu : public QObject {
 
   // The entries from ProgramConfig; files that no longer exist are hidden (start-up).
   void Load();
-  // `path` (GBK path text) on top of the list, stored.
+  // `path` (GBK path text) on top of the list, stored; its folder stored as the one the open
+  // dialog starts in ("程序"/"打开目录").
   void Add(const Gbk& path);
   // "清空列表": no entries, none stored.
   void Clear();
   // A click of entry n = 1..5: its novel opened, or "找不到 … 请确定文件是否存在！" and the entry
   // hidden (the configuration keeps it).
   void OpenEntry(int n);
-  // "返回上次打开位置(&R)": the open novel's stored reading position shown, when there is one.
+  // "返回上次打开位置(&R)": the open novel's stored reading position shown, when there is one, at
+  // the stored place inside its page.
   void ReturnToLastPosition();
 
  private:

@@ -27,6 +27,7 @@
 #include "core/config/program_config.h"
 #include "core/display/display_texts.h"
 #include "core/display/templates.h"
+#include "core/display/window_place.h"
 #include "core/files/paths.h"
 #include "core/novel/novel_name.h"
 #include "core/pagination/paginate.h"
@@ -97,6 +98,8 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     ~OpeningScope() { flag = before; }
   } const opening{novel.opening, std::exchange(novel.opening, true)};
   given_.bookmarks.SetAvailable(false);
+  // The novel on display is being left: where it was read is stored now.
+  given_.display.SaveReadingPlace();
 
   // What a cancelled first open puts back, so that tree, page store and text never disagree.
   struct Previous {
@@ -155,6 +158,7 @@ void NovelOpening::OpenNovel(const Gbk& path) {
       given_.endProgram(1);
       return;
     }
+    given_.display.LeaveNovel();
     novel.contents = std::move(result.table);
     novel.pageStore = std::move(result.store);
     info.contentsHtml = std::move(result.contentsHtml);
@@ -168,6 +172,7 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     CloseLoadingWindow();
     if (again || !given_.paginationPrompts.AnswerFailedPagination(result.outcome)) break;
   }
+  given_.display.SyncReflowMarks();
   if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
 
   CloseLoadingWindow();
@@ -221,6 +226,9 @@ void NovelOpening::ChooseAndOpen() {
     openDialog_->setFileMode(QFileDialog::ExistingFile);
     openDialog_->setNameFilters(U(shell_texts::kOpenFilter).split(QStringLiteral(";;")));
   }
+  // It starts in the folder of the novel opened last.
+  const Gbk folder = OpenDialogFolder(given_.config);
+  if (!folder.empty()) openDialog_->setDirectory(QString::fromStdString(FsPath(folder)));
   openDialog_->selectFile(QString());
   if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
   OpenChosenFile(GbkPath(openDialog_->selectedFiles().front().toStdString()));
