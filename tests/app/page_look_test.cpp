@@ -34,27 +34,9 @@ using test::WhenModal;
 
 Gbk G(const char* utf8) { return Utf8ToGbk(utf8); }
 
-constexpr char kChapterPattern[] = "第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n";
-
-QString XiyoujiNovel(const test::TempHome& home) {
-  const QString novel = CopyNovel(home, "xiyouji.gbk.txt", QStringLiteral("西游记.txt"));
-  const NovelConfig config((home.path() + U("/novels/西游记.mzcfg")).toStdString());
-  if (!config.SetPaginationMode(G("直接分页")).ok || !config.SetPagePattern(G(kChapterPattern)).ok)
-    return {};
-  return novel;
-}
-
 void SetProgramKey(const test::TempHome& home, const char* section, const char* key,
                    const std::string& value) {
   QVERIFY(IniWrite((home.path() + U("/Config.ini")).toStdString(), G(section), G(key), value).ok);
-}
-
-// Shows item `index` as a click in the tree does and waits until it is on screen.
-void ShowItem(Reader& reader, int index) {
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  for (QTreeWidgetItemIterator it(reader.tree()); *it; ++it)
-    if ((*it)->data(0, Qt::UserRole).toInt() == index) reader.tree()->setCurrentItem(*it);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
 }
 
 // The page goes to `query` by its own link, as a click does.
@@ -196,11 +178,11 @@ void PageLookTest::textsStayReadableOnScreen() {
   // The control panel shows.
   home_->WriteFile(U("模板/默认/View.ini"),
                    QByteArray::fromStdString(G("[设定]\r\n控制键面板=可视\r\n")));
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   reader.window->resize(900, 700);
-  ShowItem(reader, reader.ItemStartingWith(U("第三回")));
+  test::ShowItemAndWait(reader, reader.ItemStartingWith(U("第三回")));
   if (colours == u"night") {
     // "夜间模式": the page again in the night palette, the choice stored.
     QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
@@ -258,7 +240,7 @@ void PageLookTest::aLongTitleStaysInItsBoxAndEnglishWraps() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   reader.window->resize(800, 600);
-  ShowItem(reader, 1);
+  test::ShowItemAndWait(reader, 1);
   const QVariantList boxes =
       RunScript(reader.view(),
                 QStringLiteral("(function(){var t=document.getElementById('BookName')"
@@ -277,7 +259,7 @@ void PageLookTest::aLongTitleStaysInItsBoxAndEnglishWraps() {
               .SetPaginationMode(G("按字数分"))
               .ok);
   reader.window->OpenNovel(GbkPath(english.toStdString()));
-  ShowItem(reader, 2);
+  test::ShowItemAndWait(reader, 2);
   const QString scroll = QStringLiteral(
       "(function(){var s=document.scrollingElement;"
       "return [s.scrollWidth,s.clientWidth];})()");
@@ -300,7 +282,7 @@ void PageLookTest::reflowChangesOnlyWhatIsShown() {
   QVERIFY(!reflow->isEnabled() && !fold->isEnabled());
   reader.window->OpenNovel(GbkPath(english.toStdString()));
   QVERIFY(reflow->isEnabled() && !reflow->isChecked() && !fold->isEnabled());
-  ShowItem(reader, 3);
+  test::ShowItemAndWait(reader, 3);
   const QString lines = reader.Status(4);
   const QString spans = QStringLiteral("document.querySelectorAll('span[data-at]').length");
   const int shownLines = RunScript(reader.view(), spans).toInt();
@@ -337,7 +319,7 @@ void PageLookTest::reflowChangesOnlyWhatIsShown() {
 // The contents page, the root item and every page show their real title and content; the
 // skeleton's placeholders never stay on screen.
 void PageLookTest::everyPageHasItsTitleAndContent() {
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   const auto title = [&reader] { return test::ElementText(reader.view(), U("BookName")); };
@@ -345,11 +327,11 @@ void PageLookTest::everyPageHasItsTitleAndContent() {
   QTRY_VERIFY_WITH_TIMEOUT(Html(reader, "BookContent").contains(U("?Goto=1")), 20000);
   QTRY_COMPARE_WITH_TIMEOUT(title(), U("西游记"), 20000);
 
-  ShowItem(reader, 0);
+  test::ShowItemAndWait(reader, 0);
   QCOMPARE(title(), U("正文"));
   QVERIFY(Html(reader, "BookContent").contains(U("?Goto=100")));
 
-  ShowItem(reader, 5);
+  test::ShowItemAndWait(reader, 5);
   QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
   FollowLink(reader, "?Goto=Next");
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
@@ -365,7 +347,7 @@ void PageLookTest::everyPageHasItsTitleAndContent() {
 // With Yes to come, the novel's page loads behind the question, and the question stands over the
 // welcome page meanwhile.
 void PageLookTest::theRestoreQuestionStandsOverTheWelcomePage() {
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   QVERIFY(NovelConfig((home_->path() + U("/novels/西游记.mzcfg")).toStdString())
               .SetReadingPlace(3, 0)
               .ok);
@@ -409,7 +391,7 @@ void PageLookTest::settingsOkShowsWhatWasShownRestyled_data() {
 // OK on "常规" shows what was on screen before, in the new style: never the bare skeleton.
 void PageLookTest::settingsOkShowsWhatWasShownRestyled() {
   QFETCH(QString, shown);
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   Reader reader;
   QVERIFY(reader.window->Start(shown == u"welcome" ? QStringList{} : QStringList{novel}));
   if (shown == u"welcome") {
@@ -417,7 +399,7 @@ void PageLookTest::settingsOkShowsWhatWasShownRestyled() {
                              20000);
   } else {
     QTRY_VERIFY_WITH_TIMEOUT(Html(reader, "BookContent").contains(U("?Goto=1")), 20000);
-    if (shown == u"page") ShowItem(reader, 7);
+    if (shown == u"page") test::ShowItemAndWait(reader, 7);
   }
   const int styleGeneration = reader.view()->styleGeneration();
   WhenModal<SettingsWindow>([](SettingsWindow* window) {

@@ -30,32 +30,10 @@ using test::WhenModal;
 QString U(const char* utf8) { return QString::fromUtf8(utf8); }
 Gbk G(const char* utf8) { return Utf8ToGbk(utf8); }
 
-constexpr char kChapterPattern[] = "第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n";
-
-// 西游记 in the home folder, paginated by its chapters (no first-open dialog).
-QString XiyoujiNovel(const test::TempHome& home) {
-  const QString novel = CopyNovel(home, "xiyouji.gbk.txt", QStringLiteral("西游记.txt"));
-  const NovelConfig config((home.path() + U("/novels/西游记.mzcfg")).toStdString());
-  if (!config.SetPaginationMode(G("直接分页")).ok || !config.SetPagePattern(G(kChapterPattern)).ok)
-    return {};
-  return novel;
-}
-
 NovelConfig ConfigOf(const QString& novel) {
   QString path = novel;
   path.replace(QStringLiteral(".txt"), QStringLiteral(".mzcfg"));
   return NovelConfig(path.toStdString());
-}
-
-// Shows item `index` as a click in the tree does and waits until it is on screen.
-void ShowItem(Reader& reader, int index) {
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  QTreeWidgetItem* target = nullptr;
-  for (QTreeWidgetItemIterator it(reader.tree()); *it; ++it)
-    if ((*it)->data(0, Qt::UserRole).toInt() == index) target = *it;
-  QVERIFY(target);
-  reader.tree()->setCurrentItem(target);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
 }
 
 // Scrolls the page so that line box `line` of the shown line at `fraction` of them (0: the first,
@@ -130,7 +108,7 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
   QFETCH(int, subPage);
   QFETCH(double, fraction);
   QFETCH(int, line);
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   QVERIFY(!novel.isEmpty());
   int item = -1;
   int at = -1;
@@ -139,7 +117,7 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
     Reader reader;
     QVERIFY(reader.window->Start({novel}));
     item = reader.ItemStartingWith(chapter);
-    ShowItem(reader, item);
+    test::ShowItemAndWait(reader, item);
     if (subPage > 0) {
       test::RunScript(reader.view(), QStringLiteral("document.location='?Page=%1'").arg(subPage));
       QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().novel.subPage, subPage, 20000);
@@ -195,7 +173,7 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
   MenuEntry(*reader.window, {"书签(&M)", "添加(&N)"})->trigger();
   QCOMPARE(ConfigOf(novel).BookmarkOffsets()[0],
            static_cast<int>(reader.window->readingPlace()->offset));
-  ShowItem(reader, item + 1);
+  test::ShowItemAndWait(reader, item + 1);
   shown.clear();
   reader.window->findChild<QAction*>(QStringLiteral("还没有书签"))->trigger();
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
@@ -214,11 +192,11 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
 // While the page scrolls the place is stored at most once every two seconds; the last one is
 // stored in the end.
 void ReadingPlaceTest::scrollingStoresThePlaceAtMostEveryTwoSeconds() {
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   const int item = reader.ItemStartingWith(U("第三回"));
-  ShowItem(reader, item);
+  test::ShowItemAndWait(reader, item);
   QElapsedTimer sinceStored;
   sinceStored.start();  // the page display stores (item, top)
   QCOMPARE(ConfigOf(novel).ReadingOffset(), 0);
@@ -256,7 +234,7 @@ void ReadingPlaceTest::autoScrollingGoesOnToTheLastPage() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   QCOMPARE(reader.window->state().contents.Count(), 4);
-  ShowItem(reader, 1);
+  test::ShowItemAndWait(reader, 1);
   QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
   // A double click in the page starts it, as the page's own script does.
   RunScript(reader.view(), QStringLiteral("initialize()"));

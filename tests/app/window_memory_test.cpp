@@ -35,16 +35,6 @@ using test::WhenModal;
 
 Gbk G(const char* utf8) { return Utf8ToGbk(utf8); }
 
-constexpr char kChapterPattern[] = "第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n";
-
-QString XiyoujiNovel(const test::TempHome& home) {
-  const QString novel = CopyNovel(home, "xiyouji.gbk.txt", QStringLiteral("西游记.txt"));
-  const NovelConfig config((home.path() + U("/novels/西游记.mzcfg")).toStdString());
-  if (!config.SetPaginationMode(G("直接分页")).ok || !config.SetPagePattern(G(kChapterPattern)).ok)
-    return {};
-  return novel;
-}
-
 Gbk WindowKey(const test::TempHome& home, const char* key) {
   return IniRead((home.path() + U("/Config.ini")).toStdString(), G("窗口"), G(key));
 }
@@ -117,7 +107,7 @@ void WindowMemoryTest::aPlaceOffEveryScreenIsCentred() {
 // After the novel opens at the item read last, the tree shows that item, not its end; a novel
 // opened for the first time shows the tree's top.
 void WindowMemoryTest::theTreeShowsTheItemRead() {
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   QVERIFY(NovelConfig((home_->path() + U("/novels/西游记.mzcfg")).toStdString())
               .SetReadingPlace(90, 0)
               .ok);
@@ -145,7 +135,7 @@ void WindowMemoryTest::theTreeShowsTheItemRead() {
 }
 
 void WindowMemoryTest::theOpenDialogStartsInTheFolderOfTheLastNovel() {
-  const QString novel = XiyoujiNovel(*home_);
+  const QString novel = test::XiyoujiByChapters(*home_);
   const auto folderOfTheDialog = [](Reader& reader) {
     QString folder;
     WhenModal<QFileDialog>([&folder](QFileDialog* dialog) {

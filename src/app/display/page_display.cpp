@@ -46,21 +46,14 @@ PageDisplay::PageDisplay(Given given, QObject* parent) : QObject(parent), given_
   actions_.copy = MakeAction(this, "复制", QKeySequence(Qt::CTRL | Qt::Key_C));
   connect(actions_.copy, &QAction::triggered, this, &PageDisplay::CopySelection);
   given_.selectionCommands.push_back(actions_.copy);
-  // Showing the page again keeps the reading place.
-  auto showAgain = [this] {
-    const int selected = given_.tree.SelectedIndex();
-    const bool same =
-        page_ && page_->item == selected && page_->novelPath == given_.novel.novelPath;
-    ShowSelectedPageAt(same ? page_->offset : 0);
-  };
   actions_.refresh = MakeAction(this, "刷新", QKeySequence(Qt::Key_F5));
-  connect(actions_.refresh, &QAction::triggered, this, showAgain);
+  connect(actions_.refresh, &QAction::triggered, this, &PageDisplay::RefreshPage);
   // Only a page display releases "小说信息" once it is pressed.
   actions_.novelInfo = MakeButton(this, shell_texts::kNovelInfo, icons::kPictureNovelInfo);
   actions_.novelInfo->setCheckable(true);
   connect(actions_.novelInfo, &QAction::triggered, this, &PageDisplay::ToggleNovelInfo);
   actions_.resetContent = MakeButton(this, "重置内容", icons::kPictureResetContent);
-  connect(actions_.resetContent, &QAction::triggered, this, showAgain);
+  connect(actions_.resetContent, &QAction::triggered, this, &PageDisplay::RefreshPage);
   actions_.reflow = MakeAction(this, "段落重排");
   actions_.reflow->setCheckable(true);
   connect(actions_.reflow, &QAction::triggered, this, [this] { ChooseReflow(false); });
@@ -117,6 +110,14 @@ PageRequest PageDisplay::MakePageRequest(int item, std::string_view text, int su
 }
 
 void PageDisplay::ShowSelectedPage() { ShowSelectedPageAt(0); }
+
+std::size_t PageDisplay::PlaceToShowAgain() const {
+  const bool same = page_ && page_->item == given_.tree.SelectedIndex() &&
+                    page_->novelPath == given_.novel.novelPath;
+  return same ? page_->offset : 0;
+}
+
+void PageDisplay::RefreshPage() { ShowSelectedPageAt(PlaceToShowAgain()); }
 
 void PageDisplay::ShowSelectedPageAt(std::size_t offset, bool scrolling) {
   const qint64 start = MonotonicMs();
@@ -237,11 +238,7 @@ void PageDisplay::ShowAgain() {
   const int selected = given_.tree.SelectedIndex();
   switch (shown) {
     case Shown::Page:
-      if (page_ && page_->novelPath == novel.novelPath && page_->item == selected) {
-        ShowSelectedPageAt(page_->offset);
-      } else if (novel.contents.Count() > 0) {
-        ShowSelectedPage();
-      }
+      if (novel.contents.Count() > 0) RefreshPage();
       return;
     case Shown::Contents:
       if (novel.contents.Count() == 0) return;
@@ -315,9 +312,7 @@ void PageDisplay::ToggleNovelInfo() {
   // Only a page display releases the button (a click has already toggled it).
   button->setChecked(true);
   // Back at the place the page was left.
-  const bool same = page_ && page_->item == given_.tree.SelectedIndex() &&
-                    page_->novelPath == given_.novel.novelPath;
-  ShowSelectedPageAt(same ? page_->offset : 0);
+  RefreshPage();
 }
 
 QString PageDisplay::AfterWriteScript(std::string_view pageText, const ComposedPage& composed,

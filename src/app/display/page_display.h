@@ -94,6 +94,9 @@ class PageDisplay : public QObject {
   // The same at page offset `offset` of the item's page (its sub-page holding it, the line holding
   // it at the top of the view); with `scrolling` auto-scrolling starts on it.
   void ShowSelectedPageAt(std::size_t offset, bool scrolling = false);
+  // The selected item's page again, at the reading place when it is the page last shown ("刷新",
+  // "重置内容", "返回小说", a new conversion).
+  void RefreshPage();
   // Sub-page `subPage` (1-based) of the selected item's over-long page, into the document on
   // display, from its top; with `scrolling` auto-scrolling starts on it.
   void ShowSubPage(int subPage, bool scrolling = false);
@@ -154,6 +157,9 @@ class PageDisplay : public QObject {
   };
 
   [[nodiscard]] PageRequest MakePageRequest(int item, std::string_view text, int subPage) const;
+  // The page offset to show the selected item at again: the reading place of the page last shown
+  // when it is that item's, else its top.
+  [[nodiscard]] std::size_t PlaceToShowAgain() const;
   // The contents page under `title`, in a skeleton loaded for it.
   void ShowContentsPage(const QUrl& skeleton, const Gbk& title, int item);
   // After a page (or sub-page) display: what is shown, the place stored and in the status bar.

@@ -403,7 +403,7 @@ void MainWindow::RouteWindowEvents() {
   ReaderFeatures& f = *features_;
   connect(tree_, &ContentsTree::itemChosen, f.display.get(), &PageDisplay::ShowSelectedPage);
   connect(f.filter.get(), &FilterMenus::pageToShowAgain, f.display.get(),
-          &PageDisplay::ShowSelectedPage);
+          &PageDisplay::RefreshPage);
   connect(f.display.get(), &PageDisplay::pageShown, this, &MainWindow::pageShown);
   connect(f.display.get(), &PageDisplay::placeChanged, this, &MainWindow::readingPlaceChanged);
   connect(f.find.get(), &mz::FindCommand::pageMarked, this, &MainWindow::pageMarked);
