@@ -56,6 +56,8 @@ TEST(FontInUse, FontconfigFindsAChineseFontForOneItLacks) {
   // Only a font that covers Chinese stands in, though fontconfig's own default is a Latin one.
   EXPECT_TRUE(CoversChinese(closest)) << closest;
   EXPECT_EQ(FontInUse(*fonts, "Fixedsys"), closest);
+  // fontconfig's own configuration and caches go, so that a leak check sees only the catalog's.
+  FcFini();
 }
 
 }  // namespace
