@@ -26,6 +26,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/xvfb.sh"
+. "$root/scripts/drive_reader.sh"
 build="${1:-$root/build}"
 big="${2:-/tmp/big_shared.gbk.txt}"
 corpus="${MZ_CORPUS_DIR:-$root/tests/corpus}"
@@ -62,7 +63,7 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # value NAME N LOG: the value of the N-th line "mzreader-trace NAME=<ms> at=<ms>" (field ms or at).
 trace() { grep -o "$1=[0-9]* at=[0-9]*" "$3" | sed -n "${2}p"; }
 wait_trace() {  # wait_trace NAME COUNT LOG: waits until COUNT lines of NAME are there
-  for _ in $(seq 1 1200); do
+  for _ in $(seq 1 6000); do  # 30 s at most
     [ "$(grep -c "$1=" "$3" || true)" -ge "$2" ] && return 0
     sleep 0.005
   done
@@ -96,8 +97,7 @@ run_case() {
   MZREADER_HOME="$home" MZREADER_TRACE=1 "$reader" >/dev/null 2>"$log" &
   reader_pid=$!
   # The restore question: answered with its default button (Yes) as soon as it is there.
-  for _ in $(seq 1 1500); do xdotool search --name '询问' >/dev/null 2>&1 && break; sleep 0.02; done
-  xdotool key Return
+  answer_restore_question "$log"
   wait_trace page-ms 1 "$log"
   # The page turn: focus the page with a click, then the Right arrow key.
   local window

@@ -10,6 +10,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 . "$root/scripts/xvfb.sh"
+. "$root/scripts/drive_reader.sh"
 out="${1:-$root/docs/screenshot.png}"
 build="${2:-$root/build}"
 reader="$build/src/app/mzreader"
@@ -47,8 +48,7 @@ MZREADER_HOME="$home" MZREADER_TRACE=1 "$reader" >"$work/reader.log" 2>&1 &
 reader_pid=$!
 
 # Answer "是否恢复上次阅读小说内容？" with its default button (Yes).
-timeout 30 xdotool search --sync --name '询问' >/dev/null
-xdotool key Return
+answer_restore_question "$work/reader.log"
 for _ in $(seq 1 300); do grep -q 'page-ms=' "$work/reader.log" && break; sleep 0.1; done
 grep -q 'page-ms=' "$work/reader.log" || { echo "screenshot: no page was shown" >&2; exit 1; }
 sleep 0.5  # let the page paint after its text was written

@@ -10,9 +10,12 @@ packages=(
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick
+  x11-utils
   qt6-translations-l10n
   ripgrep hyperfine jq time
   desktop-file-utils
+  dpkg-dev lintian appstream man-db
+  xdg-utils libglib2.0-bin
   clang libclang-rt-14-dev
   libspeechd-dev speech-dispatcher speech-dispatcher-espeak-ng libsndfile1-dev
 )

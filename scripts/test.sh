@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what mzreader needs, builds it and runs every test (core, CLI, windows) through CTest.
-# The window tests get a private X server: Xvfb picks a free display (-displayfd) and is stopped
-# by its PID when the tests end.
+# The window tests get a private X server (scripts/xvfb.sh): Xvfb picks a free display
+# (-displayfd) and is stopped by its PID when the tests end. MZ_JOBS sets the number of build and
+# test jobs (default: every processor).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/setup.sh"
@@ -12,4 +13,4 @@ trap stop_private_xvfb EXIT
 start_private_xvfb
 
 cd "$root/build"
-ctest --output-on-failure -j"$(nproc)"
+ctest --output-on-failure -j"${MZ_JOBS:-$(nproc)}"

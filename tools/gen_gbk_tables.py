@@ -5,13 +5,14 @@ Usage: python3 tools/gen_gbk_tables.py resources/tables
 
 Writes gbk_tables.inc (two-byte GBK codes, GB18030 four-byte ranges of the BMP) and
 big5_table.inc. The tables come from the C library's own iconv converters (called through ctypes),
-so they match `iconv -f GBK`, `iconv -f GB18030` and `iconv -f BIG5` of the machine that runs this.
+so they match `iconv -f GBK`, `iconv -f GB18030`, `iconv -f CP950` and `iconv -f BIG5-HKSCS` of
+the machine that runs this.
 
-The reader's GBK is one bijection between byte sequences and Unicode scalar values:
+The reader's GBK maps byte sequences to Unicode scalar values one to one, but for the euro sign:
   - one byte 0x00..0x7F: ASCII; 0x80: U+20AC, as glibc "GBK" reads it;
   - two bytes: glibc "GBK" first, then glibc "GB18030" for the codes GBK lacks (user-defined areas
-    to the Private Use Area, vertical forms, ...), except
-      A2E3, which GB18030 reads as U+20AC, already the byte 0x80: not decodable;
+    to the Private Use Area, vertical forms, ...), with
+      A2E3, which GB18030 reads as U+20AC: it reads as the euro sign too, which is written 0x80;
       FE51 FE52 FE53 FE6C FE76 FE91, which glibc reads as supplementary characters that also have
       their own four-byte codes: these keep the code points of the GB18030 mapping table
       (U+E816 U+E817 U+E818 U+E831 U+E83B U+E855);
@@ -98,7 +99,7 @@ def build_gbk():
                 cp = g18(code)
             if cp is not None:
                 two[(lead << 8) | trail] = cp
-    del two[0xA2E3]
+    assert two[0xA2E3] == 0x20AC
     # glibc reads these six as supplementary characters whose linear four-byte codes it also reads;
     # the GB18030 mapping table gives them these Private Use code points.
     pua = {0xFE51: 0xE816, 0xFE52: 0xE817, 0xFE53: 0xE818, 0xFE6C: 0xE831, 0xFE76: 0xE83B,
@@ -107,6 +108,7 @@ def build_gbk():
         assert two[code] > 0xFFFF
         two[code] = cp
     assert len(set(two.values())) == len(two), "two-byte codes must be one-to-one"
+    assert all(cp != 0x20AC for code, cp in two.items() if code != 0xA2E3)
     assert all(cp <= 0xFFFF for cp in two.values())
 
     four = {}
@@ -152,23 +154,51 @@ def build_gbk():
 _HOLE_OWNERS = set(range(0xFE10, 0xFE1A)) | set(range(0x9FB4, 0x9FBC))
 
 
+def sequence_decoder(name):
+    cd = opener(b"UTF-32LE", name)
+
+    def dec(data):
+        out = run(cd, data)
+        if not out:
+            return None
+        return [int.from_bytes(out[i:i + 4], "little") for i in range(0, len(out), 4)]
+    return dec
+
+
+def is_private_use(cp):
+    return 0xE000 <= cp <= 0xF8FF
+
+
+BIG5_TRAILS = list(range(0x40, 0x7F)) + list(range(0xA1, 0xFF))
+BIG5_SEQUENCE_BASE = 0x110000  # a table value from here on names a sequence of two code points
+
+
 def build_big5():
-    big5 = decoder(b"BIG5")
+    """Big5 as Windows writes it (CP950), with the Big5-HKSCS codes that CP950 lacks or reads as
+    Private Use characters (the HKSCS characters of C6A1..C8FE, and of the lead bytes 87..A0 and
+    FA..FE). Returns {code: [code points]} and the single bytes glibc reads."""
+    cp950, hkscs = sequence_decoder(b"CP950"), sequence_decoder(b"BIG5-HKSCS")
     table = {}
-    for lead in range(0xA1, 0xFA):
-        for trail in TRAILS:
-            cp = big5(bytes([lead, trail]))
-            if cp is not None:
-                assert cp <= 0xFFFF
-                table[(lead << 8) | trail] = cp
-    singles = [b for b in range(0x80, 0x100) if big5(bytes([b])) is not None]
+    for lead in range(0x81, 0xFF):
+        for trail in BIG5_TRAILS:
+            code = bytes([lead, trail])
+            windows, hk = cp950(code), hkscs(code)
+            if windows and len(windows) == 1 and not is_private_use(windows[0]):
+                table[(lead << 8) | trail] = windows
+            elif hk:
+                table[(lead << 8) | trail] = hk
+            elif windows and len(windows) == 1:
+                table[(lead << 8) | trail] = windows
+    for code, cps in table.items():
+        assert 1 <= len(cps) <= 2 and all(0 < cp < 0x110000 for cp in cps), hex(code)
+    singles = [b for b in range(0x80, 0x100) if cp950(bytes([b])) == [b]]
     return table, singles
 
 
-def c_array(values, per_line=12):
+def c_array(values, per_line=12, digits=4):
     lines = []
     for i in range(0, len(values), per_line):
-        lines.append("    " + ", ".join(f"0x{v:04X}" for v in values[i:i + per_line]) + ",")
+        lines.append("    " + ", ".join(f"0x{v:0{digits}X}" for v in values[i:i + per_line]) + ",")
     return "\n".join(lines)
 
 
@@ -201,15 +231,22 @@ def main():
         f.write("};\n")
     big5, singles = build_big5()
     assert singles == [0x80]
-    flat = [0] * (89 * 192)
-    for code, cp in big5.items():
-        flat[((code >> 8) - 0xA1) * 192 + (code & 0xFF) - 0x40] = cp
+    sequences = sorted({tuple(cps) for cps in big5.values() if len(cps) == 2})
+    flat = [0] * (126 * 192)
+    for code, cps in big5.items():
+        value = cps[0] if len(cps) == 1 else BIG5_SEQUENCE_BASE + sequences.index(tuple(cps))
+        flat[((code >> 8) - 0x81) * 192 + (code & 0xFF) - 0x40] = value
     with open(os.path.join(out_dir, "big5_table.inc"), "w", encoding="ascii", newline="\n") as f:
-        f.write(header('iconv "BIG5"'))
-        f.write("// kBig5TwoByte[(lead - 0xA1) * 192 + (trail - 0x40)] is the code point, 0 where the pair is\n"
-                f"// not decodable ({len(big5)} codes). glibc also reads the single byte 0x80 as U+0080.\n")
-        f.write("inline constexpr std::uint16_t kBig5TwoByte[89 * 192] = {\n")
-        f.write(c_array(flat) + "\n};\n")
+        f.write(header('iconv "CP950" and "BIG5-HKSCS"'))
+        f.write("// kBig5Codes[(lead - 0x81) * 192 + (trail - 0x40)] is the code point of a Big5 pair, 0 where\n"
+                f"// the pair is not decodable ({len(big5)} codes): CP950 first, then Big5-HKSCS for the codes\n"
+                "// CP950 lacks or reads as Private Use characters. A value kBig5SequenceBase + k stands for the\n"
+                "// two code points kBig5Sequences[k]. glibc also reads the single byte 0x80 as U+0080.\n")
+        f.write(f"inline constexpr std::uint32_t kBig5SequenceBase = 0x{BIG5_SEQUENCE_BASE:X};\n")
+        f.write(f"inline constexpr char32_t kBig5Sequences[{len(sequences)}][2] = {{\n")
+        f.write("    " + ", ".join(f"{{0x{a:04X}, 0x{b:04X}}}" for a, b in sequences) + ",\n};\n")
+        f.write("inline constexpr std::uint32_t kBig5Codes[126 * 192] = {\n")
+        f.write(c_array(flat, 10, 6) + "\n};\n")
     print(f"{len(two)} two-byte GBK codes, {len(ranges)} four-byte ranges, {len(big5)} Big5 codes")
 
 

@@ -414,6 +414,27 @@ def tb_speech():
     return body + waves
 
 
+def tb_listen():
+    # headphones: the novel read aloud
+    band = Ellipse(8.0, 9.0, 6.6, 7.0, INK, inner=0.78, a0=180, a1=360)
+    cups = outlined([(1.2, 8.5), (4.8, 8.5), (4.8, 14.8), (1.2, 14.8)], BLUE, BLUE_DARK, 0.8) + \
+        outlined([(11.2, 8.5), (14.8, 8.5), (14.8, 14.8), (11.2, 14.8)], BLUE, BLUE_DARK, 0.8)
+    return [band] + cups
+
+
+def tb_pause():
+    return outlined([(3.0, 2.0), (6.5, 2.0), (6.5, 14.0), (3.0, 14.0)], ORANGE, "#A85A10", 0.8) + \
+        outlined([(9.5, 2.0), (13.0, 2.0), (13.0, 14.0), (9.5, 14.0)], ORANGE, "#A85A10", 0.8)
+
+
+def tb_resume():
+    return outlined([(3.5, 1.5), (14.0, 8.0), (3.5, 14.5)], "#4CB05E", GREEN_DARK, 0.9)
+
+
+def tb_stop():
+    return outlined([(2.5, 2.5), (13.5, 2.5), (13.5, 13.5), (2.5, 13.5)], RED, "#8E2118", 0.9)
+
+
 # --- program icon (the butterfly of the tray), 48 x 48 design ----------------------------------
 
 
@@ -492,7 +513,8 @@ TREE = [("tree0", tree_new_sheet), ("tree1", tree_pencil), ("tree2", tree_folder
 
 # by picture number of the tool bar's image list
 TOOLBAR = [tb_bold, tb_back_color, tb_font_color, tb_prior, tb_next, tb_full_screen, tb_pagination,
-           tb_page_up, tb_page_down, tb_novel_info, tb_reset, tb_speech]
+           tb_page_up, tb_page_down, tb_novel_info, tb_reset, tb_speech, tb_listen, tb_pause,
+           tb_resume, tb_stop]
 
 
 def main():

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz::cli {
@@ -31,8 +32,23 @@ struct Args {
 void WriteText(std::string_view gbkText, bool gbk);
 // A usage or failure message on stderr (UTF-8), with "mzreader-cli: " in front and a line end.
 void Complain(std::string_view utf8Message);
+// A novel that cannot be read, as the reader says it (UnreadableNovelMessage: "无法打开小说
+// <path>：<reason>"), then the system's own words on a line of their own.
+void ComplainUnreadableNovel(const NovelFile& file);
 
 // A command-line word (UTF-8 from the terminal) as a GBK text.
 [[nodiscard]] Gbk WordToGbk(std::string_view word);
+
+// The encoding option of every command, "--encoding NAME" (a name of EncodingChoiceName, any
+// spelling ParseEncodingChoice takes: GBK, GB18030, UTF-8, Big5, UTF-16LE, UTF-16BE, 自动). main()
+// takes it out of the words before the command runs, as it does --gbk, and it holds for the whole
+// run. False on a missing value or an unknown name, said on stderr.
+[[nodiscard]] bool TakeEncodingOption(Args& args);
+inline constexpr const char* kEncodingOptionUsage =
+    "[--encoding GBK|GB18030|UTF-8|Big5|UTF-16LE|UTF-16BE|自动]";
+
+// Reads the novel at `path` (a file-system path) as the reader does: in the encoding of
+// --encoding, else in the one its settings file keeps ("文字编码"), else detected.
+[[nodiscard]] NovelFile ReadNovel(const std::string& path);
 
 }  // namespace mz::cli

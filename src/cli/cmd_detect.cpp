@@ -3,7 +3,9 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "core/pagination/contents_check.h"
 #include "core/pagination/detect_headings.h"
+#include "core/regex/regex.h"
 #include "core/text/encoding.h"
 
 namespace mz::cli {
@@ -21,24 +23,38 @@ Gbk Line(const HeadingForm& form) {
 
 int RunDetect(Args& args) {
   const bool volumes = args.TakeFlag("--volumes");
+  const bool report = args.TakeFlag("--report");
   for (const std::string& word : args.words) {
     if (word.size() > 1 && word.front() == '-') {
       Complain("detect: unknown option '" + word + "'");
       return kExitUsage;
     }
   }
-  if (args.words.size() != 1) {
-    Complain("usage: mzreader-cli detect FILE [--volumes] [--gbk]");
+  if (args.words.size() != 1 || (volumes && report)) {
+    Complain("usage: mzreader-cli detect FILE [--volumes | --report] [--gbk]");
     return kExitUsage;
   }
   const std::string& path = args.words.front();
-  const NovelFile file = ReadNovelFile(path);
+  const NovelFile file = ReadNovel(path);
   if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + path : file.error);
+    ComplainUnreadableNovel(file);
     return kExitUnusable;
   }
-  const std::vector<HeadingSuggestion> suggestions = DetectHeadings(file.text);
+  const SearchText search(file.text);
+  const std::vector<HeadingSuggestion> suggestions = DetectHeadings(search);
   Gbk lines;
+  if (report) {
+    // The contents check of the best way: "KIND<TAB>ITEM<TAB>TEXT" per finding.
+    if (suggestions.empty()) {
+      Complain("detect: no headings found in " + path);
+      return kExitUnusable;
+    }
+    for (const ContentsFinding& f : CheckSuggestion(search, suggestions.front()))
+      lines += Gbk(FindingKindName(f.kind)) + "\t" + DecimalText(f.item) + "\t" + f.text + "\n";
+    WriteText(lines, args.gbk);
+    std::fflush(stdout);
+    return kExitOk;
+  }
   if (volumes) {
     if (!suggestions.empty() && suggestions.front().volume)
       lines = Line(*suggestions.front().volume);

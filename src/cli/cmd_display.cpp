@@ -89,8 +89,9 @@ int RunPage(Args& args) {
   }
 
   const std::string& path = args.words.front();
-  const std::optional<PaginatedNovel> novel = ReadAndPaginate(path, *options);
-  if (!novel) return kExitUnusable;
+  int readStatus = kExitUnusable;
+  const std::optional<PaginatedNovel> novel = ReadAndPaginate(path, *options, &readStatus);
+  if (!novel) return readStatus;
   // Where the reader asks or ends, the page it would show afterwards is not this command's.
   if (novel->result.outcome != PaginationOutcome::Ok) return ReportOutcome(*novel);
   const NovelFile& file = novel->file;

@@ -29,8 +29,10 @@ int Run(Args& args, Output output) {
              " [--gbk]");
     return kExitUsage;
   }
-  const std::optional<PaginatedNovel> novel = ReadAndPaginate(args.words.front(), *options);
-  if (!novel) return kExitUnusable;
+  int readStatus = kExitUnusable;
+  const std::optional<PaginatedNovel> novel =
+      ReadAndPaginate(args.words.front(), *options, &readStatus);
+  if (!novel) return readStatus;
   const PaginationResult& result = novel->result;
   if (output == Output::Toc) {
     Gbk lines;

@@ -15,7 +15,7 @@ int RunPinyin(Args& args);    // pinyin TEXT
 // speak --list-voices | TEXT [--voice NAME] [--wav FILE]
 //   | FILE --items N[-M] --out DIR [--voice NAME] [--rate R] [--format wav|flac|ogg] [options]
 int RunSpeak(Args& args);
-int RunFind(Args& args);    // find FILE TEXT --item N [--up] [--match-case] [options]
-int RunDetect(Args& args);  // detect FILE [--volumes]
+int RunFind(Args& args);    // find FILE TEXT --item N [--up] | --all [--match-case] [--regex]
+int RunDetect(Args& args);  // detect FILE [--volumes | --report]
 
 }  // namespace mz::cli

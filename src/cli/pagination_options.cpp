@@ -7,7 +7,9 @@
 #include "core/files/file_io.h"
 #include "core/files/paths.h"
 #include "core/novel/novel_name.h"
+#include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
+#include "core/regex/regex.h"
 
 namespace mz::cli {
 
@@ -39,13 +41,34 @@ bool TakePattern(Args& args, std::string_view patternName, std::string_view expr
   return true;
 }
 
+// An integer option's value; false on one that is not an integer (said on stderr).
+bool ParseInteger(const std::optional<std::string>& word, std::string_view name, long low,
+                  std::optional<int>* value) {
+  if (!word) return true;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(word->c_str(), &end, 10);
+  if (word->empty() || *end != '\0' || errno != 0 || parsed < low || parsed > INT_MAX) {
+    Complain(std::string(name) +
+             (low == 0 ? " must be a whole number of 0 or more" : " must be an integer") +
+             ", not '" + *word + "'");
+    return false;
+  }
+  *value = static_cast<int>(parsed);
+  return true;
+}
+
 }  // namespace
 
 std::optional<PaginationOptions> TakePaginationOptions(Args& args) {
   PaginationOptions options;
   std::optional<std::string> mode;
   std::optional<std::string> size;
+  std::optional<std::string> bodyLine;
+  options.detected = args.TakeFlag("--detected");
+  options.many = args.TakeFlag("--many");
   if (!TakeValue(args, "--mode", &mode) || !TakeValue(args, "--size", &size) ||
+      !TakeValue(args, "--body-line", &bodyLine) ||
       !TakePattern(args, "--page-pattern", "--page-expr", &options.pagePattern) ||
       !TakePattern(args, "--volume-pattern", "--volume-expr", &options.volumePattern)) {
     return std::nullopt;
@@ -58,15 +81,13 @@ std::optional<PaginationOptions> TakePaginationOptions(Args& args) {
     }
     options.mode = gbkMode;
   }
-  if (size) {
-    char* end = nullptr;
-    errno = 0;
-    const long value = std::strtol(size->c_str(), &end, 10);
-    if (size->empty() || *end != '\0' || errno != 0 || value < INT_MIN || value > INT_MAX) {
-      Complain("--size must be an integer, not '" + *size + "'");
-      return std::nullopt;
-    }
-    options.size = static_cast<int>(value);
+  if (!ParseInteger(size, "--size", INT_MIN, &options.size) ||
+      !ParseInteger(bodyLine, "--body-line", 0, &options.bodyLine))
+    return std::nullopt;
+  if (options.detected &&
+      (options.mode || options.pagePattern || options.volumePattern || options.bodyLine)) {
+    Complain("--detected takes the mode, the patterns and the body line from detection: give none");
+    return std::nullopt;
   }
   return options;
 }
@@ -94,25 +115,55 @@ std::optional<NovelPagination> ResolveNovelPagination(const std::string& novelPa
   if (options.pagePattern) result.settings.pagePattern = *options.pagePattern;
   if (options.volumePattern) result.settings.volumePattern = *options.volumePattern;
   if (options.size) result.settings.pageSize = *options.size;
+  if (options.bodyLine) result.settings.bodyLine = *options.bodyLine;
   return result;
 }
 
 std::optional<PaginatedNovel> ReadAndPaginate(const std::string& novelPath,
-                                              const PaginationOptions& options) {
-  NovelFile file = ReadNovelFile(novelPath);
+                                              const PaginationOptions& options, int* status) {
+  int ignored = 0;
+  int& exit = status != nullptr ? *status : ignored;
+  exit = kExitUnusable;
+  NovelFile file = ReadNovel(novelPath);
   if (!file.readable) {
-    Complain(file.error.empty() ? "cannot read " + novelPath : file.error);
+    ComplainUnreadableNovel(file);
     return std::nullopt;
   }
   std::optional<NovelPagination> pagination = ResolveNovelPagination(novelPath, options);
   if (!pagination) return std::nullopt;
-  PaginationResult result = PaginateNovel(file.text, pagination->settings);
+  PaginationSettings& settings = pagination->settings;
+  const SearchText search(file.text);
+  if (options.detected) {
+    const std::vector<HeadingSuggestion> found = DetectHeadings(search);
+    if (found.empty()) {
+      Complain("--detected: no headings found in " + novelPath);
+      return std::nullopt;
+    }
+    const int pageSize = settings.pageSize;
+    settings = found.front().Settings();
+    settings.pageSize = pageSize;
+  }
+  if (const Gbk refusal = EmptyHeadingRefusal(settings); !refusal.empty()) {
+    Complain(GbkToUtf8(refusal));
+    exit = kExitRefused;
+    return std::nullopt;
+  }
+  PaginationLimits limits;
+  if (!options.many) limits.maxItems = SaneItemLimit(file.text.size());
+  PaginationResult result = PaginateNovel(search, settings, limits);
+  exit = kExitOk;
   return PaginatedNovel{std::move(file), std::move(*pagination), std::move(result)};
 }
 
 int ReportOutcome(const PaginatedNovel& novel) {
   const PaginationResult& result = novel.result;
   if (result.outcome == PaginationOutcome::Ok) return kExitOk;
+  if (result.outcome == PaginationOutcome::TooManyHeadings) {
+    Complain(GbkToUtf8(
+        TooManyHeadingsQuestion(result.headingCount, SaneItemLimit(novel.file.text.size()))));
+    Complain("give --many to build the contents anyway");
+    return kExitRefused;
+  }
   Complain(GbkToUtf8(OutcomeMessage(result.outcome)));
   if (!result.patternError.empty()) Complain("the pattern found nothing: " + result.patternError);
   if (result.outcome == PaginationOutcome::InvalidMode) {

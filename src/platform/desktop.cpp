@@ -31,7 +31,52 @@ class SystemDesktop : public DesktopSystem {
     for (const std::string& argument : arguments) list << QString::fromStdString(argument);
     return QProcess::startDetached(found, list);
   }
+
+  std::optional<std::string> RunTool(const std::string& program,
+                                     const std::vector<std::string>& arguments,
+                                     int timeoutMs) override {
+    const QString found = QStandardPaths::findExecutable(QString::fromStdString(program));
+    if (found.isEmpty()) return std::nullopt;
+    QStringList list;
+    for (const std::string& argument : arguments) list << QString::fromStdString(argument);
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(found, list);
+    if (!process.waitForFinished(timeoutMs)) {
+      process.kill();
+      process.waitForFinished(1000);
+      return std::nullopt;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+      return std::nullopt;
+    return process.readAllStandardOutput().toStdString();
+  }
 };
+
+// The reason of a failed file-system call with the errno value `code`, in the reader's words.
+std::string ReasonOf(int code) { return FailureReason(FileResult{false, {}, code}); }
+
+// How long a desktop tool may take to answer or to set a default.
+constexpr int kToolTimeoutMs = 5000;
+
+// The desktop entry id a tool's answer names: the first line's word ending in ".desktop", after
+// any label ("Default application for “text/plain”: editor.desktop"); "" when there is none.
+std::string DesktopIdIn(std::string_view answer) {
+  const std::string_view line = answer.substr(0, answer.find('\n'));
+  constexpr std::string_view kSuffix = ".desktop";
+  const std::size_t suffix = line.rfind(kSuffix);
+  if (suffix == std::string_view::npos) return {};
+  const std::size_t end = suffix + kSuffix.size();
+  std::size_t begin = suffix;
+  while (begin > 0) {
+    const char c = line[begin - 1];
+    // The label ends in ":" or "：" (whose last byte is 0x9A), or a space.
+    if (c == ' ' || c == '\t' || c == ':' || static_cast<unsigned char>(c) >= 0x80) break;
+    --begin;
+  }
+  return begin == suffix ? std::string() : std::string(line.substr(begin, end - begin));
+}
 
 std::string AbsoluteOr(const DesktopSystem& system, const char* variable,
                        std::string_view fallbackBelowHome) {
@@ -52,6 +97,17 @@ std::unique_ptr<DesktopSystem> CreateSystemDesktop() { return std::make_unique<S
 std::string FakeDesktopSystem::Variable(const std::string& name) const {
   const auto it = variables.find(name);
   return it == variables.end() ? "" : it->second;
+}
+
+std::optional<std::string> FakeDesktopSystem::RunTool(const std::string& program,
+                                                      const std::vector<std::string>& arguments,
+                                                      int /*timeoutMs*/) {
+  if (installedTools.count(program) == 0) return std::nullopt;
+  std::vector<std::string> call{program};
+  call.insert(call.end(), arguments.begin(), arguments.end());
+  started.push_back(call);
+  const auto it = toolOutputs.find(call);
+  return it == toolOutputs.end() ? std::optional<std::string>(std::string()) : it->second;
 }
 
 bool FakeDesktopSystem::StartTool(const std::string& program,
@@ -137,11 +193,11 @@ DesktopFileResult WriteDesktopEntryFile(DesktopSystem& system, const std::string
   std::error_code error;
   fs::create_directories(folder, error);
   if (error) {
-    result.reason = "cannot create " + folder.string() + ": " + error.message();
+    result.reason = ReasonOf(error.value());
     return result;
   }
   if (const FileResult written = WriteFileAtomic(path, text); !written) {
-    result.reason = written.error;
+    result.reason = FailureReason(written);
     return result;
   }
   fs::permissions(path,
@@ -149,7 +205,7 @@ DesktopFileResult WriteDesktopEntryFile(DesktopSystem& system, const std::string
                       fs::perms::others_read | fs::perms::others_exec,
                   error);
   if (error) {
-    result.reason = "cannot make " + path + " executable: " + error.message();
+    result.reason = ReasonOf(error.value());
     return result;
   }
   // The trusted mark lives in the desktop's metadata store, which only a session bus reaches.
@@ -159,13 +215,39 @@ DesktopFileResult WriteDesktopEntryFile(DesktopSystem& system, const std::string
   return result;
 }
 
+std::string DefaultApplication(DesktopSystem& system, const std::string& mimeType) {
+  if (auto answer = system.RunTool("xdg-mime", {"query", "default", mimeType}, kToolTimeoutMs))
+    return DesktopIdIn(*answer);
+  if (auto answer = system.RunTool("gio", {"mime", mimeType}, kToolTimeoutMs))
+    return DesktopIdIn(*answer);
+  return {};
+}
+
+DesktopFileResult WriteOpenWithEntryFile(DesktopSystem& system, const std::string& path,
+                                         std::string_view text,
+                                         const std::vector<std::string>& mimeTypes) {
+  const std::string ownId = std::filesystem::path(path).filename().string();
+  std::vector<std::pair<std::string, std::string>> defaults;  // type, the program it opens with
+  for (const std::string& type : mimeTypes) {
+    std::string id = DefaultApplication(system, type);
+    if (!id.empty() && id != ownId) defaults.emplace_back(type, std::move(id));
+  }
+  DesktopFileResult result = WriteDesktopEntryFile(system, path, text);
+  if (!result) return result;
+  for (const auto& [type, id] : defaults) {
+    if (!system.RunTool("xdg-mime", {"default", id, type}, kToolTimeoutMs))
+      (void)system.RunTool("gio", {"mime", type, id}, kToolTimeoutMs);
+  }
+  return result;
+}
+
 DesktopFileResult RemoveDesktopEntryFile(const std::string& path) {
   DesktopFileResult result;
   result.path = path;
   std::error_code error;
   std::filesystem::remove(path, error);
   if (error) {
-    result.reason = "cannot remove " + path + ": " + error.message();
+    result.reason = ReasonOf(error.value());
     return result;
   }
   result.ok = true;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ class DesktopSystem {
   // Starts the tool `program` (looked up on PATH) with `arguments`, without a shell and without
   // waiting for it. False when the tool is not installed or could not be started.
   virtual bool StartTool(const std::string& program, const std::vector<std::string>& arguments) = 0;
+  // Runs the tool `program` (looked up on PATH) with `arguments`, without a shell, and waits for
+  // it at most `timeoutMs`: what it printed on its standard output. nullopt when the tool is not
+  // installed, could not be started, did not end in time (it is then killed) or exited non-zero.
+  [[nodiscard]] virtual std::optional<std::string> RunTool(
+      const std::string& program, const std::vector<std::string>& arguments, int timeoutMs) = 0;
 };
 
 // The running system: the process's environment, tools started through QProcess.
@@ -33,9 +39,15 @@ class FakeDesktopSystem : public DesktopSystem {
  public:
   [[nodiscard]] std::string Variable(const std::string& name) const override;
   bool StartTool(const std::string& program, const std::vector<std::string>& arguments) override;
+  // Answers with `toolOutputs` of the call (the program, then its arguments; a nullopt there is a
+  // call that fails), "" when it has none; nullopt when the program is not among `installedTools`.
+  [[nodiscard]] std::optional<std::string> RunTool(const std::string& program,
+                                                   const std::vector<std::string>& arguments,
+                                                   int timeoutMs) override;
 
   std::map<std::string, std::string> variables;
   std::set<std::string> installedTools;
+  std::map<std::vector<std::string>, std::optional<std::string>> toolOutputs;
   std::vector<std::vector<std::string>> started;  // each: the program, then its arguments
 };
 
@@ -69,8 +81,10 @@ class FakeDesktopSystem : public DesktopSystem {
 
 struct DesktopFileResult {
   bool ok = false;
-  std::string path;    // the file written or removed
-  std::string reason;  // UTF-8, why it failed ("cannot create /x/y: Permission denied")
+  std::string path;  // the file written or removed
+  // UTF-8, why it failed in the reader's own words, for the message that also names `path`
+  // ("文件夹不存在", "没有写入权限": FailureReason of file_io.h).
+  std::string reason;
   explicit operator bool() const noexcept { return ok; }
 };
 
@@ -80,6 +94,26 @@ struct DesktopFileResult {
 [[nodiscard]] DesktopFileResult WriteDesktopEntryFile(DesktopSystem& system,
                                                       const std::string& path,
                                                       std::string_view text);
+// The desktop entry id ("editor.desktop") of the program the desktop opens files of `mimeType`
+// with by default, as xdg-mime answers (the tool xdg-open asks), else gio; "" when there is none
+// or no tool answers.
+[[nodiscard]] std::string DefaultApplication(DesktopSystem& system, const std::string& mimeType);
+
+// Writes the entry file `path` (as WriteDesktopEntryFile does) of a program that is offered to
+// open files of `mimeTypes` without becoming the program that opens them by default.
+//
+// A desktop that has no explicit default for a type picks the first program that names the type,
+// and entries in the user's own applications folder come before the system's: a new entry there
+// would take over every such type and its sub-types (which fall back to their parent's default).
+// So the program each type opens with now is asked for first and, once the entry is written, made
+// the explicit default (xdg-mime default, else gio mime), which sub-types without a program of
+// their own follow as well. Nothing is set for a type that no program opens yet, or whose answer
+// is this very entry. The defaults stay when the entry is removed again.
+[[nodiscard]] DesktopFileResult WriteOpenWithEntryFile(DesktopSystem& system,
+                                                       const std::string& path,
+                                                       std::string_view text,
+                                                       const std::vector<std::string>& mimeTypes);
+
 // Removes the file at `path`; a file that is already gone counts as removed.
 [[nodiscard]] DesktopFileResult RemoveDesktopEntryFile(const std::string& path);
 // Starts update-desktop-database on `folder` when it is installed; true when it was started.

@@ -62,15 +62,7 @@ struct Reader {
                               : Entry("书签(&M)", QStringLiteral("mark%1").arg(slot).toUtf8());
     return item && item->isVisible() ? item->text() : QString();
   }
-  void Show(int index) {
-    QSignalSpy shown(window.get(), &MainWindow::pageShown);
-    QTreeWidgetItemIterator it(window->contentsTree());
-    for (; *it; ++it)
-      if ((*it)->data(0, Qt::UserRole).toInt() == index)
-        window->contentsTree()->setCurrentItem(*it);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
-    QCOMPARE(shown.last().at(0).toInt(), index);
-  }
+  void Show(int index) { test::ShowContentsItem(*window, index); }
   // The texts of the marks of the page, in document order, joined by "|".
   QString Marks() const {
     return test::RunScript(window->readingView(),

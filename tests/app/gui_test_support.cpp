@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -146,6 +149,14 @@ int Reader::ItemStartingWith(const QString& prefix) const {
 
 QString Reader::Status(int part) const { return window->statusBarParts()->PartText(part); }
 
+void ShowContentsItem(MainWindow& window, int index) {
+  QSignalSpy shown(&window, &MainWindow::pageShown);
+  for (QTreeWidgetItemIterator it(window.contentsTree()); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toInt() == index) window.contentsTree()->setCurrentItem(*it);
+  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
+  QCOMPARE(shown.last().at(0).toInt(), index);
+}
+
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {
   std::optional<QVariant> result;
   view->page()->runJavaScript(script, [&result](const QVariant& v) { result = v; });
@@ -160,15 +171,44 @@ QString ElementText(QWebEngineView* view, const QString& id) {
       .toString();
 }
 
-QString CorpusFile(const QString& name) {
-  return QStringLiteral(MZ_CORPUS_DIR) + QLatin1Char('/') + name;
+namespace {
+
+// A window test without its novel cannot go on: its later checks would only fail on the absence,
+// or crash on what a failed open left behind, or wait out their time-outs. So the program ends
+// here with one line naming the path, removing `homeFolder` (a temporary home) first. No
+// destructor runs: the web engine is in the middle of its work.
+[[noreturn]] void EndWithoutCorpusFile(const QString& path, const QString& homeFolder) {
+  if (!homeFolder.isEmpty()) QDir(homeFolder).removeRecursively();
+  std::fflush(stdout);
+  std::fprintf(stderr,
+               "FAIL!  : %s() no corpus file at %s (the window tests read their novels from "
+               "MZ_CORPUS_DIR)\n",
+               QTest::currentTestFunction() != nullptr ? QTest::currentTestFunction() : "main",
+               path.toLocal8Bit().constData());
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
+QString ExistingCorpusFile(const QString& name, const QString& homeFolder) {
+  const QString folder = qEnvironmentVariableIsEmpty("MZ_CORPUS_DIR")
+                             ? QStringLiteral(MZ_CORPUS_DIR)
+                             : qEnvironmentVariable("MZ_CORPUS_DIR");
+  const QString path = folder + QLatin1Char('/') + name;
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) EndWithoutCorpusFile(path, homeFolder);
+  return path;
+}
+
+}  // namespace
+
+QString CorpusFile(const QString& name) { return ExistingCorpusFile(name, {}); }
+
 QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target) {
+  const QString source = ExistingCorpusFile(QString::fromUtf8(corpusName), home.path());
   const QString path = home.path() + QStringLiteral("/novels/") + target;
   QDir().mkpath(QFileInfo(path).path());
   QFile::remove(path);
-  if (!QFile::copy(CorpusFile(QString::fromUtf8(corpusName)), path)) return {};
+  if (!QFile::copy(source, path)) return {};
   return path;
 }
 
@@ -179,16 +219,6 @@ QString XiyoujiByChapters(const TempHome& home) {
       !config.SetPagePattern(Utf8ToGbk("第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n")).ok)
     return {};
   return novel;
-}
-
-void ShowItemAndWait(Reader& reader, int index) {
-  QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
-  QTreeWidgetItem* target = nullptr;
-  for (QTreeWidgetItemIterator it(reader.tree()); *it; ++it)
-    if ((*it)->data(0, Qt::UserRole).toInt() == index) target = *it;
-  QVERIFY(target);
-  reader.tree()->setCurrentItem(target);
-  QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
 }
 
 QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path) {

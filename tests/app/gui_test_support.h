@@ -107,27 +107,30 @@ struct Reader {
   [[nodiscard]] QString Status(int part) const;
 };
 
+// Chooses contents item `index` in `window`'s tree and waits until its page is on screen (a failed
+// test when it does not come).
+void ShowContentsItem(MainWindow& window, int index);
+
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs = 10000);
 
 // innerHTML / innerText of the element with id `id`, or null when absent.
 QString ElementText(QWebEngineView* view, const QString& id);
 
-// The text of a corpus file's path: MZ_CORPUS_DIR + "/" + name.
+// The path of a corpus novel: the folder of the environment variable MZ_CORPUS_DIR, else the
+// build's, + "/" + name. When it is no readable file, the test program ends at once with status 1
+// and one line naming the path.
 QString CorpusFile(const QString& name);
 
 // A copy of a corpus novel in the home folder's "novels" folder (its NovelConfig is written
-// beside it); its path, or "" when the copy failed.
+// beside it); its path, or "" when the copy failed. A missing corpus novel ends the test program
+// as CorpusFile does, removing the home folder first.
 QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target);
 
 // 西游记 (xiyouji.gbk.txt) as "novels/西游记.txt" of the home folder, its settings file giving its
 // chapters "第X回" (mode "直接分页"), so that it opens without the first-open dialog; its path, or
 // "" when the copy or the settings failed.
 QString XiyoujiByChapters(const TempHome& home);
-
-// Selects contents item `index` in the tree, as a click does, and waits until its page is on
-// screen (MainWindow::pageShown).
-void ShowItemAndWait(Reader& reader, int index);
 
 // The entry at the end of `path` below the window's menu bar: {"查看(&V)", "简繁...", "始终简体"};
 // nullptr when there is none.

@@ -249,18 +249,27 @@ void HostileInputTest::MarkupAndLongLines() {
 }
 
 // A message quoting a path or a title with markup in it (a recent file gone missing, a stale
-// bookmark) shows it as it is.
+// bookmark) shows it as it is. A message without a title of its own carries the program's name.
 void HostileInputTest::MessagesShowTheirTextAsItIs() {
   WidgetUserPrompt prompt(nullptr);
   Qt::TextFormat format = Qt::AutoText;
-  WhenModal<QMessageBox>([&format](QMessageBox* box) {
-    format = box->textFormat();
-    box->button(QMessageBox::Ok)->click();
-  });
+  QString title;
+  const auto answer = [&format, &title] {
+    WhenModal<QMessageBox>([&format, &title](QMessageBox* box) {
+      format = box->textFormat();
+      title = box->windowTitle();
+      box->button(QMessageBox::Ok)->click();
+    });
+  };
+  answer();
   QCOMPARE(
       prompt.Ask(U("找不到 /书/<b>粗<b>&amp;.txt 请确定文件是否存在！"), U("错误"), prompt::kError),
       prompt::kAnswerOk);
   QCOMPARE(format, Qt::PlainText);
+  QCOMPARE(title, U("错误"));
+  answer();
+  QCOMPARE(prompt.Ask(U("创建快捷方式完成！"), QString(), prompt::kInfo), prompt::kAnswerOk);
+  QCOMPARE(title, U("墨舟TXT小说阅读器"));
 }
 
 }  // namespace mz

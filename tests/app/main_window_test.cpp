@@ -179,8 +179,12 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
   QCOMPARE(menu("查看(&V)"),
            Lines({"字体", "字体颜色", "背景颜色", "夜间模式 [Ctrl+D]", "简繁...",
                   "段落重排 disabled", "合并空行 disabled", "查找...(&F) [Ctrl+F] disabled",
-                  "查找下一个 [F3] disabled", "汉字拼音标注及发声", "过滤器...", "-",
+                  "查找下一个 [F3] disabled", "汉字拼音标注及发声", "听书...", "过滤器...", "-",
                   "加快滚屏 [+]", "减慢滚屏 [-]", "-", "显示选项(&O)"}));
+  QCOMPARE(menu("听书..."), Lines({"开始听书 [F9]", "暂停听书 [F10] disabled",
+                                   "停止听书 [Esc] disabled", "-", "定时停止"}));
+  QCOMPARE(menu("定时停止"),
+           Lines({"不定时 checked", "15分钟后", "30分钟后", "60分钟后", "90分钟后", "读完本章"}));
   QCOMPARE(menu("简繁..."), Lines({"不改变 checked", "-", "始终简体", "始终繁体"}));
   QCOMPARE(menu("过滤器..."), Lines({"启用字符过滤功能 checked", "设置过滤器"}));
   QCOMPARE(
@@ -196,11 +200,11 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
            Lines({"显示设置", "分页设置", "书签管理 disabled", "过滤器项目管理", "语音库设置"}));
   QCOMPARE(menu("调试菜单"),
            Lines({"打开文件窗口", "X设定窗口", "LOADING窗口", "配置窗口", "发音朗读窗口"}));
-  QCOMPARE(
-      menu("右键菜单"),
-      Lines({"复制 [Ctrl+C]", "-", "不改变 checked", "始终简体", "始终繁体", "-",
-             "启用过滤器 checked", "-", "拼音标注及发音", "-", "百度“搜索”选中内容",
-             "百度“翻译”选中内容", "百度“百科”选中内容", "-", "加入到“过滤器”", "-", "刷新 [F5]"}));
+  QCOMPARE(menu("右键菜单"),
+           Lines({"复制 [Ctrl+C]", "-", "不改变 checked", "始终简体", "始终繁体", "-",
+                  "启用过滤器 checked", "-", "拼音标注及发音", "-", "百度“搜索”选中内容",
+                  "百度“翻译”选中内容", "百度“百科”选中内容", "-", "加入到“过滤器”", "-",
+                  "开始听书 [F9]", "-", "刷新 [F5]"}));
 
   // The tool bar by index: tips, separators, all enabled and released; "分页配置" drops down
   // "程序设置".

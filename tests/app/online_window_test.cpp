@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpServer>
+#include <QToolBar>
 #include <QWebEngineView>
 #include <QtTest>
 #include <memory>
@@ -62,6 +63,9 @@ struct TempDesktop {
     env.Set("XDG_CONFIG_HOME", (dir.path() + QStringLiteral("/config")).toUtf8());
     env.Set("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
     env.Set("DBUS_SESSION_BUS_ADDRESS", QByteArray());
+    // No program of the system opens plain text: the entry sets no default (desktop_test shows
+    // how it keeps one).
+    env.Set("XDG_DATA_DIRS", (dir.path() + QStringLiteral("/system")).toUtf8());
   }
   [[nodiscard]] QString Path(const QString& relative) const {
     return dir.path() + QLatin1Char('/') + relative;
@@ -222,12 +226,14 @@ void OnlineTest::ServerReplies() {
   env.Set("MZREADER_SITE", site.base().toUtf8());
   site.Serve("/data.asp", body);
   if (stall) site.Stall("/data.asp");
+  qInfo("starting the reader");
   Reader reader(500);
   auto* check = reader.window->findChild<UpdateCheck*>();
   QVERIFY(check);
   QSignalSpy finished(check, &UpdateCheck::finished);
   QVERIFY(reader.window->Start({}));
   QCOMPARE(site.Requests("/data.asp"), 0);
+  qInfo("waiting for the version check");
   QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
   QCOMPARE(site.Requests("/data.asp"), 1);
   QCOMPARE(reader.Status(3), status);
@@ -243,15 +249,19 @@ void OnlineTest::ServerReplies() {
                                  .arg(QString::fromUtf8(property)))
           .toString();
     };
+    qInfo("waiting for the notice on the strip");
     QTRY_COMPARE_WITH_TIMEOUT(marquee("innerText"), notice, 10000);
     QCOMPARE(marquee("getElementsByTagName('*').length"), QStringLiteral("1"));  // the <font>
     QCOMPARE(marquee("scrollAmount"), QStringLiteral("1"));
   }
-  // The strip sits at the top right; the notice view overhangs it so its borders stay hidden.
+  // The strip fills the top row right of the tool bar (from 380, or from the tool bar's end when
+  // its buttons need more); the notice view overhangs it so its borders stay hidden.
   const int width = reader.window->centralWidget()->width();
-  QCOMPARE(strip->geometry(), QRect(width - 260, 2, 240, 20));
-  QCOMPARE(reader.NoticeView()->geometry(), QRect(-16, -11, 264, 40));
+  const int left = std::max(380, reader.window->findChild<QToolBar*>(U("工具条1"))->width());
+  QCOMPARE(strip->geometry(), QRect(left, 2, width - left - 20, 20));
+  QCOMPARE(reader.NoticeView()->geometry(), QRect(-2, -13, width - left, 40));
   // The check runs once per start.
+  qInfo("checking that no second request follows");
   QTest::qWait(1200);
   QCOMPARE(site.Requests("/data.asp"), 1);
 }
@@ -348,8 +358,7 @@ void OnlineTest::DesktopShortcut() {
   create->trigger();
   QCOMPARE(reader.Messages(),
            QStringList{U("无法写入 ") + desktop.Path(U("blocked/desk/墨舟TXT小说阅读器.desktop")) +
-                       U("\r\n原因：cannot create ") + desktop.Path(U("blocked/desk")) +
-                       U(": Not a directory|错误|16")});
+                       U("\r\n原因：文件夹不存在|错误|16")});
 }
 
 void OnlineTest::OpenWithEntry() {
@@ -394,9 +403,8 @@ void OnlineTest::OpenWithEntry() {
   blocker.close();
   verb->trigger();
   QVERIFY(!verb->isChecked());
-  QCOMPARE(reader.Messages(), QStringList{U("无法写入 ") + entry + U("\r\n原因：cannot create ") +
-                                          desktop.Path(QStringLiteral("data/applications")) +
-                                          U(": Not a directory|错误|16")});
+  QCOMPARE(reader.Messages(),
+           QStringList{U("无法写入 ") + entry + U("\r\n原因：文件夹不存在|错误|16")});
 }
 
 // The mark at start-up follows the entry on disk: this program's entry checks it, an entry of a

@@ -182,7 +182,7 @@ void PageLookTest::textsStayReadableOnScreen() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   reader.window->resize(900, 700);
-  test::ShowItemAndWait(reader, reader.ItemStartingWith(U("第三回")));
+  test::ShowContentsItem(*reader.window, reader.ItemStartingWith(U("第三回")));
   if (colours == u"night") {
     // "夜间模式": the page again in the night palette, the choice stored.
     QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
@@ -240,7 +240,7 @@ void PageLookTest::aLongTitleStaysInItsBoxAndEnglishWraps() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   reader.window->resize(800, 600);
-  test::ShowItemAndWait(reader, 1);
+  test::ShowContentsItem(*reader.window, 1);
   const QVariantList boxes =
       RunScript(reader.view(),
                 QStringLiteral("(function(){var t=document.getElementById('BookName')"
@@ -259,7 +259,7 @@ void PageLookTest::aLongTitleStaysInItsBoxAndEnglishWraps() {
               .SetPaginationMode(G("按字数分"))
               .ok);
   reader.window->OpenNovel(GbkPath(english.toStdString()));
-  test::ShowItemAndWait(reader, 2);
+  test::ShowContentsItem(*reader.window, 2);
   const QString scroll = QStringLiteral(
       "(function(){var s=document.scrollingElement;"
       "return [s.scrollWidth,s.clientWidth];})()");
@@ -282,7 +282,7 @@ void PageLookTest::reflowChangesOnlyWhatIsShown() {
   QVERIFY(!reflow->isEnabled() && !fold->isEnabled());
   reader.window->OpenNovel(GbkPath(english.toStdString()));
   QVERIFY(reflow->isEnabled() && !reflow->isChecked() && !fold->isEnabled());
-  test::ShowItemAndWait(reader, 3);
+  test::ShowContentsItem(*reader.window, 3);
   const QString lines = reader.Status(4);
   const QString spans = QStringLiteral("document.querySelectorAll('span[data-at]').length");
   const int shownLines = RunScript(reader.view(), spans).toInt();
@@ -327,11 +327,11 @@ void PageLookTest::everyPageHasItsTitleAndContent() {
   QTRY_VERIFY_WITH_TIMEOUT(Html(reader, "BookContent").contains(U("?Goto=1")), 20000);
   QTRY_COMPARE_WITH_TIMEOUT(title(), U("西游记"), 20000);
 
-  test::ShowItemAndWait(reader, 0);
+  test::ShowContentsItem(*reader.window, 0);
   QCOMPARE(title(), U("正文"));
   QVERIFY(Html(reader, "BookContent").contains(U("?Goto=100")));
 
-  test::ShowItemAndWait(reader, 5);
+  test::ShowContentsItem(*reader.window, 5);
   QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
   FollowLink(reader, "?Goto=Next");
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
@@ -399,7 +399,7 @@ void PageLookTest::settingsOkShowsWhatWasShownRestyled() {
                              20000);
   } else {
     QTRY_VERIFY_WITH_TIMEOUT(Html(reader, "BookContent").contains(U("?Goto=1")), 20000);
-    if (shown == u"page") test::ShowItemAndWait(reader, 7);
+    if (shown == u"page") test::ShowContentsItem(*reader.window, 7);
   }
   const int styleGeneration = reader.view()->styleGeneration();
   WhenModal<SettingsWindow>([](SettingsWindow* window) {

@@ -117,7 +117,7 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
     Reader reader;
     QVERIFY(reader.window->Start({novel}));
     item = reader.ItemStartingWith(chapter);
-    test::ShowItemAndWait(reader, item);
+    test::ShowContentsItem(*reader.window, item);
     if (subPage > 0) {
       test::RunScript(reader.view(), QStringLiteral("document.location='?Page=%1'").arg(subPage));
       QTRY_COMPARE_WITH_TIMEOUT(reader.window->state().novel.subPage, subPage, 20000);
@@ -173,7 +173,7 @@ void ReadingPlaceTest::theLineAtTheTopComesBack() {
   MenuEntry(*reader.window, {"书签(&M)", "添加(&N)"})->trigger();
   QCOMPARE(ConfigOf(novel).BookmarkOffsets()[0],
            static_cast<int>(reader.window->readingPlace()->offset));
-  test::ShowItemAndWait(reader, item + 1);
+  test::ShowContentsItem(*reader.window, item + 1);
   shown.clear();
   reader.window->findChild<QAction*>(QStringLiteral("还没有书签"))->trigger();
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
@@ -196,7 +196,7 @@ void ReadingPlaceTest::scrollingStoresThePlaceAtMostEveryTwoSeconds() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   const int item = reader.ItemStartingWith(U("第三回"));
-  test::ShowItemAndWait(reader, item);
+  test::ShowContentsItem(*reader.window, item);
   QElapsedTimer sinceStored;
   sinceStored.start();  // the page display stores (item, top)
   QCOMPARE(ConfigOf(novel).ReadingOffset(), 0);
@@ -234,7 +234,7 @@ void ReadingPlaceTest::autoScrollingGoesOnToTheLastPage() {
   Reader reader;
   QVERIFY(reader.window->Start({novel}));
   QCOMPARE(reader.window->state().contents.Count(), 4);
-  test::ShowItemAndWait(reader, 1);
+  test::ShowContentsItem(*reader.window, 1);
   QSignalSpy shown(reader.window.get(), &MainWindow::pageShown);
   // A double click in the page starts it, as the page's own script does.
   RunScript(reader.view(), QStringLiteral("initialize()"));

@@ -20,6 +20,8 @@ class ReadingViewTest : public QObject {
   void RefusesPathsOutsideHome();
   void ServesOnlyTheStylesPictureOutsideHome();
   void NavigationRule();
+  void PagesReachOnlyTheirTemplateFolder();
+  void RequestRuleAndPagePolicy();
 };
 
 namespace {
@@ -177,9 +179,98 @@ void ReadingViewTest::NavigationRule() {
       {"a redirect on the web", web, web, Type::NavigationTypeRedirect, true},
       {"a file dropped on a web page", web, novel, Type::NavigationTypeLinkClicked, true},
       {"a web page's own link", web, web, Type::NavigationTypeLinkClicked, true},
+      {"the reader's page links to the web", skeleton, web, Type::NavigationTypeLinkClicked, false},
+      {"the reader's page's script to the web", skeleton, web, Type::NavigationTypeOther, false},
+      {"the reader's page's form to the web", skeleton, web, Type::NavigationTypeFormSubmitted,
+       false},
+      {"the reader's page's history to the web", skeleton, web, Type::NavigationTypeBackForward,
+       false},
+      {"the reader's page to a file", skeleton, novel, Type::NavigationTypeLinkClicked, false},
+      {"the reader's page's frame of its own markup", skeleton,
+       QUrl(QStringLiteral("about:srcdoc")), Type::NavigationTypeOther, true},
+      {"the reader's page reloads", skeleton, skeleton, Type::NavigationTypeReload, true},
   };
   for (const Case& c : cases)
     QVERIFY2(ReadingPage::MayNavigate(c.current, c.target, c.type) == c.allowed, c.name);
+}
+
+// What a page the program loaded may load itself: its own template folder and the style files,
+// never another template's files, the home folder's settings or a file a link in its folder
+// leads to. Each script the page loads names itself in window.mzRan.
+void ReadingViewTest::PagesReachOnlyTheirTemplateFolder() {
+  test::TempHome root;
+  const QString home = root.path() + QStringLiteral("/home");
+  const auto script = [](const char* name) {
+    return QByteArray("window.mzRan = (window.mzRan || '') + '") + name + " ';";
+  };
+  root.WriteFile(QStringLiteral("outside.js"), script("outside"));
+  root.WriteFile(QStringLiteral("home/settings.js"), script("settings"));
+  root.WriteFile(QStringLiteral("home/模板/AutoScroll.js"), script("style"));
+  root.WriteFile(QStringLiteral("home/模板/other.js"), script("templates"));
+  root.WriteFile(QStringLiteral("home/模板/b/x.js"), script("other-template"));
+  root.WriteFile(QStringLiteral("home/模板/a/own.js"), script("own"));
+  root.WriteFile(QStringLiteral("home/模板/a/sub/deep.js"), script("deep"));
+  QVERIFY(QFile::link(root.path() + QStringLiteral("/outside.js"),
+                      home + QStringLiteral("/模板/a/link.js")));
+  QByteArray page = "<html><head>";
+  for (const char* src : {"own.js", "sub/deep.js", "../AutoScroll.js", "../other.js", "../b/x.js",
+                          "link.js", "../../settings.js", "mzbook://local/settings.js"})
+    page += QByteArray("<script src=\"") + src + "\"></script>";
+  page += "</head><body><p id=x>page</p></body></html>";
+  root.WriteFile(QStringLiteral("home/模板/a/View.htm"), page);
+  ReadingView view(home, nullptr);
+  QSignalSpy complete(&view, &ReadingView::documentComplete);
+  view.Navigate(BookUrl(QStringLiteral("模板/a/View.htm"), 1));
+  QTRY_VERIFY_WITH_TIMEOUT(!complete.isEmpty(), 20000);
+  QCOMPARE(test::RunScript(&view, QStringLiteral("window.mzRan")).toString(),
+           QStringLiteral("own deep style "));
+}
+
+// The request guard's rule and the policy every reader's page opens with.
+void ReadingViewTest::RequestRuleAndPagePolicy() {
+  const QUrl page = BookUrl(QStringLiteral("模板/默认/View.htm"));
+  const QUrl web(QStringLiteral("http://127.0.0.1:8080/x"));
+  const QUrl file(QStringLiteral("file:///etc/passwd"));
+  const QUrl socket(QStringLiteral("ws://127.0.0.1:8080/"));
+  struct Case {
+    const char* name;
+    QUrl firstParty;
+    QUrl initiator;
+    QUrl target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the reader's page loads its style", page, page, BookUrl(QStringLiteral("模板/css.css")),
+       true},
+      {"the reader's page reads a file", page, QUrl(), file, false},
+      {"the reader's page calls the web", page, page, web, false},
+      {"the reader's page opens a socket", page, page, socket, false},
+      {"a frame of the reader's page", page, QUrl(QStringLiteral("null")), web, false},
+      {"inline contents", page, page, QUrl(QStringLiteral("data:image/png;base64,AAAA")), true},
+      {"the program opens a web page", web, QUrl(), web, true},
+      {"a web page loads its own", web, web, web, true},
+      {"a web page's sandboxed frame", web, QUrl(QStringLiteral("null")), web, true},
+  };
+  for (const Case& c : cases)
+    QVERIFY2(BookRequestGuard::MayRequest(c.firstParty, c.initiator, c.target) == c.allowed,
+             c.name);
+
+  const QByteArray policy = BookPagePolicy();
+  QVERIFY(policy.contains("connect-src 'none'"));
+  const struct {
+    const char* name;
+    QByteArray page;
+    QByteArray expected;
+  } pages[] = {
+      {"a page", "<html>x", policy + "<html>x"},
+      {"after a byte-order mark and blanks", "\xEF\xBB\xBF \r\n<html>",
+       "\xEF\xBB\xBF \r\n" + policy + "<html>"},
+      {"after the document type", "<!DOCTYPE html>\r\n<html>",
+       "<!DOCTYPE html>" + policy + "\r\n<html>"},
+      {"after a lower-case one", " <!doctype html><p>", " <!doctype html>" + policy + "<p>"},
+      {"an empty page", "", policy},
+  };
+  for (const auto& c : pages) QVERIFY2(WithBookPagePolicy(c.page) == c.expected, c.name);
 }
 
 }  // namespace mz

@@ -2,8 +2,9 @@
 # mzreader-cli: page, style and convert.
 set -u
 cli="$1"
-corpus="$2"
+corpus="${MZ_CORPUS_DIR:-$2}"  # MZ_CORPUS_DIR of the environment wins
 . "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
+require_corpus "$corpus" xiyouji.gbk.txt
 contains() {  # contains NAME TEXT NEEDLE
   case "$2" in
     *"$3"*) ;;

@@ -3,7 +3,7 @@
 # exit statuses.   bash pagination_test.sh CLI_PATH CORPUS_DIR
 set -u
 cli="$1"
-corpus="$2"
+corpus="${MZ_CORPUS_DIR:-$2}"  # MZ_CORPUS_DIR of the environment wins
 . "$(dirname "${BASH_SOURCE[0]}")/testlib.sh"
 contains() {  # contains NAME NEEDLE HAYSTACK
   case "$3" in
@@ -14,8 +14,8 @@ contains() {  # contains NAME NEEDLE HAYSTACK
 gbk() { printf "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes from a UTF-8 printf format
 gbk_text() { printf '%s' "$1" | iconv -f UTF-8 -t GBK; }  # GBK bytes of a UTF-8 text
 
+require_corpus "$corpus" xiyouji.gbk.txt frankenstein.gbk.txt
 xiyouji="$corpus/xiyouji.gbk.txt"
-[ -r "$xiyouji" ] || { echo "FAIL corpus: cannot read $xiyouji"; exit 1; }
 
 # The Done-when example: "正文" and the 100 chapters of 西游记.
 out=$("$cli" toc "$xiyouji" --page-expr "第X回 *"); check "xiyouji status" 0 $?
@@ -101,6 +101,45 @@ for args in "detect" "detect $novel $novel" "detect $novel --bogus"; do
   "$cli" $args >/dev/null 2>&1; check "usage: $args" 2 $?
 done
 "$cli" detect "$work/missing.txt" >/dev/null 2>&1; check "detect missing file" 1 $?
+"$cli" detect "$novel" --volumes --report >/dev/null 2>&1; check "usage: --volumes --report" 2 $?
+
+# detect --report: the contents check of the best way, one finding per line.
+check "report yulihun" $'gap	21	第二十章缺失' "$("$cli" detect "$corpus/yulihun.gbk.txt" --report)"
+check "report xiyouji" "" "$("$cli" detect "$xiyouji" --report)"
+
+# A contents list, then a 凡例, then the body: detection says where the body begins, and toc
+# --detected (or --body-line) paginates from there.
+listed="$work/列表.txt"
+gbk "目录\r\n第一章 甲\r\n第二章 乙\r\n第三章 丙\r\n凡例\r\n$para\r\n第一章 甲\r\n$para\r\n第二章 乙\r\n$para\r\n第三章 丙\r\n$para\r\n" >"$listed"
+check "detected toc" $'0\t-1\t3\t正文\n1\t0\t2\t序\n2\t0\t2\t第一章 甲\n3\t0\t2\t第二章 乙\n4\t0\t2\t第三章 丙' \
+  "$(rm -f "$work/列表.mzcfg"; "$cli" toc "$listed" --detected)"
+check "body line toc" "$("$cli" toc "$listed" --detected)" \
+  "$("$cli" toc "$listed" --mode 直接分页 --page-expr "第X章 *" --body-line 7)"
+check "detected page" "$("$cli" page "$listed" 2 --detected | md5sum)" \
+  "$("$cli" page "$listed" 2 --mode 直接分页 --page-expr "第X章 *" --body-line 7 | md5sum)"
+gbk '[设定]\r\n分页方式=直接分页\r\n正文起始行=7\r\n' >"$work/列表.mzcfg"
+check "body line from the settings" 5 "$("$cli" toc "$listed" --page-expr "第X章 *" | wc -l)"
+rm -f "$work/列表.mzcfg"
+"$cli" toc "$listed" --detected --mode 直接分页 >/dev/null 2>&1; check "usage: --detected --mode" 2 $?
+"$cli" toc "$listed" --body-line -1 >/dev/null 2>&1; check "usage: --body-line -1" 2 $?
+
+# Patterns that match an empty line are refused; past one heading per 200 characters toc asks
+# for --many.
+for pattern in '' '(.*?)\n' '(?m)^'; do
+  out=$("$cli" toc "$xiyouji" --page-pattern "$pattern" 2>"$work/err"); check "empty refused: $pattern" 4 $?
+  check "empty refused output: $pattern" "" "$out"
+  check "empty refused message: $pattern" "mzreader-cli: 分页表达式能匹配空行，会把空行当作章节标题，请修改分页表达式！" "$(cat "$work/err")"
+done
+"$cli" toc "$novel" --mode 支持分卷 --volume-pattern '\n' >/dev/null 2>"$work/err"
+check "empty volume refused" 4 $?
+contains "empty volume message" "分卷表达式能匹配空行" "$(cat "$work/err")"
+"$cli" find "$xiyouji" 悟空 --item 0 --page-pattern '' >/dev/null 2>&1; check "find refuses" 4 $?
+out=$("$cli" toc "$xiyouji" --mode 直接分页 --page-pattern '。' 2>"$work/err"); check "too many status" 4 $?
+check "too many output" "" "$out"
+contains "too many question" "个标题，超过了合理的数目（每 200 字一个，本书最多 " "$(cat "$work/err")"
+contains "too many hint" "give --many" "$(cat "$work/err")"
+"$cli" toc "$xiyouji" --mode 直接分页 --page-pattern '。' --many >"$work/out"; check "--many status" 0 $?
+[ "$(wc -l <"$work/out")" -gt 10000 ] || { echo "FAIL --many builds every item"; fail=1; }
 
 [ $fail -eq 0 ] && echo "cli pagination: all passed"
 exit $fail

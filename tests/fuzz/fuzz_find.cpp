@@ -1,13 +1,17 @@
 // The whole-novel find on arbitrary novels, needles and contents: every hit is the one a plain walk
 // over the characters finds (the first at or after the start down, the last at or before it up),
 // so it is character-aligned, inside the text and holds the needle (ASCII case folded on
-// single-byte characters when case is ignored); "查找下一个" walks the hits one by one; the start
-// is where an item next to the selected one begins; the count of hits before a position is the
-// walk's count.
+// single-byte characters when case is ignored); the item chosen is the one whose page holds the
+// hit; "查找下一个" walks the hits one by one; the start is where an item next to the selected one
+// begins; the count of hits before a position is the walk's count. The list of every hit is the
+// walk's non-overlapping hits in order, each with the item whose page holds it. The needle taken
+// as a regular expression finds only non-empty hits inside the text, on the page chosen, and
+// its list is in order without overlaps.
 //
 // Input: a flag byte (bit 0 match case, bit 1 up, bits 2.. the pagination mode), the expression's
-// length - 1 (byte % 12), the needle's length - 1 (byte % 8), the selected item (byte - 2), then
-// the expression, the needle and the novel text.
+// length - 1 (byte % 12), the needle's length - 1 (byte % 8; bit 7: the needle is also tried as a
+// regular expression), the selected item (byte - 2), then the expression, the needle and the
+// novel text.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -15,9 +19,11 @@
 #include <vector>
 
 #include "core/config/program_config.h"
+#include "core/find/find_all.h"
 #include "core/find/find_in_novel.h"
 #include "core/find/find_texts.h"
 #include "core/pagination/expression.h"
+#include "core/pagination/locate_page.h"
 #include "core/pagination/paginate.h"
 
 namespace {
@@ -92,16 +98,36 @@ void CheckAt(bool ok, const char* what, int line) {
   std::abort();
 }
 
-// What every search result says beyond its hit.
-void CheckOutcome(const mz::NovelFind& found, const mz::PageTable& contents, int selected) {
-  Check(found.message == (found.hitPosition == mz::kNone ? mz::find_texts::FindEnded() : ""));
-  int previous = -1;
-  for (const int item : found.selections) {
-    Check(item > previous && item < contents.Count());
-    Check(contents.Text(item) == contents.Text(found.selections.front()));
-    previous = item;
+// The item whose page holds the byte at `position`, by a look at every page; -1 for none. Where
+// pages overlap (a pattern that matches empty headings makes them), the one that starts later,
+// and of two that start together the later item.
+int Holder(std::string_view text, const mz::PaginationResult& paginated, int position) {
+  int holder = -1;
+  std::size_t start = 0;
+  for (int i = 1; i < paginated.table.Count(); ++i) {
+    const mz::TextSlice slice =
+        mz::LocatePageText(text, paginated.table, paginated.store, paginated.mode, i).slice;
+    if (position >= 1 && static_cast<std::size_t>(position - 1) >= slice.offset &&
+        static_cast<std::size_t>(position - 1) < slice.offset + slice.length &&
+        (holder < 0 || slice.offset >= start)) {
+      holder = i;
+      start = slice.offset;
+    }
   }
+  return holder;
+}
+
+// What every search result says beyond its hit: no message but for no hit, and the item that
+// holds the hit chosen (none, and the selection kept, when no page holds it).
+void CheckOutcome(const mz::NovelFind& found, std::string_view text,
+                  const mz::PaginationResult& paginated, int selected) {
+  Check(found.message == (found.hitPosition == mz::kNone ? mz::find_texts::FindEnded() : ""));
+  Check(found.selections.size() <= 1);
   Check(found.selected == (found.selections.empty() ? selected : found.selections.back()));
+  if (found.hitPosition != mz::kNone) {
+    const int holder = Holder(text, paginated, found.hitPosition);
+    Check(found.selections == (holder < 0 ? std::vector<int>{} : std::vector<int>{holder}));
+  }
 }
 
 }  // namespace
@@ -148,25 +174,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(known && start >= 1 && start <= static_cast<int>(text.size()) + 1);
   }
 
-  mz::NovelFind found = mz::FindInNovel(text, contents, selected, state, settings.pagePattern);
+  const mz::PageStore& store = paginated.store;
+  const std::string_view mode = paginated.mode;
+  mz::NovelFind found = mz::FindInNovel(text, contents, store, mode, selected, state);
   const int expected = state.searchUp ? reference.Last(start == mz::kNone ? INT32_MAX : start)
                                       : reference.First(start == mz::kNone ? 1 : start);
   Check(found.hitPosition == expected);
-  CheckOutcome(found, contents, selected);
+  CheckOutcome(found, text, paginated, selected);
+  // Without the page store: the same hit.
+  Check(mz::FindInNovel(text, contents, selected, state, settings.pagePattern).hitPosition ==
+        expected);
 
   // "查找下一个" from each hit goes on to the next one in the direction of the search.
   for (int step = 0; step < 8 && found.hitPosition != mz::kNone; ++step) {
     state.hitPosition = found.hitPosition;
     const int shown = found.selected;
-    found = mz::FindNextInNovel(text, contents, shown, state, settings.pagePattern);
+    found = mz::FindNextInNovel(text, contents, store, mode, shown, state);
     const int next = state.searchUp ? reference.Last(state.hitPosition - 1)
                                     : reference.First(state.hitPosition + 1);
     Check(found.hitPosition == next);
-    CheckOutcome(found, contents, shown);
+    CheckOutcome(found, text, paginated, shown);
   }
   state.hitPosition = static_cast<int>(data[3]) - 1;  // -1 and 0 are no last hit
   if (state.hitPosition < 1)
-    Check(mz::FindNextInNovel(text, contents, selected, state, settings.pagePattern).hitPosition ==
+    Check(mz::FindNextInNovel(text, contents, store, mode, selected, state).hitPosition ==
           mz::kNone);
 
   // The count of hits in a part of the novel, as the marks of a page count them.
@@ -178,6 +209,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& [begin, end] : bounds) {
     Check(mz::CountOccurrences(text, needle, begin, end, state.matchCase) ==
           reference.Count(begin, end));
+  }
+
+  // The list of every hit: the walk's hits, left to right without overlaps, each on its page.
+  std::vector<mz::FoundHit> list;
+  const mz::FindAllResult all =
+      mz::FindAllInNovel(text, contents, store, mode, {state.text, state.matchCase, false},
+                         [&](std::span<const mz::FoundHit> hits) {
+                           list.insert(list.end(), hits.begin(), hits.end());
+                         });
+  Check(all.status == mz::FindAllStatus::Done && all.count == list.size());
+  int from = 1;
+  for (const mz::FoundHit& hit : list) {
+    Check(hit.position == reference.First(from) && hit.length == static_cast<int>(needle.size()));
+    Check(hit.item == Holder(text, paginated, hit.position));
+    from = hit.position + hit.length;
+  }
+  Check(reference.First(from) == mz::kNone);
+
+  // As a regular expression: hits inside the text, not empty, in order, on their pages.
+  if ((data[2] & 0x80) != 0) {
+    mz::FindState pattern = state;
+    pattern.regex = true;
+    const mz::NovelFind hit = mz::FindInNovel(text, contents, store, mode, selected, pattern);
+    if (hit.hitPosition != mz::kNone) {
+      Check(hit.hitLength > 0 && hit.hitPosition + hit.hitLength - 1 <= length);
+      Check(hit.message.empty());
+      const int holder = Holder(text, paginated, hit.hitPosition);
+      Check(hit.selections == (holder < 0 ? std::vector<int>{} : std::vector<int>{holder}));
+    }
+    int end = 0;
+    (void)mz::FindAllInNovel(
+        text, contents, store, mode, {state.text, state.matchCase, true},
+        [&](std::span<const mz::FoundHit> hits) {
+          for (const mz::FoundHit& h : hits) {
+            Check(h.length > 0 && h.position > end && h.position + h.length - 1 <= length);
+            end = h.position + h.length - 1;
+          }
+        });
   }
   return 0;
 }

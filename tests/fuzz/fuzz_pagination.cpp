@@ -1,10 +1,12 @@
 // Pagination of arbitrary text in every mode, and the page of every contents item: no crash, and
-// every page lies inside the text. The first byte picks the mode, the next ones an expression.
+// every page lies inside the text, and the contents check names real items. The first byte picks
+// the mode, the second the body line and the expression's length, the next ones an expression.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
 #include "core/config/program_config.h"
+#include "core/pagination/contents_check.h"
 #include "core/pagination/expression.h"
 #include "core/pagination/locate_page.h"
 #include "core/pagination/paginate.h"
@@ -23,9 +25,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   settings.pagePattern = mz::ExpressionToPattern(expression, mz::DefaultDigitClass());
   settings.volumePattern = data[0] & 4 ? mz::DefaultVolumeExpr() : settings.pagePattern;
   settings.pageSize = 1 + data[0] / 8;
+  settings.bodyLine = data[1] / 12;  // 0 … 21
   (void)mz::PatternToExpression(settings.pagePattern);
+  (void)mz::EmptyHeadingRefusal(settings);
 
   const mz::PaginationResult result = mz::PaginateNovel(text, settings);
+  if (result.outcome == mz::PaginationOutcome::Ok) {
+    for (const mz::ContentsFinding& f : mz::CheckContents(text, result))
+      if (f.item < 0 || f.item >= result.table.Count()) std::abort();
+  }
   for (int i = 0; i < result.table.Count(); ++i) {
     const mz::PageLocation page =
         mz::LocatePageText(text, result.table, result.store, result.mode, i);

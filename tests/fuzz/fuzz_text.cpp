@@ -20,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::abort();
   (void)mz::Split(text, needle);
   (void)mz::Trim(text);
-  if (mz::Utf8ToGbk(mz::GbkToUtf8(text)) != text) std::abort();
+  // Back from UTF-8 a text is the same, but that a euro sign written A2 E3 comes back as 0x80.
+  const std::string utf8 = mz::GbkToUtf8(text);
+  const bool same = text.find("\xA2\xE3") == std::string_view::npos;
+  if (same ? mz::Utf8ToGbk(utf8) != text : mz::GbkToUtf8(mz::Utf8ToGbk(utf8)) != utf8) std::abort();
   return 0;
 }

@@ -13,7 +13,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export LC_ALL=C
 
 targets=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigation
-  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect)
+  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect fuzz_files fuzz_lock fuzz_regex_work)
 for t in "${targets[@]}"; do
   mkdir -p "$out/$t"
   if [ -d "$here/inputs/$t" ]; then cp "$here/inputs/$t"/* "$out/$t/"; fi
@@ -119,6 +119,15 @@ find_seed up-case 3 5 '第X回 *' '行者'
 find_seed volumes 6 1 '第X章 *' '　　'
 find_seed english 0 2 'Chapter X' 'the'
 find_seed english-case 1 0 'Letter X' 'I'
+
+# fuzz_regex_work: pattern length (byte % 64), the work limit's byte, the pattern, then the text:
+# the default page pattern, and patterns that run away on long lines.
+for pattern in '第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n' '.*.*X' '(.*)*回' \
+  '(?m)^第.*回.*$' '([一二])\1'; do
+  bytes="$(gbk "$pattern" | od -An -tx1 | tr -d ' \n')"
+  { printf "\\x$(printf %02x $((${#bytes} / 2)))\\x0c"; gbk "$pattern"; } >"$prefix"
+  with_prefix fuzz_regex_work "p${#bytes}" "$prefix"
+done
 
 # fuzz_bookmarks: the operations, ten stored values, then contents items, one a line. The items
 # are the first headings of each novel, the stored values bookmarks of some of them.

@@ -7,13 +7,15 @@
 # Each target keeps what it learns in build-fuzz/fuzz/<target>/corpus (reused by the next run) and
 # writes any failing input to build-fuzz/fuzz/<target>/ as crash-*, leak-*, timeout-* or oom-*.
 # Prints per target how long it ran, its executions and what it found; exits 1 when anything was
-# found. MZ_CORPUS_DIR names the corpus folder (default tests/corpus of the checkout).
+# found. MZ_CORPUS_DIR names the corpus folder (default tests/corpus of the checkout), JOBS the
+# build's parallel jobs (default: every processor). The targets that make files (fuzz_files,
+# fuzz_lock) make them under TMPDIR; a memory file system (TMPDIR=/dev/shm) runs them faster.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 seconds="${1:-600}"
 shift || true
 all=(fuzz_ini fuzz_text fuzz_pagination fuzz_compose fuzz_encoding fuzz_navigation
-  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect)
+  fuzz_html_escape fuzz_find fuzz_bookmarks fuzz_detect fuzz_files fuzz_lock fuzz_regex_work)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 corpus="${MZ_CORPUS_DIR:-$root/tests/corpus}"
@@ -21,7 +23,7 @@ build="$root/build-fuzz"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMZ_BUILD_FUZZ=ON -DMZ_SANITIZE=ON -DMZ_BUILD_GUI=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
 
 work="$build/fuzz"
 rm -rf "$work/seeds"

@@ -5,7 +5,14 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "core/online/desktop_entry.h"
 
 #include "core/support/temp_folder.h"
 
@@ -112,19 +119,209 @@ TEST(DesktopFiles, FailuresSayWhereAndWhy) {
   const DesktopFileResult result = CreateShortcut(system, shortcut);
   EXPECT_FALSE(result);
   EXPECT_EQ(result.path, folder.path() + "/Desktop/x.desktop");
-  EXPECT_NE(result.reason.find(folder.path() + "/Desktop"), std::string::npos) << result.reason;
-  EXPECT_NE(result.reason.find("Not a directory"), std::string::npos) << result.reason;
+  // The reason is the reader's own words; the message names the path.
+  EXPECT_EQ(result.reason, "文件夹不存在");
   EXPECT_EQ(folder.Read("Desktop"), "not a folder");
 
   shortcut.targetFile = "m\x01z";
-  EXPECT_EQ(CreateShortcut(system, shortcut).reason, "the value of Exec holds a control character");
+  EXPECT_EQ(CreateShortcut(system, shortcut).reason, "Exec 的值中含有控制字符");
 
   EXPECT_TRUE(RemoveDesktopEntryFile(folder.File("never-there.desktop")));
   std::filesystem::create_directories(folder.File("full.desktop/inside"));
   const DesktopFileResult removal = RemoveDesktopEntryFile(folder.File("full.desktop"));
   EXPECT_FALSE(removal);
-  EXPECT_NE(removal.reason.find("cannot remove " + folder.File("full.desktop")), std::string::npos)
-      << removal.reason;
+  EXPECT_EQ(removal.path, folder.File("full.desktop"));
+  EXPECT_EQ(removal.reason, "同名的文件夹已经存在");
+}
+
+TEST(OpenWithEntry, KeepsTheDefaultProgramOfEachType) {
+  using Call = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    std::set<std::string> tools;
+    std::map<Call, std::optional<std::string>> answers;
+    std::vector<Call> calls;
+  };
+  const Call xdgQuery{"xdg-mime", "query", "default", "text/plain"};
+  const Call gioQuery{"gio", "mime", "text/plain"};
+  const Call xdgSet{"xdg-mime", "default", "editor.desktop", "text/plain"};
+  const Call gioSet{"gio", "mime", "text/plain", "editor.desktop"};
+  const Case cases[] = {
+      {"xdg-mime names the default: it is set explicitly",
+       {"xdg-mime", "gio"},
+       {{xdgQuery, "editor.desktop\n"}},
+       {xdgQuery, xdgSet}},
+      {"only gio, in English",
+       {"gio"},
+       {{gioQuery,
+         "Default application for “text/plain”: editor.desktop\nRegistered "
+         "applications:\n\tother.desktop\n"}},
+       {gioQuery, gioSet}},
+      {"only gio, in Chinese",
+       {"gio"},
+       {{gioQuery, "“text/plain”的默认应用程序：editor.desktop\n"}},
+       {gioQuery, gioSet}},
+      {"xdg-mime cannot set it: gio does",
+       {"xdg-mime", "gio"},
+       {{xdgQuery, "editor.desktop\n"}, {xdgSet, std::nullopt}},
+       {xdgQuery, xdgSet, gioSet}},
+      {"xdg-mime fails to answer: gio does",
+       {"xdg-mime", "gio"},
+       {{xdgQuery, std::nullopt},
+        {gioQuery, "Default application for “text/plain”: editor.desktop"}},
+       {xdgQuery, gioQuery, xdgSet}},
+      {"no program opens the type yet: nothing is set",
+       {"xdg-mime"},
+       {{xdgQuery, "\n"}},
+       {xdgQuery}},
+      {"gio knows none",
+       {"gio"},
+       {{gioQuery, "No default applications for “text/plain”\n"}},
+       {gioQuery}},
+      {"the default is this entry already",
+       {"xdg-mime"},
+       {{xdgQuery, "mzreader-open.desktop\n"}},
+       {xdgQuery}},
+      {"no desktop tool", {}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempFolder folder;
+    FakeDesktopSystem system;
+    system.installedTools = c.tools;
+    system.toolOutputs = c.answers;
+    const DesktopFileResult result =
+        WriteOpenWithEntryFile(system, folder.File("applications/mzreader-open.desktop"),
+                               "[Desktop Entry]\n", {"text/plain"});
+    ASSERT_TRUE(result) << result.reason;
+    EXPECT_EQ(folder.Read("applications/mzreader-open.desktop"), "[Desktop Entry]\n");
+    EXPECT_EQ(system.started, c.calls);
+  }
+}
+
+// The desktop's own tools in temporary XDG folders: a system folder with an editor for plain text
+// and an IDE for C, and the user's folders.
+class DesktopTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tools_ = {};
+    for (const char* tool : {"xdg-mime", "gio"})
+      if (!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+        tools_.push_back(tool);
+    if (tools_.empty()) GTEST_SKIP() << "neither xdg-mime nor gio is installed";
+    if (QStandardPaths::findExecutable(QStringLiteral("update-desktop-database")).isEmpty())
+      GTEST_SKIP() << "update-desktop-database is not installed";
+    const std::string mime = "/usr/share/mime";
+    if (!std::filesystem::exists(mime + "/mime.cache")) GTEST_SKIP() << "no MIME database";
+    std::filesystem::create_directories(folder_.File("system/applications"));
+    std::filesystem::create_directory_symlink(mime, folder_.File("system/mime"));
+    Set("HOME", folder_.path());
+    Set("XDG_CONFIG_HOME", folder_.File("config"));
+    Set("XDG_DATA_HOME", folder_.File("data"));
+    Set("XDG_DATA_DIRS", folder_.File("system"));
+    Set("XDG_CONFIG_DIRS", folder_.File("system-config"));
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                             "GNOME_DESKTOP_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS"})
+      Set(name, std::nullopt);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+  void Set(const std::string& name, const std::optional<std::string>& value) {
+    if (saved_.count(name) == 0) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  // A program entry of the system folder for `mimeType` (its Exec is a program on PATH, which
+  // the desktop asks of an entry it offers).
+  void SystemProgram(const std::string& id, const std::string& mimeType) const {
+    folder_.Write("system/applications/" + id, "[Desktop Entry]\nType=Application\nName=" + id +
+                                                   "\nExec=true %f\nMimeType=" + mimeType + ";\n");
+  }
+  // The desktop's database of which entries name which types, for the entries of `folder`, as
+  // installing a program (or the reader after writing its entry) makes it.
+  void Refresh(const std::string& folder) const {
+    QProcess process;
+    process.start(QStringLiteral("update-desktop-database"), {QString::fromStdString(folder)});
+    ASSERT_TRUE(process.waitForFinished(30000));
+  }
+  // What `tool` answers for the default program of `mimeType`, as DefaultApplication reads it.
+  [[nodiscard]] std::string Default(const std::string& tool, const std::string& mimeType) const {
+    QProcess process;
+    const QStringList arguments =
+        tool == "gio" ? QStringList{QStringLiteral("mime"), QString::fromStdString(mimeType)}
+                      : QStringList{QStringLiteral("query"), QStringLiteral("default"),
+                                    QString::fromStdString(mimeType)};
+    process.start(QString::fromStdString(tool), arguments);
+    if (!process.waitForFinished(30000)) return "did not finish";
+    const std::string line = process.readAllStandardOutput().toStdString();
+    const std::string first = line.substr(0, line.find('\n'));
+    const std::size_t space = first.rfind(' ');
+    return first.find(".desktop") == std::string::npos ? ""
+           : space == std::string::npos                ? first
+                                                       : first.substr(space + 1);
+  }
+  // The defaults of plain text and two of its sub-types, one with a program of its own.
+  [[nodiscard]] std::string Defaults() const {
+    std::string all;
+    for (const std::string& tool : tools_)
+      for (const char* type : {"text/plain", "text/x-csrc", "text/x-python"})
+        all += tool + " " + type + "=" + Default(tool, type) + "\n";
+    return all;
+  }
+  // Writes the reader's open-with entry for plain text through the system's tools.
+  void AddEntry() const {
+    DesktopEntry entry;
+    entry.name = "Reader";
+    entry.program = "true";
+    entry.execArguments = {"%f"};
+    entry.mimeTypes = {"text/plain"};
+    entry.noDisplay = true;
+    const std::unique_ptr<DesktopSystem> system = CreateSystemDesktop();
+    const DesktopFileResult result =
+        WriteOpenWithEntryFile(*system, folder_.File("data/applications/mzreader-open.desktop"),
+                               DesktopEntryFileText(entry).text, entry.mimeTypes);
+    ASSERT_TRUE(result) << result.reason;
+    Refresh(folder_.File("data/applications"));
+  }
+
+  testing::TempFolder folder_;
+  std::vector<std::string> tools_;
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(DesktopTools, TheEntryLeavesEveryDefaultAsItWasAndIsOffered) {
+  SystemProgram("editor.desktop", "text/plain");
+  SystemProgram("cide.desktop", "text/x-csrc");
+  Refresh(folder_.File("system/applications"));
+  const std::string before = Defaults();
+  ASSERT_NE(before.find("text/plain=editor.desktop"), std::string::npos) << before;
+  AddEntry();
+  EXPECT_EQ(Defaults(), before);
+  // Still offered for plain text.
+  if (std::find(tools_.begin(), tools_.end(), "gio") != tools_.end()) {
+    QProcess gio;
+    gio.start(QStringLiteral("gio"), {QStringLiteral("mime"), QStringLiteral("text/plain")});
+    ASSERT_TRUE(gio.waitForFinished(30000));
+    EXPECT_NE(gio.readAllStandardOutput().indexOf("mzreader-open.desktop"), -1);
+  }
+}
+
+TEST_F(DesktopTools, WithoutAProgramForTheTypeNothingIsSet) {
+  AddEntry();
+  EXPECT_FALSE(std::filesystem::exists(folder_.File("config/mimeapps.list")));
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/inotify.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,7 +113,27 @@ class PrivateServer {
       *why = "speech-dispatcher did not open its socket within 15 s";
       return false;
     }
+    // The socket is bound before the service listens on it: wait until a client gets through.
+    while (!Accepts()) {
+      if (std::chrono::steady_clock::now() >= deadline) {
+        *why = "speech-dispatcher did not take connections within 15 s";
+        return false;
+      }
+      poll(nullptr, 0, 10);
+    }
     return true;
+  }
+
+  // True when a connection to the socket is accepted.
+  [[nodiscard]] bool Accepts() const {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    socket_.copy(where.sun_path, sizeof where.sun_path - 1);
+    const bool accepted = connect(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) == 0;
+    close(fd);
+    return accepted;
   }
 
   ~PrivateServer() {

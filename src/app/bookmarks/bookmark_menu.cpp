@@ -40,14 +40,7 @@ void BookmarkMenu::SetAvailable(bool available) {
 }
 
 void BookmarkMenu::Rebuild() {
-  const NovelConfig novelConfig(FsPath(given_.novel.novelConfigPath));
-  std::optional<std::array<Gbk, kBookmarkSlots>> stored;
-  std::array<int, kBookmarkSlots> places{};
-  if (novelConfig.Exists()) {
-    stored = novelConfig.Bookmarks();
-    places = novelConfig.BookmarkOffsets();
-  }
-  given_.bookmarkSlots = RebuildBookmarkSlots(stored, places);
+  given_.bookmarkSlots = ReadBookmarkSlots(NovelConfig(FsPath(given_.novel.novelConfigPath)));
   ShowSlots();
 }
 
@@ -68,10 +61,10 @@ void BookmarkMenu::AddCurrentPosition() {
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
   // With the place inside the page that is at the top of the view.
-  const std::vector<BookmarkWrite> writes =
-      AddBookmark(given_.bookmarkSlots, MakeBookmarkText(index, contents.Text(index)),
-                  static_cast<int>(given_.navigation.ShownOffset()));
-  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  given_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                                           MakeBookmarkText(index, contents.Text(index)),
+                                           static_cast<int>(given_.navigation.ShownOffset()))
+                             .held;
   ShowSlots();
 }
 
@@ -91,8 +84,9 @@ void BookmarkMenu::Open(int slot) {
 }
 
 void BookmarkMenu::SaveList(const BookmarkList& list) {
-  const std::vector<BookmarkWrite> writes = SaveBookmarkList(list, given_.bookmarkSlots);
-  (void)NovelConfig(FsPath(given_.novel.novelConfigPath)).WriteBookmarks(writes);
+  given_.bookmarkSlots = SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                                                list, given_.bookmarkSlots)
+                             .held;
   ShowSlots();
 }
 

@@ -11,9 +11,24 @@
 // Besides the home folder, the one background picture the style names by a full path is served
 // at its own path (mzbook://local/home/u/my%20pictures/a.png), and only when it is a picture
 // file.
+//
+// Templates come from downloads, so the reader's pages are hostile too. What such a page may
+// reach is held by three locks, each covering what another may miss:
+// - a page asks the handler only for files of the template folder of the page the program loaded
+//   last, for the style files and for the style's picture (the program's own loads may name any
+//   file of the home folder); a file reached through a link out of the home folder is never
+//   served;
+// - every page the handler serves carries a content security policy that lets it load only
+//   mzbook addresses (and inline data) and connect nowhere: no fetch, XHR, WebSocket,
+//   EventSource, beacon or worker, no form posts or frames elsewhere, no file: address;
+// - BookRequestGuard, on the view's profile, refuses every request of a reader's page (a
+//   subresource, a frame, a prefetch, a ping, a WebSocket) that is not for an mzbook address,
+//   which also holds where the policy has no say.
+// Moves of the whole view are ReadingPage::MayNavigate's.
 
 #include <QString>
 #include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
 
 namespace mz {
@@ -38,9 +53,32 @@ void RegisterBookScheme();
 // refused every mzbook address; the scheme being local keeps opaque pages from the web out.
 [[nodiscard]] bool IsOwnRequest(const QUrl& initiator);
 
+// The content security policy of the reader's pages, as the <meta> element that opens every page
+// the handler serves.
+[[nodiscard]] QByteArray BookPagePolicy();
+
+// `page` (the bytes of an HTML file) with BookPagePolicy() put before its content: after a
+// leading byte-order mark, white space and <!DOCTYPE ...>, so that neither the encoding nor the
+// document mode changes.
+[[nodiscard]] QByteArray WithBookPagePolicy(const QByteArray& page);
+
+// Refuses every request made for a page whose top document is an mzbook page, or made by such a
+// page, unless it is for an mzbook address (or for data: and blob: contents, which reach nothing).
+class BookRequestGuard : public QWebEngineUrlRequestInterceptor {
+  Q_OBJECT
+
+ public:
+  using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+  void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+  // Whether a request for `target`, made for the page at `firstParty` by `initiator`, may go.
+  [[nodiscard]] static bool MayRequest(const QUrl& firstParty, const QUrl& initiator,
+                                       const QUrl& target);
+};
+
 // Serves mzbook://local/... from `homeFolder` (a file-system path), and the background picture.
-// A path that leaves the home folder or names no readable file fails with "not found"; a request
-// that is not the reader's own (IsOwnRequest) fails with "denied".
+// A path that leaves the home folder (lexically, or by a link) or names no readable file fails
+// with "not found", as does a page's request outside its template folder, the style files and the
+// picture; a request that is not the reader's own (IsOwnRequest) fails with "denied".
 class BookSchemeHandler : public QWebEngineUrlSchemeHandler {
   Q_OBJECT
 
@@ -52,8 +90,15 @@ class BookSchemeHandler : public QWebEngineUrlSchemeHandler {
   void SetBackgroundPicture(const QString& path);
 
  private:
+  // The file `requested` (the decoded address path, without the style generation) names, or ""
+  // when it may not be served to this request.
+  [[nodiscard]] QString FileFor(const QString& requested, bool byProgram);
+
   QString home_;
   QString picture_;
+  // The template folder ("模板/默认", below home) of the page the program loaded last; "" when
+  // that page was in no template folder.
+  QString templateFolder_;
 };
 
 }  // namespace mz

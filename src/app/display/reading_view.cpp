@@ -25,6 +25,8 @@ QWebEngineProfile* MakeProfile(BookSchemeHandler* scheme, QObject* parent) {
   profile->setHttpCacheType(QWebEngineProfile::NoCache);
   scheme->setParent(profile);
   profile->installUrlSchemeHandler(kBookScheme, scheme);
+  // The reader's pages reach nothing but the reader's own addresses (see book_scheme.h).
+  profile->setUrlRequestInterceptor(new BookRequestGuard(profile));
   return profile;
 }
 
@@ -42,10 +44,16 @@ bool ReadingPage::MayNavigate(const QUrl& current, const QUrl& target, Navigatio
   const bool book = target.scheme() == QLatin1String(kBookScheme);
   // The reader never redirects to a local address; a web server that does is attacking it.
   if (type == NavigationTypeRedirect) return !book && !target.isLocalFile();
+  // Loads the program asks for are typed.
+  if (type == NavigationTypeTyped) return true;
+  // The reader's pages (templates from downloads among them) go to the reader's addresses only:
+  // neither to the web, where the address itself would carry what they read, nor to a file.
+  // Frames of their own markup stay inside them.
+  if (current.scheme() == QLatin1String(kBookScheme))
+    return book || target.scheme() == u"about" || target.scheme() == u"data";
   // A page from the web may not move the view to the reader's pages (whose queries it would
-  // command). Loads the program asks for are typed; file: addresses the web engine itself refuses
-  // to pages from the web, and a dropped file must still reach the reader.
-  return !book || type == NavigationTypeTyped || current.scheme() == QLatin1String(kBookScheme);
+  // command); file: addresses the web engine itself refuses to pages from the web.
+  return !book;
 }
 
 QWebEnginePage* ReadingPage::createWindow(WebWindowType) {
@@ -57,7 +65,8 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
   scheme_ = new BookSchemeHandler(homeFolder, nullptr);
   page_ = new ReadingPage(MakeProfile(scheme_, this), this);
   // The reader's pages load nothing from file: addresses (the background picture comes through
-  // the mzbook scheme), and no page opens windows by script.
+  // the mzbook scheme) or from the web, and no page opens windows by script. These settings alone
+  // do not hold a page of the mzbook scheme; see book_scheme.h for what does.
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
   page_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
   page_->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);

@@ -103,7 +103,7 @@ void DesktopMenus::ToggleOpenWithEntry() {
     // Offered for text files only, never in the menus, and never made their default program.
     entry.noDisplay = true;
     const DesktopEntryText text = DesktopEntryFileText(entry);
-    result = text ? platform::WriteDesktopEntryFile(desktop(), file, text.text)
+    result = text ? platform::WriteOpenWithEntryFile(desktop(), file, text.text, entry.mimeTypes)
                   : platform::DesktopFileResult{false, file, text.error};
   } else {
     result = platform::RemoveDesktopEntryFile(file);

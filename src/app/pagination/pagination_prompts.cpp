@@ -5,6 +5,7 @@
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/novel_config.h"
+#include "core/files/file_io.h"
 #include "core/files/paths.h"
 #include "core/pagination/detect_headings.h"
 #include "core/pagination/paginate.h"
@@ -28,7 +29,7 @@ bool PaginationPrompts::AnswerFailedPagination(PaginationOutcome outcome) {
   const FileResult stored = StoreHeadingSuggestion(NovelConfig(FsPath(configPath)), best);
   if (!stored) {
     given_.prompt.Ask(U(shell_texts::kNovelConfigWriteFailed) + FromGbk(configPath) +
-                          QStringLiteral("\r\n") + QString::fromStdString(stored.error),
+                          QStringLiteral("\r\n") + QString::fromStdString(FailureReason(stored)),
                       U(shell_texts::kTitleError), prompt::kError);
     return false;
   }

@@ -12,6 +12,7 @@
 #include "core/config/program_config.h"
 #include "core/pinyin/pinyin_texts.h"
 #include "platform/speech/speech_engine.h"
+#include "platform/speech/voice_choice.h"
 
 namespace mz {
 namespace {
@@ -68,9 +69,10 @@ class CellLabel : public QLabel {
 
 }  // namespace
 
-PinyinPopup::PinyinPopup(platform::SpeechEngine& voice, QWidget* parent)
+PinyinPopup::PinyinPopup(UserPrompt& prompt, platform::SpeechEngine& voice, QWidget* parent)
     : QWidget(parent,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      prompt_(prompt),
       voice_(voice) {
   setObjectName(QStringLiteral("PinyinPopup"));
   setWindowTitle(U(texts::kPopupCaption));
@@ -82,7 +84,7 @@ PinyinPopup::PinyinPopup(platform::SpeechEngine& voice, QWidget* parent)
 }
 
 PinyinPopup* PinyinPopup::Open(Gbk& text, const Context& context, QWidget* parent) {
-  if (!ReadyPopupVoice(context.prompt, context.voice, context.config)) return nullptr;
+  ReadyPopupVoice(context.prompt, context.voice, context.config);
   if (context.debugMode) text = ToGbk(U(texts::kDebugSentence));
   text = ToFullWidth(text);
   const PinyinCells cells = BuildPinyinCells(text);
@@ -92,7 +94,7 @@ PinyinPopup* PinyinPopup::Open(Gbk& text, const Context& context, QWidget* paren
   }
   if (cells.truncated)
     context.prompt.Ask(U(texts::kTooManyCharacters), U(texts::kTitleInfo), prompt::kInfo);
-  auto* popup = new PinyinPopup(context.voice, parent);
+  auto* popup = new PinyinPopup(context.prompt, context.voice, parent);
   popup->BuildCells(cells.cells);
   popup->Place(static_cast<int>(cells.cells.size()));
   popup->show();
@@ -128,9 +130,9 @@ void PinyinPopup::Place(int cellCount) {
 }
 
 void PinyinPopup::SpeakCharacter(const QLabel* cell) {
-  const std::optional<Gbk> character =
-      SpokenCharacter(cell->property(kCaptionProperty).toByteArray().toStdString());
-  if (character) voice_.Speak(GbkToUtf8(*character));
+  const std::optional<std::string> spoken = platform::CellSpeechText(
+      voice_, GbkToUtf8(cell->property(kCaptionProperty).toByteArray().toStdString()));
+  if (spoken) SpeakOrSayProblem(prompt_, voice_, *spoken);
 }
 
 }  // namespace mz

@@ -171,7 +171,8 @@ void MainWindow::MakeFeatures() {
   UserPrompt& prompt = *prompt_;
   settingsHost_ = std::make_unique<WindowSettingsHost>(state_, config_, prompt, f);
 
-  f.voices = std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice);
+  f.voices =
+      std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice, options_.readingVoice);
   state_.settingsVoice = &f.voices->settings();
   f.settings = std::make_unique<SettingsOpeners>(*settingsHost_, *this, this);
   f.filter = std::make_unique<FilterMenus>(
@@ -231,6 +232,19 @@ void MainWindow::MakeFeatures() {
                                                      .window = *this,
                                                      .layOut = [this] { LayoutMainWindow(); }},
                                    this);
+  f.listening = std::make_unique<ListeningCommands>(
+      ListeningCommands::Given{.prompt = prompt,
+                               .voice = f.voices->reading(),
+                               .config = config_,
+                               .novel = state_,
+                               .info = state_.novel,
+                               .paths = state_.paths,
+                               .view = *view_,
+                               .display = *f.display,
+                               .navigation = *f.navigation,
+                               .filter = *f.filter,
+                               .clock = options_.listeningClock},
+      this);
   f.find = std::make_unique<mz::FindCommand>(mz::FindCommand::Given{.prompt = prompt,
                                                                     .find = state_.find,
                                                                     .novel = state_,
@@ -306,6 +320,7 @@ void MainWindow::PlaceMenuEntries() {
   const auto& desktop = f.desktop->actions();
   const auto& display = f.display->actions();
   const auto& debug = f.debug->actions();
+  const auto& listening = f.listening->actions();
 
   // "文件(&F)": 打开, 最近打开... (清空列表, open1..open5), 退出.
   PlaceAction(menus_.file, opening.openNovel);
@@ -325,6 +340,11 @@ void MainWindow::PlaceMenuEntries() {
         {filter.convertNone, nullptr, filter.convertSimplified, filter.convertTraditional});
   Place(menus_.view,
         {display.reflow, display.foldBlankLines, find.find, find.findNext, pinyin.inputWindow});
+  // "听书...": reading aloud and its sleep timer ("定时停止").
+  QMenu* listeningMenu = AddSubMenu(menus_.view, "听书...");
+  Place(listeningMenu, {listening.start, listening.pause, listening.stop, nullptr});
+  QMenu* sleepMenu = AddSubMenu(listeningMenu, "定时停止");
+  for (QAction* choice : listening.sleepChoices) PlaceAction(sleepMenu, choice);
   QMenu* filterMenu = AddSubMenu(menus_.view, "过滤器...");
   Place(filterMenu, {filter.filterOn, settings.filterSettings});
   Place(menus_.view,
@@ -358,6 +378,10 @@ void MainWindow::PlaceMenuEntries() {
   // The shortcuts of the hidden context menu work in the whole window.
   addAction(display.copy);
   addAction(display.refresh);
+  // Reading aloud also starts from the context menu, and pauses and stops from the tray.
+  menus_.context->insertAction(display.refresh, listening.start);
+  menus_.context->insertSeparator(display.refresh);
+  tray_->SetMenuEntries({listening.pause, listening.stop});
 }
 
 void MainWindow::PlaceToolbarButtons() {
@@ -390,6 +414,10 @@ void MainWindow::PlaceToolbarButtons() {
       PlaceAction(toolbar_, toolbarEntries_[i]);
     }
   }
+  // Reading aloud after them (its actions belong to the View menu).
+  const auto& listening = f.listening->actions();
+  toolbar_->addSeparator();
+  toolbar_->addActions({listening.start, listening.pause, listening.stop});
   // "分页配置" opens the settings on a click, its arrow pops up "程序设置".
   if (auto* button = qobject_cast<QToolButton*>(
           toolbar_->widgetForAction(f.settings->actions().paginationButton))) {
@@ -441,7 +469,10 @@ void MainWindow::LayoutMainWindow() {
   const int h = client_->height();
   const int treeWidth = features_->style->treeWidth();
   const int panelHeight = features_->style->panelHeight();
-  toolbar_->setGeometry(0, 0, std::min(w, 380), 24);
+  // The tool bar is as wide as its buttons need (at least 380); the strips at the top right start
+  // after it.
+  const int toolbarWidth = std::min(w, std::max(380, toolbar_->sizeHint().width()));
+  toolbar_->setGeometry(0, 0, toolbarWidth, 24);
   status_->setGeometry(0, h - 20, w, 20);
   status_->SetFirstPartWidth(w - status_->OtherPartsWidth());
   progress_->setGeometry(status_->PartRect(3).adjusted(1, 2, -1, -2));
@@ -460,11 +491,14 @@ void MainWindow::LayoutMainWindow() {
   splitter_->setGeometry(tree.width(), tree.top(), 3, tree.height());
   view_->setGeometry(viewLeft, tree.top(), viewWidth, tree.height() - panelHeight);
 
-  // The notice strip at the top right, never over the tool bar; the notice view's border and
-  // scroll bar lie outside the strip.
-  noticeStrip_->setGeometry(std::max(380, w - 260), 2, 240, 20);
-  noticeView_->setGeometry(-16, -11, 264, 40);
-  addressBox_->setGeometry(380, 2, std::max(0, w - 400), 20);
+  // The notice strip fills the top row right of the tool bar (from 380, or from the tool bar's end
+  // when its buttons need more); the notice view overhangs it so that its border and scroll bar
+  // lie outside the strip.
+  const int stripLeft = std::max(380, toolbarWidth);
+  const int stripWidth = std::max(0, w - stripLeft - 20);
+  noticeStrip_->setGeometry(stripLeft, 2, stripWidth, 20);
+  noticeView_->setGeometry(-2, -13, stripWidth + 20, 40);
+  addressBox_->setGeometry(stripLeft, 2, stripWidth, 20);
   noticeStrip_->raise();
   addressBox_->raise();
 }
@@ -511,6 +545,8 @@ void MainWindow::SaveBookmarkList(const BookmarkList& list) {
 }
 
 PinyinPopup* MainWindow::pinyinPopup() const { return features_->pinyin->popup(); }
+
+ListeningCommands& MainWindow::listening() const { return *features_->listening; }
 
 QTreeWidget* MainWindow::contentsTree() const { return tree_; }
 

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +44,7 @@ class SpeechEngine;
 
 class ContentsTree;
 class LinkLabel;
+class ListeningCommands;
 class PinyinPopup;
 class ReadingView;
 class SplitterBar;
@@ -64,9 +66,13 @@ struct MainWindowOptions {
   platform::DesktopSystem* desktop = nullptr;
   // The deadline of the online check's request in ms; 0: UpdateCheck::kDefaultTimeoutMs.
   int onlineTimeoutMs = 0;
-  // The speech objects of the pinyin popup and of the voice tab; nullptr: eSpeak NG ones.
+  // The speech objects of the pinyin popup, of the voice tab and of reading aloud; nullptr: the
+  // reader's own (eSpeak NG, and Speech Dispatcher when it is there).
   platform::SpeechEngine* pinyinVoice = nullptr;
   platform::SpeechEngine* settingsVoice = nullptr;
+  platform::SpeechEngine* readingVoice = nullptr;
+  // The clock of reading aloud's sleep timer; empty: the steady clock.
+  std::function<std::chrono::steady_clock::time_point()> listeningClock;
   // The installed fonts; nullptr: the system's (fontconfig).
   platform::FontCatalog* fonts = nullptr;
 };
@@ -91,13 +97,14 @@ class MainWindow : public QMainWindow {
   void ClearRecentFiles();          // "清空列表"
   // The tool bar's button `index` (0..16, separators included) as a click on it.
   void RunToolbarCommand(int index);
-  void FindCommand();                               // "查找...(&F)"
-  [[nodiscard]] Gbk GetSelectionText() const;       // the reading view's selection (PageView)
-  void OpenFeedbackPage();                          // "问题建议提交"
-  void ApplyServerReply(const QByteArray& body);    // a reply of the online check
-  [[nodiscard]] bool bookmarkMenuEnabled() const;   // the menu "书签(&M)" may be used
-  void SaveBookmarkList(const BookmarkList& list);  // the bookmark page's OK
-  [[nodiscard]] PinyinPopup* pinyinPopup() const;   // the popup open now, nullptr when none
+  void FindCommand();                                  // "查找...(&F)"
+  [[nodiscard]] Gbk GetSelectionText() const;          // the reading view's selection (PageView)
+  void OpenFeedbackPage();                             // "问题建议提交"
+  void ApplyServerReply(const QByteArray& body);       // a reply of the online check
+  [[nodiscard]] bool bookmarkMenuEnabled() const;      // the menu "书签(&M)" may be used
+  void SaveBookmarkList(const BookmarkList& list);     // the bookmark page's OK
+  [[nodiscard]] PinyinPopup* pinyinPopup() const;      // the popup open now, nullptr when none
+  [[nodiscard]] ListeningCommands& listening() const;  // reading aloud
 
   // --- the window's state and parts
   [[nodiscard]] AppState& state() { return state_; }

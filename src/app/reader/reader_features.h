@@ -20,6 +20,7 @@
 #include "app/reader/debug_menu.h"
 #include "app/reader/novel_opening.h"
 #include "app/settings/settings_openers.h"
+#include "app/speech/listening_commands.h"
 #include "app/speech/voices.h"
 
 namespace mz {
@@ -34,6 +35,7 @@ struct ReaderFeatures {
   std::unique_ptr<PageDisplay> display;
   std::unique_ptr<Navigation> navigation;
   std::unique_ptr<StyleMenus> style;
+  std::unique_ptr<ListeningCommands> listening;
   std::unique_ptr<FindCommand> find;
   std::unique_ptr<BookmarkMenu> bookmarks;
   std::unique_ptr<RecentFilesMenu> recentFiles;

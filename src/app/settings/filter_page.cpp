@@ -51,8 +51,8 @@ void FilterPage::ShowCount() {
 
 bool FilterPage::Apply() {
   const std::string path = host_.state().paths.filterPath();
-  if (FileResult written = WriteFileAtomic(path, FilterText(filter_)); !written) {
-    ReportWriteFailure(path, written.error);
+  if (FileResult written = WriteFileAtomic(path, FilterText(filter_), Links::Follow); !written) {
+    ReportWriteFailure(path, written);
     return false;
   }
   return true;

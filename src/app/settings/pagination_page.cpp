@@ -248,16 +248,16 @@ bool PaginationPage::Apply() {
   form_.SetVolumeText(ToGbk(volumeCombo_->currentText()));
   const PaginationChoice choice = form_.Accept();
   const ProgramConfig& config = host_.config();
-  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice);
+  if (FileResult written = WritePaginationChoice(config.path(), config_keys::Program(), choice, config.links());
       !written) {
-    ReportWriteFailure(config.path(), written.error);
+    ReportWriteFailure(config.path(), written);
     return false;
   }
   const AppState& state = host_.state();
   const std::string novelPath = FsPath(state.novelConfigPath);
   if (FileExists(novelPath)) {
     if (FileResult written = WritePaginationChoice(novelPath, "设定"_gbk, choice); !written) {
-      ReportWriteFailure(novelPath, written.error);
+      ReportWriteFailure(novelPath, written);
       return false;
     }
   }

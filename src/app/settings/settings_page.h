@@ -13,6 +13,7 @@ class QWidget;
 namespace mz {
 
 class SettingsHost;
+struct FileResult;
 
 // Every page has the same group box; the height has room for two lines more than the window's
 // design size, which the pagination page needs for what its boxes find.
@@ -44,8 +45,9 @@ class SettingsPage : public QObject {
   virtual void Closing() {}
 
  protected:
-  // "设置写入失败：" with the path and the reason, as an error message.
-  void ReportWriteFailure(const std::string& path, const std::string& error);
+  // "设置写入失败：" with the path and the reason of `written` in the reader's words
+  // (FailureReason), as an error message.
+  void ReportWriteFailure(const std::string& path, const FileResult& written);
 
   SettingsHost& host_;
   QWidget* window_;

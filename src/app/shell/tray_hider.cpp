@@ -1,5 +1,6 @@
 #include "app/shell/tray_hider.h"
 
+#include <QMenu>
 #include <QWidget>
 
 #include "app/shell/app_icons.h"
@@ -15,6 +16,24 @@ TrayHider::TrayHider(QWidget* window, QObject* parent, TrayProbe probe)
   tray_->setIcon(icons::ProgramIcon());
   tray_->setToolTip(U(shell_texts::kTrayTip));
   connect(tray_, &QSystemTrayIcon::activated, this, &TrayHider::OnTrayEvent);
+}
+
+TrayHider::~TrayHider() = default;
+
+void TrayHider::SetMenuEntries(std::initializer_list<QAction*> entries) {
+  if (!menu_) {
+    menu_ = std::make_unique<QMenu>();
+    menu_->setObjectName(QStringLiteral("托盘菜单"));
+    tray_->setContextMenu(menu_.get());
+  }
+  menu_->clear();
+  for (QAction* entry : entries) {
+    if (entry == nullptr) {
+      menu_->addSeparator();
+    } else {
+      menu_->addAction(entry);
+    }
+  }
 }
 
 void TrayHider::ToggleTrayHiding() {

@@ -6,6 +6,11 @@
 namespace mz {
 namespace {
 bool HasYesNo(int flags) { return (flags & 0x0F) == 4; }
+// A box without a title of its own carries the program's name. (Not the application's display
+// name: the desktop would then append it to every window's title, the main window's included.)
+QString TitleOrProgramName(const QString& title) {
+  return title.isEmpty() ? QString::fromUtf8("墨舟TXT小说阅读器") : title;
+}
 }  // namespace
 
 int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) {
@@ -26,7 +31,7 @@ int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) 
     default:
       break;
   }
-  QMessageBox box(icon, title, text, QMessageBox::NoButton, parent_);
+  QMessageBox box(icon, TitleOrProgramName(title), text, QMessageBox::NoButton, parent_);
   // Messages quote paths and chapter titles: a "<b>" in them is text, never markup.
   box.setTextFormat(Qt::PlainText);
   if (HasYesNo(flags)) {
@@ -42,7 +47,8 @@ int WidgetUserPrompt::Ask(const QString& text, const QString& title, int flags) 
 std::optional<QString> WidgetUserPrompt::AskText(const QString& prompt, const QString& title,
                                                  const QString& initial) {
   bool ok = false;
-  QString text = QInputDialog::getText(parent_, title, prompt, QLineEdit::Normal, initial, &ok);
+  QString text = QInputDialog::getText(parent_, TitleOrProgramName(title), prompt,
+                                       QLineEdit::Normal, initial, &ok);
   if (!ok) return std::nullopt;
   return text;
 }

@@ -8,30 +8,30 @@
 
 namespace mz {
 
-bool ReadyPopupVoice(UserPrompt& prompt, platform::SpeechEngine& voice,
+void ReadyPopupVoice(UserPrompt& prompt, platform::SpeechEngine& voice,
                      const ProgramConfig& config) {
-  switch (platform::PreparePopupVoice(voice, config)) {
-    case platform::PopupVoice::NoEngine: {
-      const QString address = QStringLiteral(MZ_SPEECH_ENGINE_SITE);
-      const int answer =
-          prompt.Ask(QString::fromStdString(platform::NoEngineMessage(address.toStdString())),
-                     U(pinyin_texts::kTitleError), prompt::kErrorYesNo);
-      if (answer == prompt::kAnswerYes) OpenExternal(address);
-      return false;
+  // Without an engine the popup still shows its pinyin; reading a cell then says what is missing.
+  if (platform::PreparePopupVoice(voice, config) == platform::PopupVoice::VoiceMissing) {
+    const int answer = prompt.Ask(QString::fromStdString(platform::NoVoiceMessage()),
+                                  U(pinyin_texts::kNoVoiceTitle), prompt::kErrorYesNo);
+    if (answer == prompt::kAnswerYes) {
+      OpenExternal(QString::fromStdString(
+          platform::NoVoiceDownloadAddress(ProductSiteBase().toStdString())));
     }
-    case platform::PopupVoice::VoiceMissing: {
-      const int answer = prompt.Ask(QString::fromStdString(platform::NoVoiceMessage()),
-                                    U(pinyin_texts::kNoVoiceTitle), prompt::kErrorYesNo);
-      if (answer == prompt::kAnswerYes) {
-        OpenExternal(QString::fromStdString(
-            platform::NoVoiceDownloadAddress(ProductSiteBase().toStdString())));
-      }
-      return true;
-    }
-    case platform::PopupVoice::Ready:
-      break;
   }
-  return true;
+}
+
+void SaySpeechProblem(UserPrompt& prompt, platform::SpeechProblem problem) {
+  if (problem == platform::SpeechProblem::None) return;
+  const platform::SpeechProblemText message = platform::SpeechProblemMessage(problem);
+  prompt.Ask(QString::fromStdString(message.text), QString::fromStdString(message.title),
+             prompt::kError);
+}
+
+bool SpeakOrSayProblem(UserPrompt& prompt, platform::SpeechEngine& voice, std::string_view text) {
+  const std::optional<platform::SpeechProblem> problem = platform::SpeakOrProblem(voice, text);
+  if (problem) SaySpeechProblem(prompt, *problem);
+  return !problem;
 }
 
 }  // namespace mz

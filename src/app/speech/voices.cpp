@@ -3,18 +3,22 @@
 #include "platform/speech/speech_service.h"
 
 namespace mz {
+namespace {
 
-Voices::Voices(platform::SpeechEngine* popup, platform::SpeechEngine* settings)
-    : popup_(popup), settings_(settings) {
-  if (popup_ == nullptr) {
-    ownPopup_ = platform::CreateSpeechEngine();
-    popup_ = ownPopup_.get();
-  }
-  if (settings_ == nullptr) {
-    ownSettings_ = platform::CreateSpeechEngine();
-    settings_ = ownSettings_.get();
-  }
+platform::SpeechEngine* GivenOrOwn(platform::SpeechEngine* given,
+                                   std::unique_ptr<platform::SpeechEngine>& own) {
+  if (given != nullptr) return given;
+  own = platform::CreateSpeechEngine();
+  return own.get();
 }
+
+}  // namespace
+
+Voices::Voices(platform::SpeechEngine* popup, platform::SpeechEngine* settings,
+               platform::SpeechEngine* reading)
+    : popup_(GivenOrOwn(popup, own_[0])),
+      settings_(GivenOrOwn(settings, own_[1])),
+      reading_(GivenOrOwn(reading, own_[2])) {}
 
 Voices::~Voices() = default;
 

@@ -175,4 +175,67 @@ std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSl
   return writes;
 }
 
+BookmarkSlots ReadBookmarkSlots(const NovelConfig& config) {
+  if (!config.Exists()) return RebuildBookmarkSlots(std::nullopt);
+  return RebuildBookmarkSlots(config.Bookmarks(), config.BookmarkOffsets());
+}
+
+namespace {
+
+// `operation` on the slots of what the file holds now, stored under its lock.
+template <class Operation>
+StoredBookmarks UpdateStoredBookmarks(const NovelConfig& config, Operation operation) {
+  StoredBookmarks stored;
+  stored.result = config.UpdateBookmarks([&](const std::array<Gbk, kBookmarkSlots>& values,
+                                             const std::array<int, kBookmarkSlots>& places) {
+    stored.held = RebuildBookmarkSlots(values, places);
+    return operation(stored.held);
+  });
+  // A write that failed changed nothing: the slots are the file's as it is.
+  if (!stored.result) stored.held = ReadBookmarkSlots(config);
+  return stored;
+}
+
+}  // namespace
+
+StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text, int offset) {
+  return UpdateStoredBookmarks(
+      config, [&](BookmarkSlots& slots) { return AddBookmark(slots, text, offset); });
+}
+
+StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const BookmarkList& list,
+                                       const BookmarkSlots& shown) {
+  // What the user took out: the bookmarks the window showed, less those still in the list.
+  std::vector<Gbk> removed = FillBookmarkList(shown, true).items;
+  for (const Gbk& item : list.items) {
+    if (auto it = std::find(removed.begin(), removed.end(), item); it != removed.end()) {
+      removed.erase(it);
+    }
+  }
+  return UpdateStoredBookmarks(config, [&](BookmarkSlots& slots) {
+    // Nobody else changed the bookmarks since the window showed them (a slot the window emptied as
+    // stale still holds its bookmark in the file): the list replaces them, as SaveBookmarkList
+    // says.
+    bool unchanged = true;
+    for (std::size_t n = 0; n < slots.size(); ++n) {
+      const bool emptiedAsStale = !shown[n].visible && shown[n].caption.empty();
+      unchanged =
+          unchanged && (shown[n] == slots[n] || (emptiedAsStale && HoldsBookmark(slots[n])));
+    }
+    if (unchanged) return SaveBookmarkList(list, slots);
+    BookmarkList kept{true, {}};
+    std::vector<Gbk> toRemove = removed;
+    for (const BookmarkSlot& slot : slots) {
+      if (!HoldsBookmark(slot)) continue;
+      if (auto it = std::find(toRemove.begin(), toRemove.end(), slot.caption);
+          it != toRemove.end()) {
+        toRemove.erase(it);
+        continue;
+      }
+      kept.items.push_back(slot.caption);
+    }
+    return SaveBookmarkList(kept, slots);
+  });
+}
+
 }  // namespace mz

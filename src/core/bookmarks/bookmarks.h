@@ -12,9 +12,14 @@
 // visible and enabled with the bookmark text as its caption. The placeholder state (no bookmark at
 // all): slot 0 shows "还没有书签", visible and disabled; slots 1..9 are hidden and disabled.
 //
-// The operations change the slots and return the changes of the "书签" keys, in order; the caller
-// stores them (NovelConfig::WriteBookmarks, one atomic replacement) and shows the slots. Texts are
+// The operations change the slots and return the changes of the "书签" keys, in order. Texts are
 // GBK; equality is exact byte equality.
+//
+// The window stores them through the operations on the file at the end of this header
+// (AddBookmarkToFile, SaveBookmarkListToFile): each applies its operation to the bookmarks as the
+// file holds them at that moment, under the file's lock, and returns the slots the file then holds
+// with the result of the write, so another reader's bookmarks are never lost and the menu shows
+// what the file holds, also when the write failed.
 //
 // A bookmark also keeps its place inside the item's page (a page offset, 0 for the top of the
 // page) in the companion key of its slot; the place moves with the bookmark. The text itself is
@@ -141,5 +146,31 @@ void ClearBookmarkList(BookmarkList& list);
 // placeholder state. At most ten items are kept.
 [[nodiscard]] std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list,
                                                           BookmarkSlots& slots);
+
+// The bookmarks of a novel's settings file and the result of an operation on them.
+struct StoredBookmarks {
+  FileResult result;   // ok, or why the file could not be read or written (path, FailureReason)
+  BookmarkSlots held;  // what the file holds afterwards: unchanged by a failed write
+};
+
+// The slots for what `config` holds now, with their places (RebuildBookmarkSlots; the placeholder
+// without a file).
+[[nodiscard]] BookmarkSlots ReadBookmarkSlots(const NovelConfig& config);
+
+// AddBookmark (with the place `offset`) on the bookmarks as `config` holds them now, stored in one
+// atomic replacement under the file's lock. Two readers adding bookmarks to one novel at once both
+// keep theirs.
+[[nodiscard]] StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text,
+                                                int offset = 0);
+
+// The bookmark tab's OK on the bookmarks as `config` holds them now. When they are still those of
+// `shown` (the slots the list was filled from; a slot emptied as stale may still hold its bookmark
+// in the file), this is SaveBookmarkList of `list`. When another reader changed them meanwhile, the
+// bookmarks that the window showed and that are no longer in the list are deleted, once each, and
+// every other bookmark stays, in its order, the other reader's included (a stale one as well); then
+// the list is stored from key 1 on as SaveBookmarkList does.
+[[nodiscard]] StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config,
+                                                     const BookmarkList& list,
+                                                     const BookmarkSlots& shown);
 
 }  // namespace mz

@@ -32,7 +32,7 @@ int Clamp03(int v) { return v < 0 || v > 3 ? 0 : v; }
 }  // namespace
 
 DisplayStyle LoadDisplayStyle(const ProgramConfig& config) {
-  const std::optional<std::string> content = ReadFileBytes(config.path());
+  const std::optional<std::string> content = config.Content();
   const Gbk section = config_keys::Display();
   auto read = [&](const char* keyUtf8, std::string_view def) {
     if (content) {
@@ -67,12 +67,6 @@ bool IsBoldPressed(const DisplayStyle& style) noexcept {
 }
 
 FileResult SaveDisplayStyle(const ProgramConfig& config, const DisplayStyle& style) {
-  std::string error;
-  std::optional<std::string> content = ReadFileBytes(config.path(), &error);
-  if (!content) {
-    if (FileExists(config.path())) return {false, error};
-    content.emplace();
-  }
   const Gbk section = config_keys::Display();
   const Gbk repeatMode = RepeatWords()[static_cast<std::size_t>(Clamp03(style.backRepeat))] + "," +
                          (style.backFixed ? "固定"_gbk : "滚动"_gbk);
@@ -87,18 +81,14 @@ FileResult SaveDisplayStyle(const ProgramConfig& config, const DisplayStyle& sty
       {"行间距", ShortestText(style.lineSpacing)},
       {"滚动速度", DecimalText(style.scrollSpeed)},
   };
-  Gbk text = *content;
   bool refused = false;  // a value with a line break keeps its old line; the others are written
-  for (const auto& [key, value] : values) {
-    refused = refused || !IniTextFits(value);
-    text = IniUpdate(text, section, Utf8ToGbk(key), value);
-  }
-  FileResult written{true, {}};
-  if (text != *content || !FileExists(config.path()))
-    written = WriteFileAtomic(config.path(), text);
+  for (const auto& [key, value] : values) refused = refused || !IniTextFits(value);
+  const FileResult written = config.Update([&](Gbk& text) {
+    for (const auto& [key, value] : values) text = IniUpdate(text, section, Utf8ToGbk(key), value);
+  });
   if (written && refused) {
-    return {false, "cannot write " + config.path() + ": a line break in a value",
-            kLineBreakRefused};
+    return {false, "cannot write " + config.path() + ": a line break in a value", kLineBreakRefused,
+            config.path()};
   }
   return written;
 }

@@ -153,48 +153,53 @@ Gbk IniUpdate(std::string_view content, std::string_view section, std::string_vi
 }
 
 Gbk IniRead(const std::string& path, std::string_view section, std::string_view key,
-            std::string_view defaultValue) {
-  const std::optional<std::string> content = ReadFileBytes(path);
-  if (!content) return Gbk(defaultValue);
-  std::optional<Gbk> value = IniLookup(*content, section, key);
+            std::string_view defaultValue, Links links) {
+  std::string content;
+  if (!ReadRegularFile(path, content, {.followLinks = links == Links::Follow})) {
+    return Gbk(defaultValue);
+  }
+  std::optional<Gbk> value = IniLookup(content, section, key);
   return value ? std::move(*value) : Gbk(defaultValue);
 }
 
 FileResult IniWrite(const std::string& path, std::string_view section, std::string_view key,
-                    std::string_view value) {
-  return IniWriteKeys(path, section, {{Gbk(key), Gbk(value)}});
+                    std::string_view value, Links links) {
+  return IniWriteKeys(path, section, {{Gbk(key), Gbk(value)}}, links);
 }
 
-FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key) {
-  return IniWriteKeys(path, section, {{Gbk(key), std::nullopt}});
+FileResult IniDeleteKey(const std::string& path, std::string_view section, std::string_view key,
+                        Links links) {
+  return IniWriteKeys(path, section, {{Gbk(key), std::nullopt}}, links);
 }
 
 FileResult IniWriteKeys(const std::string& path, std::string_view section,
-                        const std::vector<IniChange>& changes) {
-  bool deletesOnly = true;
+                        const std::vector<IniChange>& changes, Links links) {
   for (const IniChange& change : changes) {
     if (!WriteFits(section, change.key, change.value.value_or(Gbk()))) {
       return {false, "cannot write " + path + ": a line break in the section, key or value",
-              kLineBreakRefused};
+              kLineBreakRefused, path};
     }
-    deletesOnly = deletesOnly && !change.value;
   }
-  std::string error;
-  int code = 0;
-  std::optional<std::string> content = ReadFileBytes(path, &error, kMaxFileBytes, &code);
-  if (!content) {
-    if (FileExists(path)) return {false, error, code};  // present but unreadable: keep it
-    if (deletesOnly) return {true, {}};                 // nothing to delete in a missing file
-    content.emplace();
+  // A missing file stays missing when the changes only delete: nothing is left to delete.
+  return UpdateFile(path, links, [&](std::string& content, bool) {
+    for (const IniChange& change : changes) {
+      content =
+          IniUpdate(content, section, change.key,
+                    change.value ? std::optional<std::string_view>(*change.value) : std::nullopt);
+    }
+  });
+}
+
+std::optional<std::string> IniFile::Content() const {
+  std::string content;
+  if (!ReadRegularFile(path_, content, {.followLinks = links_ == Links::Follow})) {
+    return std::nullopt;
   }
-  Gbk updated = *content;
-  for (const IniChange& change : changes) {
-    updated =
-        IniUpdate(updated, section, change.key,
-                  change.value ? std::optional<std::string_view>(*change.value) : std::nullopt);
-  }
-  if (updated == *content && FileExists(path)) return {true, {}};
-  return WriteFileAtomic(path, updated);
+  return content;
+}
+
+FileResult IniFile::Update(const std::function<void(Gbk& content)>& change) const {
+  return UpdateFile(path_, links_, [&](std::string& content, bool) { change(content); });
 }
 
 }  // namespace mz

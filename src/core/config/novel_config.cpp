@@ -8,12 +8,30 @@ namespace mz {
 
 using namespace mz::literals;
 
+namespace novel_keys {
+Gbk BodyLine() { return "正文起始行"_gbk; }
+}  // namespace novel_keys
+
 namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
 Gbk BookmarkOffsetKey(int n) { return BookmarkKey(n) + "页内位置"_gbk; }
+// The companion key's value of a write: its place, nullopt (deleted) for the top of the page or a
+// deleted bookmark.
+std::optional<Gbk> BookmarkOffsetValue(const BookmarkWrite& write) {
+  if (!write.value || write.offset <= 0) return std::nullopt;
+  return DecimalText(write.offset);
+}
 }  // namespace
 
-bool NovelConfig::Exists() const { return FileExists(path()); }
+bool NovelConfig::Exists() const { return IniFile::Exists(); }
+
+EncodingChoice NovelConfig::ChosenEncoding() const {
+  return ParseEncodingChoice(Read("设定"_gbk, "文字编码"_gbk)).value_or(EncodingChoice::Auto);
+}
+FileResult NovelConfig::SetChosenEncoding(EncodingChoice choice) const {
+  if (choice == EncodingChoice::Auto) return Delete("设定"_gbk, "文字编码"_gbk);
+  return Write("设定"_gbk, "文字编码"_gbk, EncodingChoiceName(choice));
+}
 
 Gbk NovelConfig::NovelName(std::string_view def) const {
   return Read("设定"_gbk, "小说名称"_gbk, def);
@@ -31,6 +49,11 @@ Gbk NovelConfig::PageSize(std::string_view def) const {
   return Read("设定"_gbk, "分页字数"_gbk, def);
 }
 Gbk NovelConfig::ReadingPosition() const { return Read("设定"_gbk, "阅读位置"_gbk); }
+Gbk NovelConfig::BodyLine() const { return Read("设定"_gbk, novel_keys::BodyLine()); }
+FileResult NovelConfig::SetBodyLine(int line) const {
+  if (line < 2) return Delete("设定"_gbk, novel_keys::BodyLine());
+  return Write("设定"_gbk, novel_keys::BodyLine(), DecimalText(line));
+}
 FileResult NovelConfig::SetNovelName(std::string_view v) const {
   return Write("设定"_gbk, "小说名称"_gbk, v);
 }
@@ -88,28 +111,35 @@ FileResult NovelConfig::SetBookmark(int n, std::string_view text) const {
 }
 FileResult NovelConfig::DeleteBookmark(int n) const { return Delete("书签"_gbk, BookmarkKey(n)); }
 
-std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
+std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::BookmarksIn(std::string_view content) {
   std::array<Gbk, kBookmarkKeys> values;
-  const std::optional<std::string> content = ReadFileBytes(path());
-  if (!content) return values;
   const Gbk section = "书签"_gbk;
   for (int n = 1; n <= kBookmarkKeys; ++n) {
-    if (auto value = IniLookup(*content, section, BookmarkKey(n)))
+    if (auto value = IniLookup(content, section, BookmarkKey(n)))
       values[static_cast<std::size_t>(n - 1)] = std::move(*value);
   }
   return values;
 }
 
-std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsets() const {
+std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
+  const std::optional<std::string> content = Content();
+  return content ? BookmarksIn(*content) : std::array<Gbk, kBookmarkKeys>{};
+}
+
+std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsetsIn(
+    std::string_view content) {
   std::array<int, kBookmarkKeys> offsets{};
-  const std::optional<std::string> content = ReadFileBytes(path());
-  if (!content) return offsets;
   const Gbk section = "书签"_gbk;
   for (int n = 1; n <= kBookmarkKeys; ++n) {
-    if (auto value = IniLookup(*content, section, BookmarkOffsetKey(n)))
+    if (auto value = IniLookup(content, section, BookmarkOffsetKey(n)))
       offsets[static_cast<std::size_t>(n - 1)] = std::max(0, ToInt(*value));
   }
   return offsets;
+}
+
+std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsets() const {
+  const std::optional<std::string> content = Content();
+  return content ? BookmarkOffsetsIn(*content) : std::array<int, kBookmarkKeys>{};
 }
 
 FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes) const {
@@ -117,20 +147,49 @@ FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes)
   changes.reserve(writes.size() * 2);
   for (const BookmarkWrite& write : writes) {
     changes.push_back({BookmarkKey(write.n), write.value});
-    changes.push_back(
-        {BookmarkOffsetKey(write.n), write.value && write.offset > 0
-                                         ? std::optional<Gbk>(DecimalText(write.offset))
-                                         : std::nullopt});
+    changes.push_back({BookmarkOffsetKey(write.n), BookmarkOffsetValue(write)});
   }
-  return IniWriteKeys(path(), "书签"_gbk, changes);
+  return WriteKeys("书签"_gbk, changes);
+}
+
+FileResult NovelConfig::UpdateBookmarks(const BookmarkOperation& operation) const {
+  return UpdateBookmarks([&operation](const std::array<Gbk, kBookmarkKeys>& stored,
+                                      const std::array<int, kBookmarkKeys>& /*offsets*/) {
+    return operation(stored);
+  });
+}
+
+FileResult NovelConfig::UpdateBookmarks(const BookmarkPlacesOperation& operation) const {
+  const Gbk section = "书签"_gbk;
+  bool refused = false;
+  FileResult result = Update([&](Gbk& content) {
+    const std::vector<BookmarkWrite> writes =
+        operation(BookmarksIn(content), BookmarkOffsetsIn(content));
+    for (const BookmarkWrite& write : writes)
+      refused = refused || !IniTextFits(write.value.value_or(""));
+    if (refused) return;
+    for (const BookmarkWrite& write : writes) {
+      content =
+          IniUpdate(content, section, BookmarkKey(write.n),
+                    write.value ? std::optional<std::string_view>(*write.value) : std::nullopt);
+      const std::optional<Gbk> offset = BookmarkOffsetValue(write);
+      content = IniUpdate(content, section, BookmarkOffsetKey(write.n),
+                          offset ? std::optional<std::string_view>(*offset) : std::nullopt);
+    }
+  });
+  if (result && refused) {
+    return {false, "cannot write " + path() + ": a line break in a bookmark", kLineBreakRefused,
+            path()};
+  }
+  return result;
 }
 
 PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                              const ProgramConfig& program) {
   PaginationSettings settings;
   // One read of each file: the value from NovelConfig wins, ProgramConfig's is the default.
-  const std::optional<std::string> novelText = ReadFileBytes(novel.path());
-  const std::optional<std::string> programText = ReadFileBytes(program.path());
+  const std::optional<std::string> novelText = novel.Content();
+  const std::optional<std::string> programText = program.Content();
   auto lookup = [](const std::optional<std::string>& text, const Gbk& section,
                    const Gbk& key) -> std::optional<Gbk> {
     return text ? IniLookup(*text, section, key) : std::nullopt;
@@ -153,6 +212,8 @@ PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
   settings.volumePattern = resolve(config_keys::VolumeExpr(), DefaultVolumeExpr(), nullptr);
   settings.pagePattern = resolve(config_keys::PageExpr(), DefaultPageExpr(), nullptr);
   settings.pageSize = ToInt(resolve(config_keys::PageSize(), "10000", nullptr));
+  if (auto v = lookup(novelText, novelSection, novel_keys::BodyLine()))
+    settings.bodyLine = std::max(0, ToInt(*v));
   return settings;
 }
 
@@ -172,7 +233,7 @@ FileResult RepairInvalidMode(const PaginationSettings& settings, const NovelConf
     case ModeSource::BuiltIn:
       break;
   }
-  return {true, {}};
+  return {true, {}, 0, novel.path()};
 }
 
 ModeCheck CheckPaginationMode(const PaginationSettings& settings, const NovelConfig& novel,

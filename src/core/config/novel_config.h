@@ -3,6 +3,7 @@
 // resolution of a novel's pagination settings against the program configuration.
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,15 @@
 
 #include "core/config/ini.h"
 #include "core/config/program_config.h"
+#include "core/text/encoding.h"
 #include "core/text/gbk.h"
 
 namespace mz {
+
+// Keys of section "设定" that only a NovelConfig holds.
+namespace novel_keys {
+[[nodiscard]] Gbk BodyLine();  // "正文起始行"
+}  // namespace novel_keys
 
 // One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
 // Beside it the companion key "书签N页内位置" keeps the bookmark's place inside its item's page
@@ -32,6 +39,12 @@ class NovelConfig : public IniFile {
   // The file exists: the novel has been opened before.
   [[nodiscard]] bool Exists() const;
 
+  // Section "设定", key "文字编码": the encoding the user chose to read the novel in, by its name
+  // (EncodingChoiceName: "GBK", "UTF-8", …); absent for "自动". A value that names no encoding
+  // reads as Auto. Setting Auto deletes the key.
+  [[nodiscard]] EncodingChoice ChosenEncoding() const;
+  FileResult SetChosenEncoding(EncodingChoice choice) const;
+
   // Section "设定"; each getter takes the default to use when the key is absent.
   [[nodiscard]] Gbk NovelName(std::string_view def = {}) const;       // "小说名称"
   [[nodiscard]] Gbk PaginationMode(std::string_view def = {}) const;  // "分页方式"
@@ -39,6 +52,9 @@ class NovelConfig : public IniFile {
   [[nodiscard]] Gbk PagePattern(std::string_view def = {}) const;     // "页表达式"
   [[nodiscard]] Gbk PageSize(std::string_view def = {}) const;        // "分页字数"
   [[nodiscard]] Gbk ReadingPosition() const;                          // "阅读位置", no default
+  // "正文起始行": the line (1-based) where the body begins; headings before it are not headings
+  // (a contents list, a preface). "" when absent (the whole novel is searched).
+  [[nodiscard]] Gbk BodyLine() const;
   FileResult SetNovelName(std::string_view v) const;
   FileResult SetPaginationMode(std::string_view v) const;
   FileResult SetVolumePattern(std::string_view v) const;
@@ -66,6 +82,8 @@ class NovelConfig : public IniFile {
   [[nodiscard]] ReflowChoice Reflow() const;  // both keys in one read of the file
   FileResult SetReflow(bool on) const;
   FileResult SetFoldBlankLines(bool on) const;
+  // Stores "正文起始行"; a line below 2 deletes the key (the body begins at the top).
+  FileResult SetBodyLine(int line) const;
 
   // Section "书签": key n = 1..10 ("书签1" the newest), each a bookmark text; missing or empty
   // for a free place.
@@ -80,6 +98,22 @@ class NovelConfig : public IniFile {
   FileResult DeleteBookmark(int n) const;
   // The changes of one bookmark operation, in order, in one atomic replacement of the file.
   FileResult WriteBookmarks(const std::vector<BookmarkWrite>& writes) const;
+  // One bookmark operation on what the file holds now, for readers that share the file: under the
+  // file's lock (UpdateFile) `operation` gets the ten values as stored at that moment ([0] is key
+  // 1; "" for an absent key, all "" for a missing file) and returns its changes, which are stored
+  // in the same replacement. A change holding CR or LF refuses them all (kLineBreakRefused).
+  using BookmarkOperation =
+      std::function<std::vector<BookmarkWrite>(const std::array<Gbk, kBookmarkKeys>& stored)>;
+  FileResult UpdateBookmarks(const BookmarkOperation& operation) const;
+  // The same with the places of the companion keys as stored at that moment (BookmarkOffsets).
+  using BookmarkPlacesOperation = std::function<std::vector<BookmarkWrite>(
+      const std::array<Gbk, kBookmarkKeys>& stored, const std::array<int, kBookmarkKeys>& places)>;
+  FileResult UpdateBookmarks(const BookmarkPlacesOperation& operation) const;
+
+  // The ten values of section "书签" in the text of a settings file.
+  [[nodiscard]] static std::array<Gbk, kBookmarkKeys> BookmarksIn(std::string_view content);
+  // The ten companion keys of section "书签" in the text of a settings file (BookmarkOffsets).
+  [[nodiscard]] static std::array<int, kBookmarkKeys> BookmarkOffsetsIn(std::string_view content);
 };
 
 // Where the pagination mode in force came from.
@@ -93,6 +127,9 @@ struct PaginationSettings {
   Gbk volumePattern;
   Gbk pagePattern;
   int pageSize = 10000;  // ToInt of the stored text (may be 0 or negative when stored so)
+  // NovelConfig "正文起始行" only (a property of one novel, never a program default): the 1-based
+  // line where the body begins; 0 or 1 for the top. Headings on earlier lines are not searched.
+  int bodyLine = 0;
 };
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);

@@ -75,6 +75,19 @@ FileResult ProgramConfig::SetVoiceName(std::string_view v) const {
   return Write("程序"_gbk, "语音库名称"_gbk, v);
 }
 
+namespace {
+constexpr int kSlowestRate = -10;
+constexpr int kFastestRate = 10;
+}  // namespace
+
+int ProgramConfig::ReadingRate() const {
+  return std::clamp(ToInt(Read("程序"_gbk, "朗读语速"_gbk)), kSlowestRate, kFastestRate);
+}
+FileResult ProgramConfig::SetReadingRate(int rate) const {
+  return Write("程序"_gbk, "朗读语速"_gbk,
+               DecimalText(std::clamp(rate, kSlowestRate, kFastestRate)));
+}
+
 Gbk ProgramConfig::LastOpenFolder() const { return Read("程序"_gbk, "打开目录"_gbk); }
 FileResult ProgramConfig::SetLastOpenFolder(std::string_view folder) const {
   return Write("程序"_gbk, "打开目录"_gbk, folder);

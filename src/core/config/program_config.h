@@ -49,9 +49,13 @@ struct WindowPlacement {
 
 // Typed access to Config.ini. Each getter reads the file (nothing is cached) and gives the
 // built-in default for a missing file, section or key. Texts are GBK.
+//
+// Config.ini is the one settings file whose symbolic links are followed (Links::Follow): the user
+// may keep it in a folder of their own and link it into the home folder.
 class ProgramConfig : public IniFile {
  public:
-  using IniFile::IniFile;  // the file-system path of the file
+  // The file-system path of the file.
+  explicit ProgramConfig(std::string path) : IniFile(std::move(path), Links::Follow) {}
 
   // Section "程序".
   [[nodiscard]] Gbk InstanceHandle() const;  // "句柄", no default
@@ -72,6 +76,11 @@ class ProgramConfig : public IniFile {
   FileResult SetConversion(std::string_view v) const;
   FileResult SetTextFilter(std::string_view v) const;
   FileResult SetVoiceName(std::string_view v) const;
+  // The speed of reading aloud, "朗读语速": -10 (a third of the normal speed) .. 0 (normal, the
+  // default) .. 10 (three times as fast), the speech engine's scale; a stored value outside is
+  // clamped, one that is no number reads 0. Written in decimal.
+  [[nodiscard]] int ReadingRate() const;
+  FileResult SetReadingRate(int rate) const;
 
   // The folder of the novel opened last, for the open dialog to start in ("程序"/"打开目录",
   // a GBK path; empty when none was stored).

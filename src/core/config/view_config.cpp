@@ -17,19 +17,10 @@ bool ViewConfig::ControlPanelShown() const {
 FileResult ViewConfig::SaveLayout(int treeWidth, std::string_view textColor,
                                   std::string_view backColor, bool panelShown) const {
   // All four keys in one replacement of the file.
-  std::string error;
-  std::optional<std::string> content = ReadFileBytes(path(), &error);
-  if (!content) {
-    if (FileExists(path())) return {false, error};
-    content.emplace();
-  }
-  const Gbk section = "设定"_gbk;
-  Gbk text = IniUpdate(*content, section, "目录框宽度"_gbk, DecimalText(treeWidth));
-  text = IniUpdate(text, section, "目录框文本颜色"_gbk, textColor);
-  text = IniUpdate(text, section, "目录框背景颜色"_gbk, backColor);
-  text = IniUpdate(text, section, "控制键面板"_gbk, panelShown ? "可视"_gbk : "隐藏"_gbk);
-  if (text == *content && FileExists(path())) return {true, {}};
-  return WriteFileAtomic(path(), text);
+  return WriteKeys("设定"_gbk, {{"目录框宽度"_gbk, DecimalText(treeWidth)},
+                                {"目录框文本颜色"_gbk, Gbk(textColor)},
+                                {"目录框背景颜色"_gbk, Gbk(backColor)},
+                                {"控制键面板"_gbk, panelShown ? "可视"_gbk : "隐藏"_gbk}});
 }
 
 }  // namespace mz

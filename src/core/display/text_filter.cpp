@@ -60,16 +60,11 @@ Gbk FilterEntryCountText(std::string_view filterText) {
 Gbk ProposeFilterEntry(std::string_view selection) { return Trim(RemoveAll(selection, kLineEnd)); }
 
 FileResult AppendFilterEntry(const std::string& path, std::string_view entry) {
-  std::string bytes;
-  if (FileExists(path)) {
-    std::string error;
-    std::optional<std::string> present = ReadFileBytes(path, &error);
-    if (!present) return {false, error};
-    bytes = std::move(*present);
-  }
-  bytes.append(kLineEnd);
-  bytes.append(entry);
-  return WriteFileAtomic(path, bytes);
+  // The user's own list in the home folder: a link to it is followed, as for Config.ini.
+  return UpdateFile(path, Links::Follow, [&](std::string& bytes, bool) {
+    bytes.append(kLineEnd);
+    bytes.append(entry);
+  });
 }
 
 }  // namespace mz

@@ -2,45 +2,37 @@
 
 #include <algorithm>
 #include <climits>
-#include <optional>
 
+#include "core/find/find_search.h"
 #include "core/find/find_texts.h"
-#include "core/pagination/paginate.h"
-#include "core/regex/regex.h"
+#include "core/find/page_finder.h"
 
 namespace mz {
 namespace {
 
-// Down: the first hit at or after `start` (the beginning when there is none). Up: the last hit
-// that begins at or before `start` (the end when there is none).
-int Search(std::string_view novelText, std::string_view what, std::optional<int> start, bool up,
-           bool matchCase) {
-  if (up) {
-    const int until = start.value_or(INT_MAX);
-    return matchCase ? FindLast(novelText, what, until) : FindLastNoCase(novelText, what, until);
-  }
-  const int from = start.value_or(1);
-  return matchCase ? Find(novelText, what, from) : FindNoCase(novelText, what, from);
-}
-
-NovelFind Finish(std::string_view novelText, const PageTable& contents, int selected,
-                 std::string_view pagePattern, int hit) {
+// The hit of `state` from `start` (kNone: the beginning down, the end up) and its page.
+NovelFind Search(std::string_view novelText, const PageTable& contents, const PageStore& store,
+                 std::string_view mode, int selected, const FindState& state, int start) {
   NovelFind result;
   result.selected = selected;
-  result.hitPosition = hit;
-  if (hit == kNone) {
-    result.message = find_texts::FindEnded();
+  FindSearch search(novelText, {state.text, state.matchCase, state.regex});
+  if (!search.ok()) {
+    result.message = search.error();
     return result;
   }
-  // The novel up to and including the first byte of the hit: its last heading heads the page.
-  const std::string_view prefix = novelText.substr(0, static_cast<std::size_t>(hit));
-  const RegexSearch search = Regex(pagePattern).FindAll(prefix);
-  if (search.matches.empty()) return result;
-  const Gbk heading = ChapterItemText(search.matches.back().Text(prefix));
-  for (int i = 0; i < contents.Count(); ++i) {
-    if (contents.Text(i) == heading) result.selections.push_back(i);
+  const FindHit hit = state.searchUp ? search.Last(start > 0 ? start : INT_MAX)
+                                     : search.First(start > 0 ? start : 1);
+  result.hitPosition = hit.position;
+  result.hitLength = hit.length;
+  if (hit.position == kNone) {
+    result.message = search.stopped() ? search.error() : find_texts::FindEnded();
+    return result;
   }
-  if (!result.selections.empty()) result.selected = result.selections.back();
+  const int item = PageFinder(novelText, contents, store, mode).ItemAt(hit.position);
+  if (item >= 0) {
+    result.selections = {item};
+    result.selected = item;
+  }
   return result;
 }
 
@@ -58,23 +50,40 @@ int FindStartPosition(std::string_view novelText, const PageTable& contents, int
   return Find(novelText, contents.Text(item));
 }
 
-NovelFind FindInNovel(std::string_view novelText, const PageTable& contents, int selected,
-                      const FindState& state, std::string_view pagePattern) {
+NovelFind FindInNovel(std::string_view novelText, const PageTable& contents, const PageStore& store,
+                      std::string_view mode, int selected, const FindState& state) {
   const int start = FindStartPosition(novelText, contents, selected, state.searchUp);
-  const int hit =
-      Search(novelText, state.text, start > 0 ? std::optional<int>(start) : std::nullopt,
-             state.searchUp, state.matchCase);
-  return Finish(novelText, contents, selected, pagePattern, hit);
+  return Search(novelText, contents, store, mode, selected, state, start);
+}
+
+NovelFind FindNextInNovel(std::string_view novelText, const PageTable& contents,
+                          const PageStore& store, std::string_view mode, int selected,
+                          const FindState& state) {
+  if (state.hitPosition < 1) {
+    NovelFind none;
+    none.selected = selected;
+    none.message = find_texts::FindEnded();
+    return none;
+  }
+  const int start = state.searchUp ? state.hitPosition - 1 : state.hitPosition + 1;
+  // Up from the first byte: nothing starts at or before position 0.
+  if (start < 1) {
+    NovelFind none;
+    none.selected = selected;
+    none.message = find_texts::FindEnded();
+    return none;
+  }
+  return Search(novelText, contents, store, mode, selected, state, start);
+}
+
+NovelFind FindInNovel(std::string_view novelText, const PageTable& contents, int selected,
+                      const FindState& state, std::string_view /*pagePattern*/) {
+  return FindInNovel(novelText, contents, PageStore(), {}, selected, state);
 }
 
 NovelFind FindNextInNovel(std::string_view novelText, const PageTable& contents, int selected,
-                          const FindState& state, std::string_view pagePattern) {
-  int hit = kNone;
-  if (state.hitPosition >= 1) {
-    const int start = state.searchUp ? state.hitPosition - 1 : state.hitPosition + 1;
-    hit = Search(novelText, state.text, start, state.searchUp, state.matchCase);
-  }
-  return Finish(novelText, contents, selected, pagePattern, hit);
+                          const FindState& state, std::string_view /*pagePattern*/) {
+  return FindNextInNovel(novelText, contents, PageStore(), {}, selected, state);
 }
 
 int CountOccurrences(std::string_view novelText, std::string_view text, int begin, int end,
@@ -87,8 +96,10 @@ int CountOccurrences(std::string_view novelText, std::string_view text, int begi
   const std::size_t reach = static_cast<std::size_t>(end - 1) + text.size() + 3;
   const std::string_view part = novelText.substr(0, std::min(novelText.size(), reach));
   int count = 0;
-  for (int at = Search(part, text, first, false, matchCase); at != kNone && at < end;
-       at = Search(part, text, at + 1, false, matchCase)) {
+  auto find = [&](int from) {
+    return matchCase ? Find(part, text, from) : FindNoCase(part, text, from);
+  };
+  for (int at = find(first); at != kNone && at < end; at = find(at + 1)) {
     ++count;
   }
   return count;

@@ -1,21 +1,23 @@
 #pragma once
-// The whole-novel find: the next (or previous) occurrence of a text in the novel, the contents
-// items that show the page holding it, and the continued search of "查找下一个" (F3).
+// The whole-novel find: the next (or previous) occurrence of a text or a regular expression in the
+// novel, the contents item that shows the page holding it, and the continued search of
+// "查找下一个" (F3).
 //
-// Positions are 1-based GBK byte positions in the novel text, -1 for none. Every search is
-// character-aligned (core/text/gbk.h); ignoring case folds ASCII letters only.
+// Positions are 1-based GBK byte positions in the novel text, -1 for none. A text is found
+// character-aligned (core/text/gbk.h), ignoring case folding ASCII letters only; a regular
+// expression as core/find/find_search.h says.
 //
 // The search starts where the chosen contents item begins (FindStartPosition). A search down
 // finds the first occurrence at or after the start; a search up the last one that begins at or
-// before it. The page holding a hit is found with the page pattern: its last match in the novel up
-// to and including the first byte of the hit is the heading of that page, and every contents item
-// whose text equals that heading (in the form of a chapter item, ChapterItemText) is selected in
-// turn; the last one stays selected. A pattern that finds no heading there leaves the selection as
-// it is.
+// before it. The page holding a hit is the page of the contents item that holds the hit's first
+// byte, as the reader shows the items' pages (PageFinder): found from the places of the pages,
+// never by their titles, so a hit inside a chapter heading shows that chapter, and of several
+// chapters with the same title the one that holds the hit is chosen.
 
 #include <string_view>
 #include <vector>
 
+#include "core/pagination/page_store.h"
 #include "core/pagination/page_table.h"
 #include "core/text/gbk.h"
 
@@ -29,6 +31,7 @@ struct FindState {
   int hitPosition = 0;     // the last hit in the novel text, -1 when the last search found none
   bool matchCase = false;  // "区分大小写"
   bool searchUp = false;   // "向上"
+  bool regex = false;      // "正则表达式": `text` is a regular expression
 };
 
 // The start of a search from contents item `selected` of `count` items: the item before it when
@@ -43,22 +46,36 @@ struct FindState {
 // The outcome of a whole-novel search.
 struct NovelFind {
   int hitPosition = -1;  // the hit, -1 when there is none
-  // The items to select in turn (each equal to the heading of the hit's page, in index order); the
-  // last one stays selected. Empty: the selection does not change.
+  int hitLength = 0;     // its GBK bytes (for a regular expression, those of the match)
+  // The items to select in turn: the item whose page holds the hit. Empty: the selection does not
+  // change (no page holds the hit).
   std::vector<int> selections;
   int selected = -1;  // the item selected afterwards
-  Gbk message;  // "查找结束！" (flags 64, title "提示") when there is no hit; "" otherwise
+  // What the window shows (flags 64, title "提示") when there is no hit: "查找结束！", or, for a
+  // regular expression that cannot be searched with or stopped at its limits, the reason
+  // (FindQueryError, "正则表达式过于复杂，查找已停止"); "" when there is a hit.
+  Gbk message;
 };
 
 // FindInNovel: searches `state.text` from the start of item `selected` (FindStartPosition), in
-// the direction and case rule of `state`, and finds the page of the hit with `pagePattern` (a
-// stored page pattern; one that does not compile finds no heading). `state.text` must not be empty.
+// the direction and case rule of `state`, and finds the page of the hit among the pages of
+// `contents` as paginated in `mode` with the page store `store`. `state.text` must not be empty.
 [[nodiscard]] NovelFind FindInNovel(std::string_view novelText, const PageTable& contents,
-                                    int selected, const FindState& state,
-                                    std::string_view pagePattern);
+                                    const PageStore& store, std::string_view mode, int selected,
+                                    const FindState& state);
 
 // "查找下一个": the same search continued from the last hit `state.hitPosition`: down from the
 // character after it, up from the one before it. Without a last hit (-1 or 0) nothing is found.
+[[nodiscard]] NovelFind FindNextInNovel(std::string_view novelText, const PageTable& contents,
+                                        const PageStore& store, std::string_view mode, int selected,
+                                        const FindState& state);
+
+// The same for a caller without the page store: the pages are those of the items' headings (a
+// page of a size split, which only the store knows, holds no hit). `pagePattern` is not used any
+// more: pages are found by their places.
+[[nodiscard]] NovelFind FindInNovel(std::string_view novelText, const PageTable& contents,
+                                    int selected, const FindState& state,
+                                    std::string_view pagePattern);
 [[nodiscard]] NovelFind FindNextInNovel(std::string_view novelText, const PageTable& contents,
                                         int selected, const FindState& state,
                                         std::string_view pagePattern);

@@ -39,6 +39,8 @@ std::optional<ListeningPage> NovelListeningPages::Page(int item, int subPage) co
   request.filterOn = source_.filterOn;
   request.filterEntries = source_.filterEntries;
   request.conversion = source_.conversion;
+  request.reflow = source_.reflow;
+  request.foldBlankLines = source_.foldBlankLines;
   ComposedPage page = ComposePage(request);
   ListeningPage out;
   out.title = request.title;

@@ -60,6 +60,8 @@ class NovelListeningPages : public ListeningPages {
     bool filterOn = false;
     std::vector<Gbk> filterEntries;
     ConversionMode conversion = ConversionMode::None;
+    bool reflow = false;  // the novel's reflow choice (PageRequest::reflow, foldBlankLines)
+    bool foldBlankLines = false;
   };
   explicit NovelListeningPages(Source source) : source_(std::move(source)) {}
   [[nodiscard]] int ItemCount() const override;

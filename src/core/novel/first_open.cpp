@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/config/ini.h"
+#include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/pagination/detect_headings.h"
 #include "core/pagination/expression.h"
@@ -126,6 +127,7 @@ void FirstOpenForm::ApplySuggestion(const HeadingSuggestion& suggestion) {
     boxes_.SetPageText(suggestion.page.text);
   }
   c.advancedChecked = patterns;
+  SetBodyLine(suggestion.bodyLine);
   if (c.sizeChecked) {
     c.volumeChecked = suggestion.volume.has_value();
     return;
@@ -147,6 +149,7 @@ FirstOpenChoice FirstOpenForm::Accept() const {
   choice.volumePattern = boxes_.VolumePattern(controls_.advancedChecked);
   choice.pagePattern = boxes_.PagePattern(controls_.advancedChecked);
   choice.pageSize = pageSize_;
+  if (!controls_.sizeChecked) choice.bodyLine = bodyLine_;
   return choice;
 }
 
@@ -158,21 +161,16 @@ FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstO
               kLineBreakRefused};
     }
   }
-  Gbk content;
-  if (FileExists(novelConfigPath)) {
-    std::string error;
-    int code = 0;
-    std::optional<std::string> bytes = ReadFileBytes(novelConfigPath, &error, kMaxFileBytes, &code);
-    if (!bytes) return {false, error, code};
-    content = std::move(*bytes);
-  }
   const Keys& k = NovelKeys();
-  content = IniUpdate(content, k.section, k.name, choice.novelName);
-  content = IniUpdate(content, k.section, k.mode, choice.mode);
-  content = IniUpdate(content, k.section, k.volume, choice.volumePattern);
-  content = IniUpdate(content, k.section, k.page, choice.pagePattern);
-  content = IniUpdate(content, k.section, k.size, choice.pageSize);
-  return WriteFileAtomic(novelConfigPath, content);
+  const std::optional<Gbk> bodyLine =
+      choice.bodyLine > 1 ? std::optional<Gbk>(DecimalText(choice.bodyLine)) : std::nullopt;
+  return IniWriteKeys(novelConfigPath, k.section,
+                      {{k.name, choice.novelName},
+                       {k.mode, choice.mode},
+                       {k.volume, choice.volumePattern},
+                       {k.page, choice.pagePattern},
+                       {k.size, choice.pageSize},
+                       {novel_keys::BodyLine(), bodyLine}});
 }
 
 }  // namespace mz

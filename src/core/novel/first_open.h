@@ -59,6 +59,7 @@ struct FirstOpenChoice {
   Gbk volumePattern;  // "卷表达式"
   Gbk pagePattern;    // "页表达式"
   Gbk pageSize;       // "分页字数": the size box's text as it stands
+  int bodyLine = 0;   // "正文起始行": written when 2 or more, else the key is deleted
 
   bool operator==(const FirstOpenChoice&) const = default;
 };
@@ -91,6 +92,10 @@ class FirstOpenForm {
   void SetPageSizeText(std::string_view text) { pageSize_ = Gbk(text); }
   // The class chosen with an "X定义" link (DigitClassDialog's result).
   void SetPageDigits(std::string_view digitClass) { boxes_.SetPageDigits(digitClass); }
+  // Where the body begins ("正文起始行", 0 for the top): set by ApplySuggestion; the dialog shows
+  // it and may clear it (SetBodyLine(0)).
+  [[nodiscard]] int bodyLine() const noexcept { return bodyLine_; }
+  void SetBodyLine(int line) { bodyLine_ = line < 2 ? 0 : line; }
   void SetVolumeDigits(std::string_view digitClass) { boxes_.SetVolumeDigits(digitClass); }
 
   // 选择框_字数 clicked, `checked` its new state. Checked: only the size box (and the check box
@@ -113,14 +118,15 @@ class FirstOpenForm {
   // The way to paginate found in the novel (DetectHeadings), put into the boxes: the page
   // expression, and the volume expression with "这部小说支持分卷" checked when it has volumes, else
   // "这部小说支持分卷" unchecked; a pattern (of either) goes in with "高级模式" checked, and then
-  // both boxes hold patterns. The digit classes become DefaultDigitClass(). With "按字数分" checked
+  // both boxes hold patterns. The digit classes become DefaultDigitClass(). Its body line becomes
+  // bodyLine(). With "按字数分" checked
   // the boxes take the texts and the check marks, and stay disabled until it is unchecked.
   void ApplySuggestion(const HeadingSuggestion& suggestion);
 
   // OK: the values to write. The mode is "按字数分" when the size box is checked, else "支持分卷"
   // when volumes are checked, else "直接分页"; unless "高级模式" is checked the two texts are
   // expressions and are written as their patterns (each with its own digit class), otherwise they
-  // are written as typed.
+  // are written as typed. The body line goes with the headings, not with "按字数分".
   [[nodiscard]] FirstOpenChoice Accept() const;
 
  private:
@@ -129,13 +135,14 @@ class FirstOpenForm {
   Gbk novelName_;
   HeadingExpressions boxes_;
   Gbk pageSize_;
+  int bodyLine_ = 0;
 };
 
 // Writes the choice into NovelConfig section "设定" (keys "小说名称", "分页方式", "卷表达式",
-// "页表达式", "分页字数") in one atomic replacement of the file at `novelConfigPath` (a file-system
-// path): either every key is stored or the file is left as it was. Other lines of an existing file
-// are kept. Fails, writing nothing, when an existing file cannot be read or a value holds CR or
-// LF (code kLineBreakRefused).
+// "页表达式", "分页字数", and "正文起始行" or its deletion) in one atomic replacement of the file
+// at `novelConfigPath` (a file-system path): either every key is stored or the file is left as it
+// was. Other lines of an existing file are kept. Fails, writing nothing, when an existing file
+// cannot be read or a value holds CR or LF (code kLineBreakRefused).
 FileResult WriteFirstOpenChoice(const std::string& novelConfigPath, const FirstOpenChoice& choice);
 
 }  // namespace mz

@@ -35,16 +35,34 @@ Gbk NovelConfigPathFor(std::string_view novelPath) {
 
 namespace {
 
-// home/小说设定/<FNV-1a of the whole path>-<NovelConfig file name>: the hash keeps novels of the
-// same name in different folders apart.
-std::string HomeNovelConfigFsPath(std::string_view novelPath, const AppPaths& paths) {
+constexpr std::string_view kConfigExtension = ".mzcfg";
+
+// The last component of the novel's NovelConfig path, as a file-system name.
+std::string BesideFileName(std::string_view novelPath) {
+  return FsPath(FileNameOf(NovelConfigPathFor(novelPath)));
+}
+
+// <FNV-1a of the whole path>-<NovelConfig file name>: the hash keeps novels of the same name in
+// different folders apart. A name longer than a file system takes is cut on a character boundary
+// before its ".mzcfg"; the hash of the whole path keeps it unique.
+std::string HomeNovelConfigName(std::string_view novelPath) {
   std::uint64_t hash = 14695981039346656037ULL;
   for (const char c : novelPath) {
     hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   }
   char hex[17];
   std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
-  return paths.home + "/小说设定/" + hex + "-" + FsPath(FileNameOf(NovelConfigPathFor(novelPath)));
+  std::string name = std::string(hex) + "-" + BesideFileName(novelPath);
+  if (name.size() <= kMaxFileNameBytes) return name;
+  const std::string_view extension =
+      std::string_view(name).ends_with(kConfigExtension) ? kConfigExtension : std::string_view();
+  std::size_t cut = kMaxFileNameBytes - extension.size();
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;  // UTF-8
+  return name.substr(0, cut) + std::string(extension);
+}
+
+std::string HomeNovelConfigFsPath(std::string_view novelPath, const AppPaths& paths) {
+  return paths.home + "/小说设定/" + HomeNovelConfigName(novelPath);
 }
 
 }  // namespace
@@ -57,7 +75,13 @@ Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths) {
   const Gbk beside = NovelConfigPathFor(novelPath);
   const std::string besideFs = FsPath(beside);
   const std::string folder = besideFs.substr(0, besideFs.find_last_of('/') + 1);
-  if (FileExists(besideFs) || FolderTakesNewFiles(folder.empty() ? "." : folder)) return beside;
+  // A link beside the novel is no settings file (it is replaced when written); a name too long for
+  // the file system can never be one.
+  const bool fits = BesideFileName(novelPath).size() <= kMaxFileNameBytes;
+  if (fits && (FileExists(besideFs, Links::Replace) ||
+               FolderTakesNewFiles(folder.empty() ? "." : folder))) {
+    return beside;
+  }
   (void)CreateFolders(paths.home + "/小说设定");  // a failure shows when the settings are written
   return GbkPath(home);
 }

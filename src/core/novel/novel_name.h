@@ -24,10 +24,13 @@ namespace mz {
 // The NovelConfig path to use for a novel. For a novel in a folder that cannot take new files (a
 // read-only medium, a shared library folder) it is a file in the home folder:
 // `home`/小说设定/<16 hex digits naming the novel's whole path>-<NovelConfig file name>; that
-// folder is created when it is chosen. In this order: that home-folder file when it exists (also
-// once the novel's folder has become writable); NovelConfigPathFor(novelPath) when that file
-// exists or the novel's folder can take it; else the home-folder file. `novelPath` is a GBK path
-// text; the result is one too.
+// folder is created when it is chosen. A name beyond the 255 bytes a file system takes is cut on a
+// character boundary before its ".mzcfg", the hash kept, so it stays unique; shorter names are
+// exactly as they always were, so stored settings are found. In this order: that home-folder file
+// when it exists (also once the novel's folder has become writable); NovelConfigPathFor(novelPath)
+// when that is a regular file (not a link) or the novel's folder can take it, and its name is not
+// too long for a file; else the home-folder file. `novelPath` is a GBK path text; the result is one
+// too.
 [[nodiscard]] Gbk UsableNovelConfigPath(std::string_view novelPath, const AppPaths& paths);
 
 }  // namespace mz

@@ -155,7 +155,7 @@ DesktopEntryText DesktopEntryFileText(const DesktopEntry& entry) {
   for (const auto& [key, value] : keys) {
     if (value.empty()) continue;
     if (HoldsBadControl(value)) {
-      result.error = std::string("the value of ") + key + " holds a control character";
+      result.error = std::string(key) + " 的值中含有控制字符";
       result.text.clear();
       return result;
     }

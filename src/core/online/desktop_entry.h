@@ -26,13 +26,14 @@ struct DesktopEntry {
 
 struct DesktopEntryText {
   std::string text;   // the file's content, lines ending LF
-  std::string error;  // why there is none: "" when `text` is good
+  std::string error;  // why there is none, for a message (UTF-8): "" when `text` is good
   explicit operator bool() const noexcept { return error.empty(); }
 };
 
 // The file text of `entry`: Type, Name, Comment, Exec, Path, Icon, Terminal=false, NoDisplay and
 // MimeType, in that order. Values are written with the string escapes (\s \n \t \r \\). Fails
-// (error set) for a value holding any other control character, which no entry can hold.
+// (error set) for a value holding any other control character, which no entry can hold:
+// "Exec 的值中含有控制字符".
 [[nodiscard]] DesktopEntryText DesktopEntryFileText(const DesktopEntry& entry);
 
 // One word of an Exec command line: in double quotes when it holds a reserved character (space,

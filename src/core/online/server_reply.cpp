@@ -1,5 +1,7 @@
 #include "core/online/server_reply.h"
 
+#include <algorithm>
+
 #include "core/online/online_texts.h"
 #include "core/text/html_text.h"
 
@@ -23,7 +25,14 @@ ServerReply ParseServerReply(std::string_view body) {
 }
 
 VersionOutcome ClassifyVersion(std::string_view value, int buildNumber) {
-  const int number = ToInt(value);
+  // Only the decimal digits the value starts with count: no space, no sign. A number too long for
+  // any build number is simply a different one.
+  constexpr long long kCap = 1'000'000'000'000LL;
+  long long number = 0;
+  for (const char c : value) {
+    if (c < '0' || c > '9') break;
+    number = std::min(number * 10 + (c - '0'), kCap);
+  }
   if (number == 0) return VersionOutcome::Unreadable;
   return number == buildNumber ? VersionOutcome::UpToDate : VersionOutcome::Different;
 }

@@ -37,8 +37,9 @@ struct ServerReply {
 // Parses a reply body. The empty body (no answer, a failed request) gives an empty ServerReply.
 [[nodiscard]] ServerReply ParseServerReply(std::string_view body);
 
-// The outcome for the value after "版本=": its leading integer (the text kit's ToInt) compared
-// with `buildNumber`.
+// The outcome for the value after "版本=": the number its leading decimal digits make, compared
+// with `buildNumber`. A value that does not start with a digit ("abc", " 4203", "-7", "+7") or
+// whose digits make 0 is Unreadable; "4203beta" and "04203" are 4203.
 [[nodiscard]] VersionOutcome ClassifyVersion(std::string_view value,
                                              int buildNumber = kBuildNumber);
 

@@ -59,9 +59,16 @@ struct HeadingSuggestion {
   std::optional<HeadingForm> volume;  // the volume headings, when the novel has volumes
   int chapters = 0;                   // chapter items the novel gets in Mode()
   std::vector<Gbk> firstHeadings;     // texts of the first chapter items (at most 3)
+  // The line where the body begins ("正文起始行", PaginationSettings::bodyLine), 0 for the top:
+  // set when the headings before it (a contents list before a preface) cannot be told apart by a
+  // pattern. Counts and headings are those from that line on.
+  int bodyLine = 0;
 
   // "支持分卷" with volumes, else "直接分页".
   [[nodiscard]] Gbk Mode() const;
+  // The settings that paginate the novel this way: Mode(), the patterns (DefaultVolumeExpr()
+  // without volumes) and the body line; the page size is the built-in one.
+  [[nodiscard]] PaginationSettings Settings() const;
 };
 
 // The ways to paginate `text` (a novel, GBK), best first; empty when it holds no headings (fewer
@@ -71,9 +78,22 @@ struct HeadingSuggestion {
 // The same on a text already prepared for searching (its UTF-8 form is not made again).
 [[nodiscard]] std::vector<HeadingSuggestion> DetectHeadings(const SearchText& text);
 
+// The number of a heading (a contents item's text): its value and how to write another number of
+// the same kind ("第" + numeral + "章", "卷之" + numeral, "Chapter " + digits, digits alone).
+struct HeadingNumber {
+  long long value = -1;
+  Gbk before;            // "第", "卷之", "Chapter ", ""
+  Gbk after;             // "章", ""
+  bool chinese = false;  // written in Chinese numerals
+  // "第二十章" for 20, in the heading's own style.
+  [[nodiscard]] Gbk Label(long long number) const;
+};
+[[nodiscard]] std::optional<HeadingNumber> ParseHeadingNumber(std::string_view heading);
+
 // Writes the suggestion into NovelConfig section "设定" in one atomic replacement of its file:
-// "分页方式" (its Mode()), "页表达式" and, with volumes, "卷表达式" (their patterns). Other lines
-// are kept; nothing is written when an existing file cannot be read.
+// "分页方式" (its Mode()), "页表达式" and, with volumes, "卷表达式" (their patterns), and
+// "正文起始行" (its bodyLine; the key is deleted when it has none). Other lines are kept; nothing
+// is written when an existing file cannot be read.
 FileResult StoreHeadingSuggestion(const NovelConfig& novel, const HeadingSuggestion& suggestion);
 
 // What the settings in the boxes find, for the preview under them.
@@ -82,16 +102,22 @@ struct HeadingCount {
   int volumeCount = 0;             // volume items (with volumes)
   int chapterCount = 0;            // chapter items
   std::vector<Gbk> firstHeadings;  // the first chapter items' texts (at most 3)
+  // The page or volume pattern can match an empty line: EmptyHeadingRefusal(), nothing counted.
+  Gbk refusal;
+  // More headings than SaneItemLimit() allows: how many (nothing else counted).
+  std::size_t tooMany = 0;
 };
 
 // Paginates `text` with `settings` (mode "直接分页" or "支持分卷"; "按字数分" counts nothing) and
-// counts what it finds. A volume pattern that finds nothing gives no chapters.
+// counts what it finds. A volume pattern that finds nothing gives no chapters. Settings that
+// EmptyHeadingRefusal() refuses are not searched; past SaneItemLimit() headings nothing is built.
 [[nodiscard]] HeadingCount CountHeadings(const SearchText& text,
                                          const PaginationSettings& settings);
 
 // The preview line, GBK: "找到 N 章：" and the first headings joined by " / ", each cut to the
 // width of `maxHeadingChars` Chinese characters (a half-width one counts half) with "…"; with
 // volumes "找到 M 卷 N 章：…". Without any heading the line ends before the colon: "找到 0 章".
+// A refusal is the line itself; too many headings give "找到 N 个标题，太多了，可能是表达式有误".
 [[nodiscard]] Gbk HeadingPreviewText(const HeadingCount& count, int maxHeadingChars = 10);
 
 // The question shown when pagination found no heading and a suggestion exists: the first line of

@@ -76,7 +76,9 @@ bool AddChapters(std::string_view text, TextSlice part, const Regex& pattern,
     const std::string_view firstText = first.Text(text);
     const std::size_t end =
         static_cast<std::size_t>(first.Position() - 1) + firstText.size() - part.offset;
-    const int f = Find(part.In(text).substr(0, end), firstText);
+    // Past a body start, whatever stands before it is the preface.
+    const int f =
+        part.offset > 0 ? first.Position() : Find(part.In(text).substr(0, end), firstText);
     if (f >= 2) {
       const int s = result.table.Add(parent, texts::Preface(), kIconPage);
       rows.Add(texts::CellOpen() + DecimalText(s) + "\">" + texts::Preface() + "</a></td>");
@@ -93,39 +95,34 @@ bool AddChapters(std::string_view text, TextSlice part, const Regex& pattern,
 }
 
 void PaginateVolumes(const SearchText& searchText, const PaginationSettings& settings, int size,
-                     PaginationResult& result) {
+                     std::size_t body, const PaginationLimits& limits, PaginationResult& result) {
   const std::string_view text = searchText.gbk();
   const Regex volumePattern(settings.volumePattern);
-  const RegexSearch volumes = volumePattern.FindAll(searchText);
+  const RegexSearch volumes = volumePattern.FindAll(searchText, body);
   if (volumes.status != RegexStatus::Ok || volumes.matches.empty()) {
     result.outcome = PaginationOutcome::NoVolumeHeading;
     NoteSearchError(volumePattern, volumes, result);
     return;
   }
   const std::size_t n = volumes.matches.size();
-  std::vector<std::string_view> headings;
-  for (const RegexMatch& match : volumes.matches) headings.push_back(match.Text(text));
-  const VolumePlacement placed = PlaceVolumes(searchText, headings);
+  const VolumePlacement placed = PlaceVolumes(text, volumes.matches);
 
-  // The volumes' texts, searched for chapters all at once; empty when a volume's title or the next
-  // heading's text is not found where it could begin one (a title that no longer occurs, or a
-  // next heading found before this one).
+  // The volumes' texts, searched for chapters all at once.
   std::vector<TextSlice> volumeParts(n);
   std::vector<SearchPart> searchParts(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const int pos = placed.starts[i];
-    if (pos >= 1) {
-      const auto begin = static_cast<std::size_t>(pos - 1);
-      if (i + 1 == n) {
-        volumeParts[i] = {begin, text.size() - begin};
-      } else if (placed.ends[i] > pos) {
-        volumeParts[i] = {begin, static_cast<std::size_t>(placed.ends[i] - pos)};
-      }
-    }
+    const auto begin = static_cast<std::size_t>(placed.starts[i] - 1);
+    volumeParts[i] = {begin, static_cast<std::size_t>(placed.ends[i] - placed.starts[i])};
     searchParts[i] = {volumeParts[i].offset, volumeParts[i].length};
   }
   const Regex pagePattern(settings.pagePattern);
   const std::vector<RegexSearch> chapters = pagePattern.FindAllInParts(searchText, searchParts);
+  result.headingCount = n;
+  for (const RegexSearch& found : chapters) result.headingCount += found.matches.size();
+  if (limits.maxItems > 0 && result.headingCount > limits.maxItems) {
+    result.outcome = PaginationOutcome::TooManyHeadings;
+    return;
+  }
 
   Gbk contents;
   for (std::size_t i = 0; i < n; ++i) {
@@ -157,7 +154,7 @@ namespace {
 
 // Paginates `text`; `searchText`, when given, is the same text already prepared for searching.
 PaginationResult Paginate(std::string_view text, const SearchText* searchText,
-                          const PaginationSettings& settings) {
+                          const PaginationSettings& settings, const PaginationLimits& limits) {
   PaginationResult result;
   result.mode = settings.mode;
   result.modeSource = settings.modeSource;
@@ -175,18 +172,25 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
   }
   std::optional<SearchText> own;
   if (searchText == nullptr) searchText = &own.emplace(text);
+  const std::size_t body = LineOffset(text, settings.bodyLine);
+  result.bodyPosition = static_cast<int>(body) + 1;
   if (settings.mode == ModeDirect()) {
-    const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
     const Regex pagePattern(settings.pagePattern);
+    const RegexSearch found = pagePattern.FindAll(*searchText, body);
+    result.headingCount = found.matches.size();
+    if (limits.maxItems > 0 && result.headingCount > limits.maxItems) {
+      result.outcome = PaginationOutcome::TooManyHeadings;
+      return result;
+    }
+    const int u = result.table.Add(-1, texts::MainSection(), kIconSection);
     Gbk rows;
-    if (!AddChapters(text, {0, text.size()}, pagePattern, pagePattern.FindAll(*searchText), u, true,
-                     result, rows)) {
+    if (!AddChapters(text, {body, text.size() - body}, pagePattern, found, u, true, result, rows)) {
       result.outcome = PaginationOutcome::NoPageHeading;
     }
     result.contentsHtml = Gbk(kTableOpen) + Gbk(kSectionOpen) + DecimalText(u) +
                           texts::MainRowDirect() + rows + Gbk(kTableClose);
   } else {
-    PaginateVolumes(*searchText, settings, size, result);
+    PaginateVolumes(*searchText, settings, size, body, limits, result);
   }
   return result;
 }
@@ -194,37 +198,93 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
 }  // namespace
 
 PaginationResult PaginateNovel(std::string_view text, const PaginationSettings& settings) {
-  return Paginate(text, nullptr, settings);
+  return Paginate(text, nullptr, settings, {});
 }
 
 PaginationResult PaginateNovel(const SearchText& text, const PaginationSettings& settings) {
-  return Paginate(text.gbk(), &text, settings);
+  return Paginate(text.gbk(), &text, settings, {});
 }
 
-VolumePlacement PlaceVolumes(const SearchText& text,
-                             const std::vector<std::string_view>& headings) {
+PaginationResult PaginateNovel(const SearchText& text, const PaginationSettings& settings,
+                               const PaginationLimits& limits) {
+  return Paginate(text.gbk(), &text, settings, limits);
+}
+
+std::size_t SaneItemLimit(std::size_t textBytes) {
+  return std::max(kMinItemLimit, textBytes / (2 * kCharactersPerItem));
+}
+
+std::size_t LineOffset(std::string_view text, int line) {
+  std::size_t offset = 0;
+  for (int k = 1; k < line; ++k) {
+    const std::size_t lf = text.find('\n', offset);
+    if (lf == std::string_view::npos) return text.size();
+    offset = lf + 1;
+  }
+  return offset;
+}
+
+int LineAt(std::string_view text, std::size_t offset) {
+  offset = std::min(offset, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(),
+                                         text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
+}
+
+VolumePlacement PlaceVolumes(std::string_view text, const std::vector<RegexMatch>& matches) {
   VolumePlacement placed;
-  const std::size_t n = headings.size();
-  if (n == 0) return placed;
-  // Needles 0 … n-1 are the titles, n … 2n-2 the next headings' texts (trimmed first, then without
-  // line ends, so spaces before a line end stay).
-  placed.titles.resize(n);
-  std::vector<std::string> needles(2 * n - 1);
-  for (std::size_t i = 0; i < n; ++i) {
-    placed.titles[i] = Trim(RemoveAll(headings[i], "\r\n"));
-    needles[i] = placed.titles[i];
-    if (i > 0) needles[n + i - 1] = RemoveAll(Trim(headings[i]), "\r\n");
+  const std::size_t n = matches.size();
+  placed.titles.reserve(n);
+  placed.starts.reserve(n);
+  for (const RegexMatch& match : matches) {
+    const std::string_view heading = match.Text(text);
+    placed.titles.push_back(Trim(RemoveAll(heading, "\r\n")));
+    // The title begins after the spaces and line ends that open the match.
+    std::size_t skip = 0;
+    while (skip < heading.size()) {
+      if (heading[skip] == ' ' || heading[skip] == '\r' || heading[skip] == '\n') {
+        ++skip;
+      } else if (heading.substr(skip, 2) == "\xA1\xA1") {
+        skip += 2;
+      } else {
+        break;
+      }
+    }
+    if (skip == heading.size()) skip = 0;  // nothing but spaces: the match itself
+    placed.starts.push_back(match.Position() + static_cast<int>(skip));
   }
-  const std::vector<std::size_t> found = FindFirstOccurrences(text.gbk(), needles);
-  // 1-based positions, -1 when absent.
-  std::vector<int> positions(found.size(), kNone);
-  for (std::size_t i = 0; i < found.size(); ++i) {
-    if (found[i] != std::string_view::npos) positions[i] = static_cast<int>(found[i]) + 1;
-  }
-  placed.starts.assign(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(n));
-  placed.ends.assign(positions.begin() + static_cast<std::ptrdiff_t>(n), positions.end());
-  placed.ends.push_back(static_cast<int>(text.gbk().size()) + 1);
+  for (std::size_t i = 1; i < n; ++i) placed.ends.push_back(placed.starts[i]);
+  if (n > 0) placed.ends.push_back(static_cast<int>(text.size()) + 1);
   return placed;
+}
+
+Gbk TooManyHeadingsQuestion(std::size_t found, std::size_t limit) {
+  Gbk q = texts::TooManyCounted();
+  q = ReplaceAll(q, "%1", DecimalText(static_cast<long long>(found)));
+  return ReplaceAll(q, "%2", DecimalText(static_cast<long long>(limit)));
+}
+
+bool PatternMatchesEmptyLine(std::string_view pattern) {
+  const Regex regex(pattern);
+  if (!regex.ok()) return false;
+  // Empty lines of every kind, with and without indentation, and a last line without a line end.
+  const Gbk probe = "\r\n\n \r\n\t\r\n\xA1\xA1\r\n  \xA1\xA1 \r\n\r\n";
+  const RegexSearch search = regex.FindAll(probe);
+  if (search.status == RegexStatus::MatchLimit) return true;
+  for (const RegexMatch& match : search.matches) {
+    const std::string_view t = match.Text(probe);
+    if (t.find_first_not_of(" \t\r\n\xA1") == std::string_view::npos) return true;
+  }
+  return false;
+}
+
+Gbk EmptyHeadingRefusal(const PaginationSettings& settings) {
+  const bool direct = settings.mode == ModeDirect();
+  const bool volumes = settings.mode == ModeVolumes();
+  if ((direct || volumes) && PatternMatchesEmptyLine(settings.pagePattern))
+    return texts::EmptyPageHeading();
+  if (volumes && PatternMatchesEmptyLine(settings.volumePattern))
+    return texts::EmptyVolumeHeading();
+  return {};
 }
 
 Gbk NoPageHeadingPrompt() { return texts::NoPagePrompt(); }
@@ -240,6 +300,8 @@ Gbk OutcomeMessage(PaginationOutcome outcome) {
       return NoVolumeHeadingPrompt();
     case PaginationOutcome::InvalidMode:
       return InvalidModeMessage();
+    case PaginationOutcome::TooManyHeadings:
+      return texts::TooManyPrompt();
     case PaginationOutcome::Ok:
       break;
   }

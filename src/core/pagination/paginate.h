@@ -15,8 +15,10 @@
 // that does not compile, or that exceeds the match limit, finds nothing). A volume title is its
 // match with every "\r\n" removed and then trimmed of half- and full-width spaces; a chapter's
 // contents item is its match trimmed of trailing spaces with every "\r\n" removed, while its link
-// on the contents page keeps the line end. Volumes and chapters are placed at the first occurrence
-// of their titles in the searched text.
+// on the contents page keeps the line end. Volumes and chapters are placed at their own heading
+// matches (PlaceVolumes). With settings.bodyLine the search begins at that line: headings before
+// it (a contents list, the headings named in a preface) are none, and the text before the first
+// heading is the preface ("序").
 
 #include <string>
 #include <string_view>
@@ -30,12 +32,16 @@
 namespace mz {
 
 class SearchText;
+struct RegexMatch;
 
 enum class PaginationOutcome {
   Ok,
   NoPageHeading,    // the page pattern found nothing: NoPageHeadingPrompt()
   NoVolumeHeading,  // the volume pattern found nothing: NoVolumeHeadingPrompt(); contents empty
   InvalidMode,      // the mode is none of the three: InvalidModeMessage(), then the program ends
+  // More headings than PaginationLimits::maxItems: nothing was built (TooManyHeadingsQuestion);
+  // only with limits.
+  TooManyHeadings,
 };
 
 struct PaginationResult {
@@ -48,7 +54,23 @@ struct PaginationResult {
   // UTF-8: why the pattern that found nothing did not compile or stopped at the match limit; ""
   // when it simply found no heading.
   std::string patternError;
+  // The heading matches found (volumes and chapters): also set for TooManyHeadings, where no item
+  // was built.
+  std::size_t headingCount = 0;
+  // Where the searched body begins (1-based): the start of line settings.bodyLine, else 1.
+  int bodyPosition = 1;
 };
+
+// A bound on what one pagination builds. maxItems 0: none.
+struct PaginationLimits {
+  std::size_t maxItems = 0;
+};
+
+// The sane number of contents items for a text of `textBytes` GBK bytes: one per 200 characters
+// (400 bytes), and never fewer than 1000. Past it, ask before building the contents.
+inline constexpr std::size_t kCharactersPerItem = 200;
+inline constexpr std::size_t kMinItemLimit = 1000;
+[[nodiscard]] std::size_t SaneItemLimit(std::size_t textBytes);
 
 // Paginates `text` (the novel, GBK) with `settings`. The page store's slices refer to `text`.
 // Shows nothing and writes no file; on InvalidMode the contents are empty and the caller repairs
@@ -60,18 +82,47 @@ struct PaginationResult {
 [[nodiscard]] PaginationResult PaginateNovel(const SearchText& text,
                                              const PaginationSettings& settings);
 
-// Where pagination places volumes whose heading matches have the texts `headings` (in order):
-// volume i begins at the first occurrence of its title in the text (the match without "\r\n",
-// trimmed of half- and full-width spaces) and its part runs up to the first occurrence of the next
-// heading's text (trimmed, then without "\r\n"); the last one to the end. Positions are 1-based,
-// -1 for a text that does not occur; ends[n-1] is the position after the text.
+// The same with `limits`: past limits.maxItems headings the outcome is TooManyHeadings and the
+// contents are empty (ask the user, then paginate again without limits).
+[[nodiscard]] PaginationResult PaginateNovel(const SearchText& text,
+                                             const PaginationSettings& settings,
+                                             const PaginationLimits& limits);
+
+// Where pagination places volumes, from their heading matches in `text` (in order): volume i
+// begins at its own heading, where its title starts (after the spaces and line ends that open the
+// match), and its part runs up to the next volume's start; the last one to the end of the text.
+// Its title is the match without "\r\n", trimmed of half- and full-width spaces. Positions are
+// 1-based; ends[n-1] is the position after the text.
 struct VolumePlacement {
   std::vector<Gbk> titles;
   std::vector<int> starts;
   std::vector<int> ends;
 };
-[[nodiscard]] VolumePlacement PlaceVolumes(const SearchText& text,
-                                           const std::vector<std::string_view>& headings);
+[[nodiscard]] VolumePlacement PlaceVolumes(std::string_view text,
+                                           const std::vector<RegexMatch>& matches);
+
+// Lines, for the body start: the 0-based offset where 1-based line `line` begins (0 for line 1
+// or below; the text's size when it has fewer lines), and the 1-based line that holds 0-based
+// offset `offset`.
+[[nodiscard]] std::size_t LineOffset(std::string_view text, int line);
+[[nodiscard]] int LineAt(std::string_view text, std::size_t offset);
+
+// Whether a pattern can match an empty heading line: a line end, a line of spaces, or nothing at
+// all (then it would make every line, or every position, a heading). Such a page or volume pattern
+// is refused before paginating. A pattern that does not compile matches nothing: false.
+[[nodiscard]] bool PatternMatchesEmptyLine(std::string_view pattern);
+// The refusal for `settings`, GBK, or "" when they may be used: in mode "直接分页" and "支持分卷"
+// a page pattern that PatternMatchesEmptyLine gives
+//   "分页表达式能匹配空行，会把空行当作章节标题，请修改分页表达式！"
+// and in mode "支持分卷" such a volume pattern
+//   "分卷表达式能匹配空行，会把空行当作分卷标题，请修改分卷表达式！"
+// (flags 16, title "错误" in the windows).
+[[nodiscard]] Gbk EmptyHeadingRefusal(const PaginationSettings& settings);
+
+// The question for TooManyHeadings (flags 36, Yes paginates without limits), GBK:
+// "找到 N 个标题，超过了合理的数目（每 200 字一个，本书最多 M 个），可能是表达式有误。\r\n
+//  是否仍然建立目录？"
+[[nodiscard]] Gbk TooManyHeadingsQuestion(std::size_t found, std::size_t limit);
 
 // The contents item text of a chapter heading match: trailing spaces trimmed, then every "\r\n"
 // removed ("第一章 山\r\n" -> "第一章 山").
@@ -84,7 +135,8 @@ struct VolumePlacement {
 // "分卷失败，可能是分卷表达式错误或者本小说不含分卷标识！\r\n是否重新设定分卷类型？"
 [[nodiscard]] Gbk NoVolumeHeadingPrompt();
 
-// The prompt of an outcome: one of the two above, InvalidModeMessage(), or "" for Ok.
+// The prompt of an outcome: one of the two above, InvalidModeMessage(), for TooManyHeadings
+// "找到的标题过多，可能是表达式有误。\r\n是否仍然建立目录？", or "" for Ok.
 [[nodiscard]] Gbk OutcomeMessage(PaginationOutcome outcome);
 
 }  // namespace mz

@@ -4,7 +4,9 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "core/text/encoding.h"
@@ -29,6 +31,18 @@ constexpr unsigned kMaxThreads = 8;
 // Pieces per thread, so that a thread that finishes early finds work left.
 constexpr std::size_t kPiecesPerThread = 4;
 constexpr std::size_t kDefaultWindowBytes = 128 * 1024;
+// GBK bytes an anchored attempt at a literal sees at first (see RunFromLiterals).
+constexpr std::size_t kAttemptBytes = 4096;
+
+// Work is counted in units of about one byte of text read by the engine at full speed: each call
+// of the engine is charged the bytes of its subject it covered, and each counted step (see
+// NeedsCountedSteps) kStepUnits, about what it costs. The default work limit of a search
+// (Regex::DefaultWorkLimit) is a fixed allowance and some units per byte of the text: about a
+// second of engine work for a small text, some seconds for the largest novels, where a pattern that
+// reads the text once takes a fraction of it.
+constexpr std::uint64_t kBaseWork = 512'000'000;
+constexpr std::uint64_t kWorkPerByte = 48;
+constexpr std::int64_t kStepUnits = 16;
 
 bool IsAsciiDigit(unsigned char b) { return b >= 0x30 && b <= 0x39; }
 
@@ -225,11 +239,15 @@ std::string_view RegexMatch::Text(std::string_view text, std::size_t group) cons
 
 struct Regex::Impl {
   pcre2_code* code = nullptr;
-  pcre2_match_context* context = nullptr;
-  pcre2_jit_stack* jitStack = nullptr;
+  // The same pattern compiled anchored, for attempts at one place: the JIT runs no attempt that
+  // is anchored only when it is called.
+  pcre2_code* anchored = nullptr;
   bool jit = false;
+  bool counted = false;  // see NeedsCountedSteps
   std::uint32_t matchLimit = kDefaultMatchLimit;
   std::string error;
+  int errorCode = 0;
+  std::size_t errorOffset = 0;
   int groupCount = 0;
   // Characters before a match attempt that the pattern may look at (its longest lookbehind; \b
   // and \B look at one).
@@ -238,63 +256,137 @@ struct Regex::Impl {
   Gbk literal;             // see LeadingLiteral
 
   ~Impl() {
-    if (jitStack != nullptr) pcre2_jit_stack_free(jitStack);
-    if (context != nullptr) pcre2_match_context_free(context);
+    if (anchored != nullptr) pcre2_code_free(anchored);
     if (code != nullptr) pcre2_code_free(code);
   }
 };
 
 namespace {
 
-// What one thread needs to run matches: its own match data, and its own match context and JIT
-// stack (a JIT stack serves one thread at a time); the calling thread uses the pattern's own.
+// The work one search may still do, shared by its threads, and whether it has stopped.
+class WorkBudget {
+ public:
+  WorkBudget(std::uint64_t limit, const std::atomic<bool>* cancel)
+      : remaining_(static_cast<std::int64_t>(
+            std::min<std::uint64_t>(limit, std::numeric_limits<std::int64_t>::max() / 2))),
+        cancel_(cancel) {}
+
+  // Takes `units` more; false, and the search stops, when the limit is reached or the search was
+  // cancelled.
+  bool Take(std::int64_t units) {
+    if (Stopped()) return false;
+    if (remaining_.fetch_sub(units, std::memory_order_relaxed) < units) {
+      Stop(RegexStatus::MatchLimit);
+      return false;
+    }
+    return true;
+  }
+
+  [[nodiscard]] bool Stopped() {
+    if (stop_.load(std::memory_order_relaxed) != 0) return true;
+    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+      Stop(RegexStatus::Cancelled);
+      return true;
+    }
+    return false;
+  }
+
+  // Why the search stopped (MatchLimit or Cancelled); Ok while it runs.
+  [[nodiscard]] RegexStatus StopStatus() const {
+    return static_cast<RegexStatus>(stop_.load(std::memory_order_relaxed));
+  }
+
+ private:
+  void Stop(RegexStatus why) {
+    int none = 0;
+    stop_.compare_exchange_strong(none, static_cast<int>(why), std::memory_order_relaxed);
+  }
+
+  std::atomic<std::int64_t> remaining_;
+  const std::atomic<bool>* cancel_;
+  std::atomic<int> stop_{0};  // a RegexStatus: Ok (0) while the search runs
+};
+static_assert(static_cast<int>(RegexStatus::Ok) == 0);
+
+// Counted steps a thread takes from the budget at a time, so that it rarely touches the shared
+// count: some tens of microseconds of engine work.
+constexpr std::int64_t kStepBatch = 1024;
+
+// What one thread needs to run matches: its own match data, match context, JIT stack (a JIT
+// stack serves one thread at a time) and share of the search's work budget.
 class Matcher {
  public:
-  Matcher(const pcre2_code* code, pcre2_match_context* shared, bool jit, std::uint32_t limit,
-          bool ownContext)
-      : code_(code), context_(shared) {
+  Matcher(const pcre2_code* code, const pcre2_code* anchored, bool jit, std::uint32_t limit,
+          WorkBudget& budget)
+      : code_(code), anchored_(anchored), budget_(budget) {
     data_ = pcre2_match_data_create_from_pattern(code, nullptr);
-    if (ownContext) {
-      context_ = ownContext_ = pcre2_match_context_create(nullptr);
-      if (ownContext_ != nullptr) {
-        pcre2_set_match_limit(ownContext_, limit);
-        if (jit) {
-          jitStack_ = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
-          if (jitStack_ != nullptr) pcre2_jit_stack_assign(ownContext_, nullptr, jitStack_);
-        }
+    context_ = pcre2_match_context_create(nullptr);
+    if (context_ != nullptr) {
+      pcre2_set_match_limit(context_, limit);
+      pcre2_set_callout(context_, &Matcher::CountStep, this);
+      if (jit) {
+        jitStack_ = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
+        if (jitStack_ != nullptr) pcre2_jit_stack_assign(context_, nullptr, jitStack_);
       }
     }
   }
   ~Matcher() {
     if (data_ != nullptr) pcre2_match_data_free(data_);
     if (jitStack_ != nullptr) pcre2_jit_stack_free(jitStack_);
-    if (ownContext_ != nullptr) pcre2_match_context_free(ownContext_);
+    if (context_ != nullptr) pcre2_match_context_free(context_);
   }
   Matcher(const Matcher&) = delete;
   Matcher& operator=(const Matcher&) = delete;
 
-  [[nodiscard]] bool ok() const noexcept { return data_ != nullptr; }
+  [[nodiscard]] bool ok() const noexcept { return data_ != nullptr && context_ != nullptr; }
   int Match(std::string_view subject, std::size_t start, std::uint32_t options) {
-    return pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
+    const pcre2_code* code = code_;
+    if ((options & PCRE2_ANCHORED) != 0 && anchored_ != nullptr) {
+      code = anchored_;
+      options &= ~static_cast<std::uint32_t>(PCRE2_ANCHORED);
+    }
+    return pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
                        options, data_, context_);
   }
   [[nodiscard]] const PCRE2_SIZE* ovector() const noexcept {
     return pcre2_get_ovector_pointer(data_);
   }
 
+  // True when the search has stopped (work limit, cancelled, another thread's stop).
+  [[nodiscard]] bool Stopped() const { return budget_.Stopped(); }
+  // Charges a call of the engine that covered `bytes` of its subject; false when the search must
+  // stop.
+  [[nodiscard]] bool Charge(std::size_t bytes) {
+    return budget_.Take(static_cast<std::int64_t>(bytes) + 1);
+  }
+  [[nodiscard]] RegexStatus StopStatus() const { return budget_.StopStatus(); }
+
+  // The status of a failed engine call.
+  [[nodiscard]] RegexStatus ErrorStatus(int rc) const {
+    if (rc == PCRE2_ERROR_CALLOUT) return budget_.StopStatus();
+    const bool limit = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
+                       rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT;
+    return limit ? RegexStatus::MatchLimit : RegexStatus::Failed;
+  }
+
  private:
+  // The callout before each item of a counted pattern: one step of work.
+  static int CountStep(pcre2_callout_block* /*block*/, void* data) {
+    auto* matcher = static_cast<Matcher*>(data);
+    if (--matcher->credit_ > 0) return 0;
+    if (!matcher->budget_.Take(kStepBatch * kStepUnits)) return PCRE2_ERROR_CALLOUT;
+    matcher->credit_ = kStepBatch;
+    return 0;
+  }
+
   const pcre2_code* code_;
-  pcre2_match_context* context_;
-  pcre2_match_context* ownContext_ = nullptr;
+  const pcre2_code* anchored_;
+  WorkBudget& budget_;
+  std::int64_t credit_ = 0;  // steps taken from the budget and not yet used
+  pcre2_match_context* context_ = nullptr;
   pcre2_jit_stack* jitStack_ = nullptr;
   pcre2_match_data* data_ = nullptr;
 };
-
-RegexStatus ErrorStatus(int rc) {
-  const bool limit = rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT ||
-                     rc == PCRE2_ERROR_HEAPLIMIT || rc == PCRE2_ERROR_JIT_STACKLIMIT;
-  return limit ? RegexStatus::MatchLimit : RegexStatus::Failed;
-}
 
 // Where a search goes on: a 0-based GBK offset (a code point boundary of the UTF-8 form) and
 // whether an empty match ended there, so that the next attempt there must not be empty.
@@ -380,10 +472,124 @@ bool IsLineLocal(std::string_view utf8Pattern) {
   return true;
 }
 
+// True when `utf8Pattern` may make the engine do far more than linear work where its own match
+// limit does not see it: two or more repeats without a small maximum (".*.*X" on a long line
+// takes hours, every step in loops the limit does not count), back references and recursion. Such a
+// pattern is compiled with a callout before each of its items, so that every step, backtracking
+// included, is counted against the search's work limit (which slows it down some ten times);
+// any other pattern runs at full speed and each engine call is charged the text it covered.
+// Decided by a plain reading of the pattern that may count too much (a quantifier in a comment,
+// say), never too little.
+bool NeedsCountedSteps(std::string_view utf8Pattern) {
+  const std::string_view p = utf8Pattern;
+  constexpr int kLargeRepeat = 100;  // a maximum above this counts as a repeat without one
+  int repeats = 0;
+  bool afterQuantifier = false;  // a "+" or "?" here makes the quantifier possessive or lazy
+  auto skipTo = [&](std::size_t from, std::string_view end) {
+    const std::size_t at = p.find(end, from);
+    return at == std::string_view::npos ? p.size() : at + end.size();
+  };
+  std::size_t i = 0;
+  while (i < p.size() && repeats < 2) {
+    const char c = p[i];
+    if (c == '\\') {
+      afterQuantifier = false;
+      if (i + 1 >= p.size()) break;
+      const char e = p[i + 1];
+      if ((e >= '1' && e <= '9') || e == 'g' || e == 'k') return true;  // a reference or a call
+      if (e == 'Q') {
+        i = skipTo(i + 2, "\\E");
+        continue;
+      }
+      i += 2;
+      if (i < p.size() && p[i] == '{' &&
+          std::string_view("xopPN").find(e) != std::string_view::npos)
+        i = skipTo(i, "}");
+      continue;
+    }
+    if (c == '[') {
+      afterQuantifier = false;
+      ++i;
+      if (i < p.size() && p[i] == '^') ++i;
+      if (i < p.size() && p[i] == ']') ++i;
+      while (i < p.size() && p[i] != ']') {
+        if (p[i] == '\\') {
+          i += 2;
+        } else if (p[i] == '[' && i + 1 < p.size() && p[i + 1] == ':') {
+          i = skipTo(i + 2, ":]");
+        } else {
+          ++i;
+        }
+      }
+      ++i;
+      continue;
+    }
+    if (c == '(') {
+      afterQuantifier = false;
+      const std::string_view rest = p.substr(i);
+      if (rest.starts_with("(*") || rest.starts_with("(?#")) {
+        i = skipTo(i, ")");
+        continue;
+      }
+      if (rest.starts_with("(?") && rest.size() > 2) {
+        const char k = rest[2];
+        const bool call =
+            k == 'R' || k == '&' || (k >= '0' && k <= '9') ||
+            ((k == '+' || k == '-') && rest.size() > 3 && rest[3] >= '0' && rest[3] <= '9') ||
+            rest.starts_with("(?P>") || rest.starts_with("(?P=");
+        if (call) return true;
+      }
+      ++i;
+      continue;
+    }
+    if (c == '*' || c == '+') {
+      if (!(afterQuantifier && c == '+')) ++repeats;
+      afterQuantifier = !afterQuantifier;
+      ++i;
+      continue;
+    }
+    if (c == '?') {
+      afterQuantifier = !afterQuantifier;
+      ++i;
+      continue;
+    }
+    if (c == '{') {
+      // "{n}", "{n,}" or "{n,m}"; anything else is a literal brace.
+      std::size_t j = i + 1;
+      auto digits = [&] {
+        const std::size_t from = j;
+        long value = 0;
+        while (j < p.size() && p[j] >= '0' && p[j] <= '9') {
+          value = std::min<long>(value * 10 + (p[j] - '0'), 1'000'000);
+          ++j;
+        }
+        return j > from ? value : -1;
+      };
+      const long least = digits();
+      long most = least;
+      if (least >= 0 && j < p.size() && p[j] == ',') {
+        ++j;
+        most = digits();
+        if (most < 0) most = kLargeRepeat + 1;  // "{n,}"
+      }
+      if (least >= 0 && j < p.size() && p[j] == '}') {
+        if (most > kLargeRepeat) ++repeats;
+        afterQuantifier = true;
+        i = j + 1;
+        continue;
+      }
+    }
+    afterQuantifier = false;
+    ++i;
+  }
+  return repeats >= 2;
+}
+
 // The GBK bytes of the characters that every match of `utf8Pattern` starts with, when the pattern
 // begins with plain characters and has no alternatives at its top level ("第" for the default
-// patterns); "" otherwise. Only characters that the converter maps both ways are taken, so that
-// the GBK bytes at a character boundary stand for exactly those characters.
+// patterns); "" otherwise. Only characters that the converter maps both ways, and that have one
+// GBK code, are taken, so that the GBK bytes at a character boundary stand for exactly those
+// characters.
 Gbk LeadingLiteral(std::string_view utf8Pattern) {
   const std::string_view p = utf8Pattern;
   int depth = 0;
@@ -422,6 +628,8 @@ Gbk LeadingLiteral(std::string_view utf8Pattern) {
   for (const unsigned char b : literal) {
     if (b >= 0xF4) return {};  // the escapes U+10FF00.. and anything near them
   }
+  // The euro sign has two GBK codes (0x80 and A2 E3): the bytes of one would miss the other.
+  if (literal.find("\xE2\x82\xAC") != std::string_view::npos) return {};
   if (GbkToUtf8(gbk) != literal) return {};
   return gbk;
 }
@@ -485,6 +693,7 @@ class PartSearch {
       afterEmpty = false;
     };
     for (;;) {
+      if (matcher.Stopped()) return matcher.StopStatus();
       const std::string& subject = window.utf8();
       const bool last = window.end() == end_;
       bool partial = !last;
@@ -502,6 +711,10 @@ class PartSearch {
       if (partial) options |= PCRE2_PARTIAL_HARD;
       if (afterEmpty) options |= PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
       const int rc = matcher.Match(subject, s, options);
+      // A call that found nothing may have read to the window's end.
+      const std::size_t reached =
+          rc >= 0 ? std::max<std::size_t>(matcher.ovector()[1], s) : subject.size();
+      if (!matcher.Charge(reached - s)) return matcher.StopStatus();
       if (rc == PCRE2_ERROR_PARTIAL) {
         // The attempt at hand needs text beyond the window: widen it (doubling) and search again
         // from the same place.
@@ -530,7 +743,7 @@ class PartSearch {
         moveTo(next);
         continue;
       }
-      if (rc < 0) return ErrorStatus(rc);
+      if (rc < 0) return matcher.ErrorStatus(rc);
       Hit hit = Translate(matcher.ovector(), window);
       if (hit.start >= leave) {
         if (leave >= stop) return RegexStatus::Ok;
@@ -567,14 +780,18 @@ class PartSearch {
   template <class Done>
   RegexStatus RunFromLiterals(Matcher& matcher, SearchText::Piece& window, std::size_t pos,
                               std::size_t stop, std::vector<Hit>& out, Done done) const {
-    // Character boundaries from a known one: the part's start or a lone byte before `pos`.
+    // Character boundaries from a known one: the part's start or a lone byte before `pos` (which
+    // may be the part's end).
     std::size_t base = pos;
-    while (base > begin_ && !IsLoneByte(bytes_[base])) --base;
+    while (base > begin_ && (base >= end_ || !IsLoneByte(bytes_[base]))) --base;
     BoundaryCursor boundaries(text_.substr(base, end_ - base));
     const auto first = static_cast<unsigned char>(literal_[0]);
     const auto second = literal_.size() > 1 ? static_cast<unsigned char>(literal_[1]) : 0;
     const std::size_t limit = std::min(stop, end_);
+    std::size_t lineEnd = 0;  // the end of the line of the last attempt (its line feed or end_)
+    bool lineKnown = false;
     for (;;) {
+      if (matcher.Stopped()) return matcher.StopStatus();
       // The next occurrence of the literal at a character boundary.
       std::size_t at = pos;
       for (;;) {
@@ -593,19 +810,38 @@ class PartSearch {
         }
         ++at;
       }
-      const void* lf = std::memchr(text_.data() + at, '\n', end_ - at);
-      const std::size_t lineEnd =
-          lf == nullptr ? end_
-                        : static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data());
-      OpenAround(window, at, lineEnd);
-      std::uint32_t options = PCRE2_NO_UTF_CHECK | PCRE2_ANCHORED;
-      if (window.begin() > begin_) options |= PCRE2_NOTBOL;
-      const int rc = matcher.Match(window.utf8(), window.Utf8Offset(at - window.begin()), options);
+      if (!lineKnown || at > lineEnd) {
+        const void* lf = std::memchr(text_.data() + at, '\n', end_ - at);
+        lineEnd = lf == nullptr
+                      ? end_
+                      : static_cast<std::size_t>(static_cast<const char*>(lf) - text_.data());
+        lineKnown = true;
+      }
+      // The attempt sees a few kilobytes first and more only while it reads to their end, so that
+      // an attempt in a very long line costs what it reads, not the line.
+      int rc = 0;
+      const std::size_t lineTo = AttemptEnd(lineEnd);
+      window.Assign(text_, ContextStart(at), CutBefore(at, kAttemptBytes, lineTo));
+      for (;;) {
+        const bool wholeLine = window.end() == lineTo;
+        std::uint32_t options = PCRE2_NO_UTF_CHECK | PCRE2_ANCHORED;
+        if (window.begin() > begin_) options |= PCRE2_NOTBOL;
+        if (!wholeLine) options |= PCRE2_PARTIAL_HARD;
+        const std::size_t start = window.Utf8Offset(at - window.begin());
+        rc = matcher.Match(window.utf8(), start, options);
+        // A failed attempt may have read its window to the end.
+        const std::size_t reached =
+            rc >= 0 ? std::max<std::size_t>(matcher.ovector()[1], start) : window.utf8().size();
+        if (!matcher.Charge(reached - start)) return matcher.StopStatus();
+        if (rc != PCRE2_ERROR_PARTIAL) break;
+        // The attempt read to the window's end: twice as much of its line.
+        window.Extend(CutBefore(window.end(), window.end() - window.begin(), lineTo));
+      }
       if (rc == PCRE2_ERROR_NOMATCH) {
         pos = at + 1;
         continue;
       }
-      if (rc < 0) return ErrorStatus(rc);
+      if (rc < 0) return matcher.ErrorStatus(rc);
       Hit hit = Translate(matcher.ovector(), window);
       hit.next = {hit.end, false};
       out.push_back(std::move(hit));
@@ -615,14 +851,22 @@ class PartSearch {
     }
   }
 
-  // A window for an attempt at `at` whose line ends at `lineEnd` (its line feed, or the part's
-  // end): from a character or more before it to the first character after its line, so that the
-  // line feed is not the window's last character ("$" would match before it).
-  void OpenAround(SearchText::Piece& window, std::size_t at, std::size_t lineEnd) const {
-    std::size_t to = end_;
-    if (lineEnd + 1 < end_)
-      to = lineEnd + 1 + static_cast<std::size_t>(CharSize(text_, lineEnd + 1));
-    window.Assign(text_, ContextStart(at), std::min(to, end_));
+  // Where the window of an attempt in the line that ends at `lineEnd` (its line feed, or the
+  // part's end) ends at most: at the first character after the line, so that the line feed is not
+  // the window's last character ("$" would match before it). The window starts a character or more
+  // before the attempt (ContextStart) and holds kAttemptBytes of its line at first, twice as much
+  // each time the attempt reads to its end.
+  [[nodiscard]] std::size_t AttemptEnd(std::size_t lineEnd) const noexcept {
+    if (lineEnd + 1 >= end_) return end_;
+    return std::min(end_, lineEnd + 1 + static_cast<std::size_t>(CharSize(text_, lineEnd + 1)));
+  }
+  // The first character boundary `bytes` or more after `from` (a boundary), `to` at the latest.
+  [[nodiscard]] std::size_t CutBefore(std::size_t from, std::size_t bytes,
+                                      std::size_t to) const noexcept {
+    if (to - from <= bytes) return to;
+    std::size_t cut = from;
+    while (cut < from + bytes) cut += static_cast<std::size_t>(CharSize(text_, cut));
+    return std::min(cut, to);
   }
 
   // Where a window for an attempt at `at` starts: at the part's start, or on a lone byte (which
@@ -745,8 +989,15 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
   // of a CR LF line end, and "." stops at LF alone.
   pcre2_compile_context* compileContext = pcre2_compile_context_create(nullptr);
   if (compileContext != nullptr) pcre2_set_newline(compileContext, PCRE2_NEWLINE_LF);
-  impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                              PCRE2_UTF, &errorCode, &errorOffset, compileContext);
+  impl_->counted = NeedsCountedSteps(pattern);
+  const std::uint32_t options = PCRE2_UTF | (impl_->counted ? PCRE2_AUTO_CALLOUT : 0);
+  impl_->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+                              &errorCode, &errorOffset, compileContext);
+  if (impl_->code != nullptr) {
+    impl_->anchored =
+        pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                      options | PCRE2_ANCHORED, &errorCode, &errorOffset, compileContext);
+  }
   if (compileContext != nullptr) pcre2_compile_context_free(compileContext);
   if (impl_->code == nullptr) {
     PCRE2_UCHAR buffer[256];
@@ -754,18 +1005,17 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
     impl_->error.assign(reinterpret_cast<const char*>(buffer),
                         n > 0 ? static_cast<std::size_t>(n) : 0);
     impl_->error += " at offset " + std::to_string(errorOffset);
+    impl_->errorCode = errorCode;
+    impl_->errorOffset = errorOffset;
     return;
   }
   // Without JIT (not built in, or out of executable memory) the interpreter runs the same pattern.
   impl_->jit = pcre2_jit_compile(impl_->code, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) == 0;
-  impl_->context = pcre2_match_context_create(nullptr);
-  if (impl_->context != nullptr) {
-    pcre2_set_match_limit(impl_->context, matchLimit);
-    if (impl_->jit) {
-      impl_->jitStack = pcre2_jit_stack_create(32 * 1024, kJitStackMax, nullptr);
-      if (impl_->jitStack != nullptr) {
-        pcre2_jit_stack_assign(impl_->context, nullptr, impl_->jitStack);
-      }
+  if (impl_->anchored != nullptr) {
+    // Without JIT for it, the pattern's own code runs anchored attempts as well as the twin would.
+    if (pcre2_jit_compile(impl_->anchored, PCRE2_JIT_COMPLETE | PCRE2_JIT_PARTIAL_HARD) != 0) {
+      pcre2_code_free(impl_->anchored);
+      impl_->anchored = nullptr;
     }
   }
   uint32_t captures = 0;
@@ -776,6 +1026,10 @@ Regex::Regex(std::string_view gbkPattern, std::uint32_t matchLimit)
   impl_->lookbehind = lookbehind;
   impl_->lineLocal = IsLineLocal(pattern);
   impl_->literal = LeadingLiteral(pattern);
+}
+
+std::uint64_t Regex::DefaultWorkLimit(std::size_t bytes) noexcept {
+  return kBaseWork + kWorkPerByte * static_cast<std::uint64_t>(bytes);
 }
 
 Regex::~Regex() = default;
@@ -790,6 +1044,54 @@ const std::string& Regex::error() const noexcept {
 }
 
 int Regex::GroupCount() const noexcept { return impl_ ? impl_->groupCount : 0; }
+
+int Regex::errorCode() const noexcept { return impl_ ? impl_->errorCode : 0; }
+
+std::size_t Regex::errorOffset() const noexcept { return impl_ ? impl_->errorOffset : 0; }
+
+RegexSearch Regex::FindFrom(const SearchText& text, RegexResume& resume, std::size_t stop,
+                            std::size_t maxMatches) const {
+  RegexSearch result;
+  const std::string_view gbk = text.gbk();
+  if (!ok()) {
+    result.status = RegexStatus::BadPattern;
+    resume = {gbk.size() + 1, false};
+    return result;
+  }
+  if (resume.offset > gbk.size() || stop <= resume.offset || maxMatches == 0) return result;
+  const Gbk literal = impl_->lineLocal ? impl_->literal : Gbk();
+  const PartSearch search(gbk, 0, gbk.size(), impl_->lookbehind, impl_->groupCount,
+                          impl_->lineLocal, literal, kDefaultWindowBytes, false);
+  const SearchState from{SnapToCharacter(gbk, resume.offset, true), resume.afterEmpty};
+  // A stop is moved to where a window may end (before the next line feed), so that the search
+  // stops where the pieces of FindAll do; the search of the whole text goes past its end (to
+  // gbk.size() + 1) to see an empty match there.
+  std::size_t until = stop >= gbk.size() ? gbk.size() : search.CutAfter(stop);
+  if (until >= gbk.size()) until = gbk.size() + 1;
+  // Each call may do the work of a search of the bytes it covers.
+  WorkBudget budget(DefaultWorkLimit(std::min(until, gbk.size()) - std::min(from.pos, gbk.size())),
+                    nullptr);
+  Matcher matcher(impl_->code, impl_->anchored, impl_->jit, impl_->matchLimit, budget);
+  if (!matcher.ok()) {
+    result.status = RegexStatus::Failed;
+    return result;
+  }
+  SearchText::Piece window;
+  std::vector<Hit> hits;
+  result.status = search.Run(matcher, window, from, until, hits,
+                             [&](const Hit&) { return hits.size() >= maxMatches; });
+  if (result.status != RegexStatus::Ok) return result;
+  // Where the search goes on: after the last match when the count ended it or the match runs to
+  // `stop` or beyond, else at `stop`, which the search reached.
+  if (!hits.empty() && (hits.size() >= maxMatches || hits.back().next.pos >= until)) {
+    resume = {hits.back().next.pos, hits.back().next.afterEmpty};
+  } else {
+    resume = {until, false};
+  }
+  result.matches.reserve(hits.size());
+  for (Hit& hit : hits) result.matches.push_back(std::move(hit.match));
+  return result;
+}
 
 RegexSearch Regex::FindAll(std::string_view text) const {
   const SearchText searchText(text);
@@ -854,14 +1156,19 @@ std::vector<RegexSearch> Regex::FindAllInParts(const SearchText& text,
   }
   firstTask[parts.size()] = tasks.size();
 
+  WorkBudget budget(plan.workLimit != 0 ? plan.workLimit : DefaultWorkLimit(total), plan.cancel);
   std::vector<PieceResult> pieces(tasks.size());
   const unsigned used = static_cast<unsigned>(std::min<std::size_t>(threads, tasks.size()));
   std::vector<std::unique_ptr<Matcher>> matchers(used);
   std::vector<SearchText::Piece> windows(used);
   ParallelFor(tasks.size(), used, [&](std::size_t i, unsigned t) {
+    if (budget.Stopped()) {
+      pieces[i].status = budget.StopStatus();
+      return;
+    }
     if (!matchers[t]) {
-      matchers[t] = std::make_unique<Matcher>(impl_->code, impl_->context, impl_->jit,
-                                              impl_->matchLimit, t != 0);
+      matchers[t] = std::make_unique<Matcher>(impl_->code, impl_->anchored, impl_->jit,
+                                              impl_->matchLimit, budget);
     }
     if (!matchers[t]->ok()) {
       pieces[i].status = RegexStatus::Failed;
@@ -900,8 +1207,8 @@ std::vector<RegexSearch> Regex::FindAllInParts(const SearchText& text,
       std::size_t syncTask = firstTask[p + 1];
       std::size_t syncHit = 0;
       if (!matchers[0]) {
-        matchers[0] = std::make_unique<Matcher>(impl_->code, impl_->context, impl_->jit,
-                                                impl_->matchLimit, false);
+        matchers[0] = std::make_unique<Matcher>(impl_->code, impl_->anchored, impl_->jit,
+                                                impl_->matchLimit, budget);
       }
       result.status =
           search.Run(*matchers[0], windows[0], at, search.end() + 1, merged, [&](const Hit& hit) {

@@ -7,12 +7,20 @@
 // A pattern is a GBK text in PCRE2 syntax, for example the default page pattern
 //   第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\n
 // Characters are Unicode characters: a class accepts one double-byte character per repetition. A
-// pattern that does not compile finds nothing; its error is kept. Every search has a match limit:
-// a pattern that backtracks without end stops with RegexStatus::MatchLimit and no matches.
+// pattern that does not compile finds nothing; its error is kept.
+//
+// Every search is bounded in work, so that no pattern on any text can hold the reader up: each call
+// of the engine has a match limit, and the whole search (all its parts, pieces, windows and threads
+// together) has a work limit counted in engine steps (every item of the pattern the engine passes,
+// backtracking included), in proportion to the text searched. A pattern that needs more
+// (".*.*X" on a long line) stops with RegexStatus::MatchLimit and no matches. A search can also be
+// cancelled from another thread (SearchPlan::cancel): it stops within a fraction of a millisecond
+// of engine work with RegexStatus::Cancelled.
 //
 // Positions are 1-based GBK byte positions in the searched text, -1 for a group that took no part
 // in the match; lengths are GBK byte counts.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -81,7 +89,8 @@ struct RegexMatch {
 enum class RegexStatus {
   Ok,          // the matches found (possibly none)
   BadPattern,  // the pattern did not compile: no matches
-  MatchLimit,  // the match limit was reached: no matches
+  MatchLimit,  // the match limit of one engine call or the search's work limit was reached
+  Cancelled,   // SearchPlan::cancel was set: no matches
   Failed,      // matching failed otherwise (out of memory): no matches
 };
 
@@ -96,21 +105,39 @@ struct SearchPart {
   std::size_t length = std::string_view::npos;
 };
 
-// How a search cuts its text (the results never depend on it). Zeros choose: the threads this
-// process may use (8 at most), and pieces large enough to keep them busy. Texts below about a
-// megabyte are searched on the calling thread.
+// How a search cuts its text (the results never depend on it, unless it reaches its work limit).
+// Zeros choose: the threads this process may use (8 at most), pieces large enough to keep them
+// busy, and the default work limit. Texts below about a megabyte are searched on the calling
+// thread.
 struct SearchPlan {
   unsigned threads = 0;
   std::size_t pieceBytes = 0;   // GBK bytes of the text that one thread searches at a time
   std::size_t windowBytes = 0;  // GBK bytes converted to UTF-8 at a time within a piece
   // The plain way, for comparison: each part converted whole and searched in one go.
   bool whole = false;
+  // When set (from any thread) while the search runs, the search stops: every part not finished
+  // ends with RegexStatus::Cancelled. The flag must outlive the search; nullptr: no cancelling.
+  const std::atomic<bool>* cancel = nullptr;
+  // Engine steps the whole search may take; 0: Regex::DefaultWorkLimit of the bytes searched.
+  std::uint64_t workLimit = 0;
+};
+
+// Where a search of a whole text goes on (FindFrom): a 0-based GBK offset, and whether an empty
+// match ended there (the next match there must then not be empty).
+struct RegexResume {
+  std::size_t offset = 0;
+  bool afterEmpty = false;
 };
 
 class Regex {
  public:
   // The default limit on backtracking steps of one match attempt (PCRE2's match limit).
   static constexpr std::uint32_t kDefaultMatchLimit = 10'000'000;
+  // The default work limit of a search over `bytes` bytes of text, in engine steps: a fixed
+  // allowance and some steps per byte, far above what any pattern that reads the text once takes
+  // (a heading pattern takes less than one step per byte), and reached by a runaway pattern within
+  // seconds.
+  [[nodiscard]] static std::uint64_t DefaultWorkLimit(std::size_t bytes) noexcept;
 
   // Compiles `gbkPattern` (UTF-8 mode, JIT when available).
   explicit Regex(std::string_view gbkPattern, std::uint32_t matchLimit = kDefaultMatchLimit);
@@ -142,10 +169,31 @@ class Regex {
   // needs more text (partial matching), a piece starts with enough text before it for the
   // pattern's lookbehind, and where a match runs over the start of the next piece the search goes
   // on from its end until it meets the next piece's matches again. The match limit applies to
-  // each call of the engine, which covers the attempts from one match (or window start) on.
+  // each call of the engine, which covers the attempts from one match (or window start) on; the
+  // work limit (plan.workLimit) to all calls of the search together.
   [[nodiscard]] RegexSearch FindAll(const SearchText& text, std::size_t begin = 0,
                                     std::size_t length = std::string_view::npos,
                                     const SearchPlan& plan = {}) const;
+
+  // The matches of FindAll(text) from `resume` on, a few at a time: the search goes on at
+  // resume.offset as the search of the whole text would after a match that ended there (the
+  // pattern sees the text before it, for lookbehind and \b; "^" matches at the text's start only),
+  // on the calling thread, window by window. It returns the matches that start before `stop` (a
+  // 0-based GBK offset, moved on to the next line feed; npos: no stop), at most `maxMatches` of
+  // them, and moves `resume` to where the search goes on after them (nothing is found, and `resume`
+  // stays, when `stop` is not beyond it). Going on until resume.offset passes the text's end gives
+  // exactly the matches of FindAll(text); with resume = {from, false} it finds the matches of a
+  // search that starts at `from` (a character boundary; an offset inside a character starts at the
+  // next one). Each call may do the work of a search of the bytes it covers (DefaultWorkLimit);
+  // past it the call ends with MatchLimit.
+  [[nodiscard]] RegexSearch FindFrom(const SearchText& text, RegexResume& resume,
+                                     std::size_t stop = std::string_view::npos,
+                                     std::size_t maxMatches = std::string_view::npos) const;
+
+  // The compile error of a pattern that did not compile: PCRE2's error number (0 when ok) and the
+  // offset in the UTF-8 form of the pattern where it was found.
+  [[nodiscard]] int errorCode() const noexcept;
+  [[nodiscard]] std::size_t errorOffset() const noexcept;
 
   // FindAll(text, part.begin, part.length) for each part, in order, with all pieces of all parts
   // shared out among the threads at once.

@@ -124,24 +124,13 @@ PaginationChoice PaginationPageForm::Accept() const {
 }
 
 FileResult WritePaginationChoice(const std::string& path, std::string_view section,
-                                 const PaginationChoice& choice) {
-  for (const Gbk* value :
-       {&choice.mode, &choice.pagePattern, &choice.volumePattern, &choice.pageSize}) {
-    if (value->find_first_of("\r\n") != Gbk::npos)
-      return {false, "a pagination setting may not hold a line break"};
-  }
-  Gbk content;
-  if (FileExists(path)) {
-    std::string error;
-    std::optional<std::string> bytes = ReadFileBytes(path, &error);
-    if (!bytes) return {false, error};
-    content = std::move(*bytes);
-  }
-  content = IniUpdate(content, section, config_keys::Mode(), choice.mode);
-  content = IniUpdate(content, section, config_keys::PageExpr(), choice.pagePattern);
-  content = IniUpdate(content, section, config_keys::VolumeExpr(), choice.volumePattern);
-  content = IniUpdate(content, section, config_keys::PageSize(), choice.pageSize);
-  return WriteFileAtomic(path, content);
+                                 const PaginationChoice& choice, Links links) {
+  return IniWriteKeys(path, section,
+                      {{config_keys::Mode(), choice.mode},
+                       {config_keys::PageExpr(), choice.pagePattern},
+                       {config_keys::VolumeExpr(), choice.volumePattern},
+                       {config_keys::PageSize(), choice.pageSize}},
+                      links);
 }
 
 }  // namespace mz

@@ -132,8 +132,8 @@ class PaginationPageForm {
 // Writes the four keys "分页方式", "页表达式", "卷表达式", "分页字数" into `section` of the INI
 // file at `path` (a file-system path) in one atomic replacement: either all four are stored or
 // the file is left as it was. Other lines are kept. Fails, writing nothing, when an existing file
-// cannot be read or a value holds a line break.
+// cannot be read or a value holds a line break. `links`: Links::Follow for Config.ini.
 FileResult WritePaginationChoice(const std::string& path, std::string_view section,
-                                 const PaginationChoice& choice);
+                                 const PaginationChoice& choice, Links links = Links::Replace);
 
 }  // namespace mz

@@ -7,6 +7,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <vector>
 
 #ifdef MZ_HAVE_SPEECHD
 #include <libspeechd.h>
@@ -46,8 +48,53 @@ struct SpeechDispatcherEngine::Connection {
   std::optional<Voice> selected;
   int volume = 100;
   int rate = 0;
-  std::mutex handlerMutex;
+  std::mutex handlerMutex;  // guards `handler`, `pending`, `early` and `settled`
   UtteranceEndHandler handler;
+  // Every utterance reports exactly one end. The service says nothing of a message cancelled
+  // before it began, so a cancel settles the pending ones itself; the events that may still come
+  // for them are dropped. An event can also beat spd_say's return to the caller: it waits in
+  // `early` until the message is known.
+  std::set<std::size_t> pending;
+  std::map<std::size_t, UtteranceOutcome> early;
+  std::set<std::size_t> settled;
+
+  // REQUIRES: handlerMutex held.
+  void Report(std::size_t message, UtteranceOutcome outcome) {
+    if (handler) handler({message, outcome});
+  }
+  // The service's end of `message`. REQUIRES: handlerMutex held.
+  void Ended(std::size_t message, UtteranceOutcome outcome) {
+    if (pending.erase(message) > 0) {
+      Report(message, outcome);
+    } else if (settled.erase(message) == 0) {
+      early.emplace(message, outcome);
+    }
+  }
+  // `message` was queued by spd_say: its end, when the service reported it already.
+  std::optional<UtteranceOutcome> Queued(std::size_t message) {
+    std::lock_guard lock(handlerMutex);
+    const auto it = early.find(message);
+    if (it == early.end()) {
+      pending.insert(message);
+      return std::nullopt;
+    }
+    const UtteranceOutcome outcome = it->second;
+    early.erase(it);
+    return outcome;
+  }
+  // After spd_cancel: the messages not yet ended, which end Stopped (ReportStopped), taken out.
+  std::vector<std::size_t> TakePending() {
+    std::lock_guard lock(handlerMutex);
+    std::vector<std::size_t> taken(pending.begin(), pending.end());
+    settled.insert(pending.begin(), pending.end());
+    pending.clear();
+    return taken;
+  }
+  // Reports outside `mutex`, so that a handler may speak again.
+  void ReportStopped(const std::vector<std::size_t>& messages) {
+    std::lock_guard lock(handlerMutex);
+    for (const std::size_t message : messages) Report(message, UtteranceOutcome::Stopped);
+  }
 
   // The connections whose service events are awaited, by the service's client id (its callbacks
   // carry no pointer of ours).
@@ -67,7 +114,7 @@ struct SpeechDispatcherEngine::Connection {
     const UtteranceOutcome outcome =
         type == SPD_EVENT_END ? UtteranceOutcome::Completed : UtteranceOutcome::Stopped;
     std::lock_guard handlerLock(it->second->handlerMutex);
-    if (it->second->handler) it->second->handler({message, outcome});
+    it->second->Ended(message, outcome);
   }
 
   // REQUIRES: mutex held.
@@ -114,6 +161,7 @@ struct SpeechDispatcherEngine::Connection {
     spd_cancel(spd);
     spd_close(spd);
     spd = nullptr;
+    ReportStopped(TakePending());
   }
 
   // REQUIRES: mutex held and Open().
@@ -206,11 +254,14 @@ void SpeechDispatcherEngine::SetRate(int rate) {
 
 UtteranceId SpeechDispatcherEngine::Speak(std::string_view text) {
   int message = -1;
+  std::vector<std::size_t> stopped;
+  std::optional<UtteranceOutcome> ended;
   {
     std::lock_guard lock(connection_->mutex);
     if (connection_->Open()) {
       SPDConnection* spd = connection_->spd;
       spd_cancel(spd);  // the reading going on ends Stopped
+      stopped = connection_->TakePending();
       if (const std::optional<Voice>& voice = connection_->selected) {
         spd_set_output_module(spd, voice->module.c_str());
         if (voice->name.empty()) {
@@ -222,20 +273,34 @@ UtteranceId SpeechDispatcherEngine::Speak(std::string_view text) {
       spd_set_volume(spd, connection_->volume * 2 - 100);
       spd_set_voice_rate(spd, connection_->rate * 10);
       message = spd_say(spd, SPD_TEXT, std::string(text).c_str());
+      if (message > 0) ended = connection_->Queued(static_cast<std::size_t>(message));
     }
   }
-  if (message > 0) return static_cast<UtteranceId>(message);
+  connection_->ReportStopped(stopped);
+  if (message > 0) {
+    if (ended) {
+      std::lock_guard handlerLock(connection_->handlerMutex);
+      connection_->Report(static_cast<std::size_t>(message), *ended);
+    }
+    return static_cast<UtteranceId>(message);
+  }
   // Not read at all: report it under an id the service never gives.
   static std::atomic<UtteranceId> failed{UtteranceId{1} << 62};
   const UtteranceId id = ++failed;
   std::lock_guard handlerLock(connection_->handlerMutex);
-  if (connection_->handler) connection_->handler({id, UtteranceOutcome::Failed});
+  connection_->Report(id, UtteranceOutcome::Failed);
   return id;
 }
 
 void SpeechDispatcherEngine::Stop() {
-  std::lock_guard lock(connection_->mutex);
-  if (connection_->spd != nullptr) spd_cancel(connection_->spd);
+  std::vector<std::size_t> stopped;
+  {
+    std::lock_guard lock(connection_->mutex);
+    if (connection_->spd == nullptr) return;
+    spd_cancel(connection_->spd);
+    stopped = connection_->TakePending();
+  }
+  connection_->ReportStopped(stopped);
 }
 
 bool SpeechDispatcherEngine::Pause() { return false; }

@@ -88,6 +88,7 @@ class PinyinWindowsTest : public QObject {
   void PopupGeometry();
   void PopupCellsAreTheFullWidthCharacters();
   void PopupMessages();
+  void RightClickReadsTheCell_data();
   void RightClickReadsTheCell();
   void InputWindowFromTheViewMenu();
   void SelectionFromTheContextMenuAndTheToolbar();
@@ -166,24 +167,6 @@ void PinyinWindowsTest::PopupCellsAreTheFullWidthCharacters() {
 
 void PinyinWindowsTest::PopupMessages() {
   {
-    // No speech engine: the engine's message, and no popup.
-    PopupBench bench;
-    bench.voice.usable = false;
-    bench.prompt.answers = {prompt::kAnswerNo};
-    QVERIFY(!bench.Open(U("好")));
-    QCOMPARE(bench.prompt.shown.size(), std::size_t{1});
-    QCOMPARE(bench.prompt.shown[0].title, U("错误"));
-    QCOMPARE(bench.prompt.shown[0].flags, 20);
-    const QStringList lines = bench.prompt.shown[0].text.split(QStringLiteral("\r\n"));
-    QCOMPARE(lines.size(), 5);
-    QVERIFY(lines[0].startsWith(U("语音朗读不可用")));
-    QVERIFY(lines[1].contains(QStringLiteral("->http")) && lines[1].endsWith(QStringLiteral("<-")));
-    QVERIFY(lines[2].contains(QStringLiteral("sudo apt install libespeak-ng1 espeak-ng-data")));
-    QCOMPARE(lines[3], QString());
-    QCOMPARE(lines[4], U("是否到 eSpeak NG 网站下载安装 eSpeak NG ？"));
-    QCOMPARE(bench.voice.calls, std::vector<std::string>{"Initialise"});
-  }
-  {
     // Neither voice installed: the message, then the popup all the same.
     PopupBench bench;
     bench.voice.voices = {"Greek"};
@@ -206,16 +189,54 @@ void PinyinWindowsTest::PopupMessages() {
   }
 }
 
+// A right click reads the cell: its character, or its reading for a voice that reads pinyin.
+// Without an engine or a sound output the popup shows all the same, and the click says, in
+// Chinese, what is missing.
+void PinyinWindowsTest::RightClickReadsTheCell_data() {
+  QTest::addColumn<bool>("usable");
+  QTest::addColumn<bool>("soundOutput");
+  QTest::addColumn<bool>("readsPinyin");
+  QTest::addColumn<QString>("spoken");
+  QTest::addColumn<QString>("message");
+  QTest::newRow("the character") << true << true << false << U("好") << QString();
+  QTest::newRow("the reading") << true << true << true << U("hǎo") << QString();
+  QTest::newRow("no engine") << false << true << false << QString()
+                             << U("语音朗读不可用：找不到语音引擎 eSpeak NG 或它的语音数据！");
+  QTest::newRow("no sound output")
+      << true << false << false << QString() << U("语音朗读不可用：没有可用的声音输出！");
+}
+
 void PinyinWindowsTest::RightClickReadsTheCell() {
+  QFETCH(bool, usable);
+  QFETCH(bool, soundOutput);
+  QFETCH(bool, readsPinyin);
+  QFETCH(QString, spoken);
+  QFETCH(QString, message);
   PopupBench bench;
+  bench.voice.usable = usable;
+  bench.voice.soundOutput = soundOutput;
+  bench.voice.readsPinyin = readsPinyin;
   std::unique_ptr<PinyinPopup> popup(bench.Open(U("你好")));
   QVERIFY(popup);
+  QVERIFY(bench.prompt.shown.empty());
   QVERIFY(QTest::qWaitForWindowExposed(popup.get()));
   bench.voice.calls.clear();
   QTest::mouseClick(popup->cells()[1], Qt::LeftButton);
   QVERIFY(bench.voice.calls.empty());
   QTest::mouseClick(popup->cells()[1], Qt::RightButton);
-  QCOMPARE(bench.voice.calls, std::vector<std::string>{"Speak 好"});
+  if (message.isEmpty()) {
+    QCOMPARE(bench.voice.calls,
+             (std::vector<std::string>{"Problem", "Speak " + spoken.toStdString()}));
+    QVERIFY(bench.prompt.shown.empty());
+  } else {
+    QCOMPARE(bench.voice.calls, std::vector<std::string>{"Problem"});
+    QCOMPARE(bench.prompt.shown.size(), std::size_t{1});
+    const QStringList lines = bench.prompt.shown[0].text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], message);
+    QCOMPARE(bench.prompt.shown[0].title, U("错误"));
+    QCOMPARE(bench.prompt.shown[0].flags, 16);
+  }
 }
 
 void PinyinWindowsTest::InputWindowFromTheViewMenu() {

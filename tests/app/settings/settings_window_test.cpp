@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -768,18 +769,38 @@ class SettingsWindowTest : public QObject {
       QCOMPARE(list->currentRow(), -1);  // not even the stored voice is selected
       QVERIFY(!Child<QWidget>(&window, "超级链接框_语音库")->isVisibleTo(&window));
       QCOMPARE(list->item(0)->text(), QString::fromStdString(kDefaultVoiceName));  // Chinese first
+      // Whole names: a list as wide as the page, and each name in its item's tooltip.
+      QCOMPARE(list->item(0)->toolTip(), list->item(0)->text());
+      QVERIFY(list->width() >= 300);
       list->setCurrentRow(1);
       QCOMPARE(voice.selected, std::string("English"));
+      // The speed: the stored one, and the one the test reads at.
+      auto* rate = Child<QSlider>(&window, "滑块_语音库_语速");
+      QCOMPARE(rate->value(), 0);
+      QCOMPARE(Child<QLabel>(&window, "标签_语音库_语速值")->text(), U("正常"));
+      rate->setValue(3);
+      QCOMPARE(Child<QLabel>(&window, "标签_语音库_语速值")->text(), U("+3"));
       auto* test = Child<QPushButton>(&window, "按钮_语音库_阅读测试");
       Child<QPlainTextEdit>(&window, "编辑框_语音库")->setPlainText(U("你好"));
       test->click();
       QCOMPARE(test->text(), U("开始阅读"));
       QCOMPARE(voice.calls.back(), std::string("Speak 你好"));
+      QCOMPARE(voice.rate, 3);
       test->click();
       QCOMPARE(test->text(), U("阅读测试"));
       QCOMPARE(voice.calls.back(), std::string("Stop"));
+      // Without a sound output the test says so and reads nothing.
+      voice.soundOutput = false;
+      test->click();
+      QCOMPARE(test->text(), U("阅读测试"));
+      QCOMPARE(voice.calls.back(), std::string("Problem"));
+      QCOMPARE(host_->prompt_.shown.size(), std::size_t{1});
+      QVERIFY(host_->prompt_.shown[0].text.startsWith(U("语音朗读不可用：没有可用的声音输出！")));
+      QCOMPARE(host_->prompt_.shown[0].flags, prompt::kError);
+      voice.soundOutput = true;
       Child<QPushButton>(&window, "按钮2")->click();
       QCOMPARE(host_->config().VoiceName(), "English"_gbk);
+      QCOMPARE(host_->config().ReadingRate(), 3);
     }
 
     // The Windows download link stays hidden on Linux, even without the built-in voice; OK

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -297,6 +298,93 @@ TEST(BookmarkTab, FillDetailsEditAndSave) {
   ClearBookmarkList(list);
   EXPECT_EQ(SaveBookmarkList(list, slots).size(), 10u);
   EXPECT_EQ(slots, PlaceholderSlots());
+}
+
+// The bookmarks in a settings file that another reader changes between the operations of this one:
+// each operation applies to what the file holds at that moment and returns it.
+TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
+  testing::TempFolder folder;
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  EXPECT_EQ(ReadBookmarkSlots(novel), PlaceholderSlots());
+
+  StoredBookmarks stored = AddBookmarkToFile(novel, "mine1");
+  ASSERT_TRUE(stored.result) << stored.result.error;
+  EXPECT_EQ(stored.result.path, novel.path());
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"mine1"})));
+  // The other reader adds one: this reader's next bookmark goes on top of it, not over it.
+  ASSERT_TRUE(AddBookmarkToFile(novel, "theirs").result);
+  stored = AddBookmarkToFile(novel, "mine2");
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"mine2", "theirs", "mine1"})));
+  EXPECT_EQ(stored.held, ReadBookmarkSlots(novel));
+
+  // The tab showed the three; the user deletes "mine1"; meanwhile the other reader adds one.
+  const BookmarkSlots shown = stored.held;
+  BookmarkList list = FillBookmarkList(shown, true);
+  DeleteSelectedBookmark(list, 2);
+  ASSERT_TRUE(AddBookmarkToFile(novel, "theirs2").result);
+  stored = SaveBookmarkListToFile(novel, list, shown);
+  ASSERT_TRUE(stored.result);
+  EXPECT_EQ(Captions(stored.held), Captions(Slots({"theirs2", "mine2", "theirs"})));
+  EXPECT_EQ(novel.Bookmarks()[2], "theirs");
+  EXPECT_EQ(novel.Bookmarks()[3], "");
+
+  // Without changes elsewhere, the tab's OK is SaveBookmarkList of the list.
+  list = FillBookmarkList(stored.held, true);
+  DeleteSelectedBookmark(list, 0);
+  BookmarkSlots expected = stored.held;
+  (void)SaveBookmarkList(list, expected);
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list, stored.held).held, expected);
+  ClearBookmarkList(list);
+  EXPECT_EQ(SaveBookmarkListToFile(novel, list, expected).held, PlaceholderSlots());
+
+  // A bookmark found stale is hidden in the window and stays in the file; the tab does not list
+  // it, so its OK drops it, as SaveBookmarkList does.
+  ASSERT_TRUE(AddBookmarkToFile(novel, MakeBookmarkText(0, "gone")).result);
+  stored = AddBookmarkToFile(novel, "kept");
+  PageTable contents;
+  contents.Add(-1, "第一章"_gbk, kIconPage);
+  ASSERT_EQ(OpenBookmark(stored.held, 1, contents).kind, BookmarkOpening::Kind::Stale);
+  list = FillBookmarkList(stored.held, true);
+  EXPECT_EQ(Captions(SaveBookmarkListToFile(novel, list, stored.held).held),
+            Captions(Slots({"kept"})));
+  EXPECT_EQ(novel.Bookmarks()[1], "");
+}
+
+// A write that fails shows nothing that the file does not hold, and says where and why.
+// Under the file's lock the places come with the bookmarks: a bookmark moved down by another one
+// keeps its place, and the list of the settings window keeps each bookmark's.
+TEST(BookmarksInTheFile, PlacesMoveWithTheirBookmarks) {
+  testing::TempFolder folder;
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(AddBookmarkToFile(novel, "a", 40).result);
+  // The other reader's bookmark, at the top of its page.
+  const StoredBookmarks stored = AddBookmarkToFile(novel, "b");
+  ASSERT_TRUE(stored.result);
+  EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=b\r\n书签2=a\r\n书签2页内位置=40\r\n"_gbk);
+  EXPECT_EQ(stored.held[1].offset, 40);
+  EXPECT_EQ(ReadBookmarkSlots(novel), stored.held);
+
+  const BookmarkList list{true, {"a"}};
+  ASSERT_TRUE(SaveBookmarkListToFile(novel, list, stored.held).result);
+  EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=a\r\n书签1页内位置=40\r\n"_gbk);
+}
+
+TEST(BookmarksInTheFile, AFailedWriteReturnsTheFileAsItIs) {
+  testing::TempFolder folder;
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(AddBookmarkToFile(novel, "kept").result);
+  SetWriteFaultForTesting(3);  // the disk is full
+  const StoredBookmarks full = AddBookmarkToFile(novel, "lost");
+  SetWriteFaultForTesting(std::nullopt);
+  EXPECT_FALSE(full.result);
+  EXPECT_EQ(full.result.path, novel.path());
+  EXPECT_EQ(FailureReason(full.result), "磁盘空间不足");
+  EXPECT_EQ(Captions(full.held), Captions(Slots({"kept"})));
+
+  const StoredBookmarks lineBreak = AddBookmarkToFile(novel, "a\r\n[设定]"_gbk);
+  EXPECT_EQ(lineBreak.result.code, kLineBreakRefused);
+  EXPECT_EQ(Captions(lineBreak.held), Captions(Slots({"kept"})));
+  EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=kept\r\n"_gbk);
 }
 
 }  // namespace

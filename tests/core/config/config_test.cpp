@@ -1,10 +1,16 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/config/display_style.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
 #include "core/files/file_io.h"
+#include "core/support/special_files.h"
 #include "core/support/temp_folder.h"
 #include "core/text/encoding.h"
 
@@ -319,6 +325,22 @@ TEST(ProgramConfig, NightModeAndItsPalette) {
   EXPECT_EQ(config.NightPalette().fontColor, kNightFontColor);
 }
 
+TEST(ProgramConfig, ReadingRateIsClampedToTheEnginesScale) {
+  TempFolder folder;
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_EQ(config.ReadingRate(), 0);
+  ASSERT_TRUE(config.SetReadingRate(-3));
+  EXPECT_EQ(folder.Read("Config.ini"), "[程序]\r\n朗读语速=-3\r\n"_gbk);
+  EXPECT_EQ(config.ReadingRate(), -3);
+  ASSERT_TRUE(config.SetReadingRate(25));
+  EXPECT_EQ(config.ReadingRate(), 10);
+  for (const char* stored : {"-40", "fast", ""}) {
+    SCOPED_TRACE(stored);
+    ASSERT_TRUE(config.Write("程序"_gbk, "朗读语速"_gbk, stored));
+    EXPECT_EQ(config.ReadingRate(), stored[0] == '-' ? -10 : 0);
+  }
+}
+
 TEST(ProgramConfig, WindowPlacementAndOpenFolder) {
   TempFolder folder;
   const ProgramConfig config(folder.File("Config.ini"));
@@ -334,6 +356,78 @@ TEST(ProgramConfig, WindowPlacementAndOpenFolder) {
   EXPECT_FALSE(config.LoadWindowPlacement());
   ASSERT_TRUE(config.SetLastOpenFolder("/书/旧"_gbk));
   EXPECT_EQ(config.LastOpenFolder(), "/书/旧"_gbk);
+}
+
+// A folder of downloads holds a link where a settings file belongs: dangling, to a private file, to
+// a device. Reading it gives the defaults, writing replaces the link with a settings file of its
+// own, and what the link named is never read or written.
+TEST(SettingsFiles, ALinkInANovelOrTemplateFolderIsNeverWrittenThrough) {
+  const struct {
+    const char* name;
+    const char* file;
+    std::function<FileResult(const std::string&)> write;
+    std::function<Gbk(const std::string&)> read;
+  } writers[] = {
+      {"reading position", "a.mzcfg",
+       [](const std::string& p) { return NovelConfig(p).SetReadingPosition(7); },
+       [](const std::string& p) { return NovelConfig(p).ReadingPosition(); }},
+      {"bookmarks", "a.mzcfg",
+       [](const std::string& p) {
+         return NovelConfig(p).WriteBookmarks({{1, "7"}});
+       },
+       [](const std::string& p) { return NovelConfig(p).Bookmark(1); }},
+      {"template layout", "View.ini",
+       [](const std::string& p) { return ViewConfig(p).SaveLayout(7, "#000000", "#FFFFFF", true); },
+       [](const std::string& p) { return DecimalText(ViewConfig(p).TreeWidth()); }},
+  };
+  const std::string privateText =
+      "[设定]\r\n阅读位置=3\r\n目录框宽度=3\r\n[书签]\r\n书签1=3\r\n"_gbk;
+  for (const auto& w : writers) {
+    for (const char* target : {"dangling", "file", "device"}) {
+      SCOPED_TRACE(std::string(w.name) + ", " + target);
+      TempFolder folder;
+      const std::string victim = folder.File("victim");
+      const std::string path = folder.File(w.file);
+      const std::string_view kind = target;
+      if (kind == "file") folder.Write("victim", privateText);
+      const char deviceKind = kind == "device" ? testing::MakeDevice(victim) : '-';
+      ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+      EXPECT_FALSE(NovelConfig(path).Exists());
+      EXPECT_NE(w.read(path), "3");  // the private file's value is never read
+      const FileResult written = w.write(path);
+      ASSERT_TRUE(written) << written.error;
+      EXPECT_EQ(written.path, path);
+      EXPECT_EQ(w.read(path), "7");
+      EXPECT_EQ(testing::KindAt(path), 'f');
+      EXPECT_EQ(folder.Read(w.file).find("3"), std::string::npos);  // nothing of the victim
+      EXPECT_TRUE(kind != "file" || folder.Read("victim") == privateText);
+      EXPECT_EQ(testing::KindAt(victim), kind == "device" ? deviceKind
+                                         : kind == "file" ? 'f'
+                                                          : '-');
+    }
+  }
+}
+
+// Config.ini of the home folder may be a link the user made: it is followed, but a link to
+// something that is not a regular file is refused, never replaced.
+TEST(ProgramConfig, FollowsItsLinkButNeverReplacesADevice) {
+  TempFolder folder;
+  ASSERT_TRUE(CreateFolders(folder.File("dotfiles")));
+  folder.Write("dotfiles/Config.ini", "[程序]\r\n分页方式=按字数分\r\n"_gbk);
+  ASSERT_EQ(::symlink("dotfiles/Config.ini", folder.File("Config.ini").c_str()), 0);
+  const ProgramConfig config(folder.File("Config.ini"));
+  EXPECT_EQ(config.PaginationMode(), ModeBySize());
+  ASSERT_TRUE(config.SetConversion("始终简体"_gbk));
+  EXPECT_EQ(folder.Read("dotfiles/Config.ini"),
+            "[程序]\r\n分页方式=按字数分\r\n简繁=始终简体\r\n"_gbk);
+
+  ASSERT_EQ(::mkfifo(folder.File("fifo").c_str(), 0666), 0);
+  ASSERT_EQ(::symlink("fifo", folder.File("device.ini").c_str()), 0);
+  const ProgramConfig device(folder.File("device.ini"));
+  EXPECT_EQ(device.PaginationMode(), ModeDirect());  // read without blocking: the default
+  const FileResult refused = device.SetConversion("始终简体"_gbk);
+  EXPECT_EQ(refused.code, kNotRegularFile);
+  EXPECT_EQ(testing::KindAt(folder.File("fifo")), 'p');
 }
 
 TEST(ViewConfig, DefaultsAndLayoutWrites) {

@@ -127,14 +127,16 @@ TEST(IniFile, ALineBreakIsRefusedAndTheFileKept) {
   EXPECT_FALSE(FileExists(folder.File("new.ini")));
 }
 
-TEST(IniFile, ASymlinkedFileIsReplacedThroughItsTarget) {
+// Only a file whose links are followed on purpose (Config.ini) is replaced through them.
+TEST(IniFile, AFollowedSymlinkIsReplacedThroughItsTarget) {
   TempFolder folder;
   ASSERT_TRUE(CreateFolders(folder.File("real")));
   const std::string target = folder.Write("real/Config.ini", "[a]\r\nx=1\r\n");
   // A relative link, and a link to that link.
   ASSERT_EQ(::symlink("real/Config.ini", folder.File("link.ini").c_str()), 0);
   ASSERT_EQ(::symlink(folder.File("link.ini").c_str(), folder.File("link2.ini").c_str()), 0);
-  ASSERT_TRUE(IniWrite(folder.File("link2.ini"), "a", "x", "2"));
+  EXPECT_EQ(IniRead(folder.File("link2.ini"), "a", "x", "", Links::Follow), "1");
+  ASSERT_TRUE(IniWrite(folder.File("link2.ini"), "a", "x", "2", Links::Follow));
   struct stat info {};
   ASSERT_EQ(::lstat(folder.File("link2.ini").c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));

@@ -1,5 +1,6 @@
 #include "core/config/settings_churn.h"
 
+#include "core/bookmarks/bookmarks.h"
 #include "core/config/display_style.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
@@ -111,6 +112,21 @@ std::map<std::string, std::string> ChurnFiles(ChurnKind kind, const std::string&
     files[name] = ReadFileBytes(folder + "/" + name).value_or("");
   }
   return files;
+}
+
+Gbk RacingBookmark(std::string_view tag, int i) { return MakeBookmarkText(i, RacingKey(tag, i)); }
+
+Gbk RacingKey(std::string_view tag, int i) { return Utf8ToGbk(tag) + DecimalText(i); }
+
+FileResult Race(RaceKind kind, const std::string& path, std::string_view tag, int count) {
+  const NovelConfig novel(path);
+  for (int i = 1; i <= count; ++i) {
+    const FileResult written = kind == RaceKind::Bookmarks
+                                   ? AddBookmarkToFile(novel, RacingBookmark(tag, i)).result
+                                   : novel.Write("争用"_gbk, RacingKey(tag, i), "1");
+    if (!written) return written;
+  }
+  return {true, {}, 0, path};
 }
 
 }  // namespace mz::testing

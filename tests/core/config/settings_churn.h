@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/files/file_io.h"
+#include "core/text/gbk.h"
 
 namespace mz::testing {
 
@@ -34,5 +35,14 @@ FileResult ChurnStep(ChurnKind kind, const std::string& folder, int n);
 // The files of `kind` in `folder` by name relative to it, with their bytes ("" when missing).
 [[nodiscard]] std::map<std::string, std::string> ChurnFiles(ChurnKind kind,
                                                             const std::string& folder);
+
+// One reader's share of a race on one novel's settings file at `path`, through the reader's own
+// read-modify-writes: bookmarks RacingBookmark(tag, 1..count) added one by one (AddBookmarkToFile),
+// or the keys RacingKey(tag, 1..count) of section "争用" written one by one (IniWrite).
+enum class RaceKind { Bookmarks, Keys };
+FileResult Race(RaceKind kind, const std::string& path, std::string_view tag, int count);
+// `tag` is UTF-8 (as on a command line); the texts are GBK.
+[[nodiscard]] Gbk RacingBookmark(std::string_view tag, int i);  // "0000i ※ <tag>i"
+[[nodiscard]] Gbk RacingKey(std::string_view tag, int i);       // "<tag>i"
 
 }  // namespace mz::testing

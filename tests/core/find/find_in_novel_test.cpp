@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/pagination/locate_page.h"
 #include "core/pagination/paginate.h"
 #include "core/text/encoding.h"
 
@@ -80,6 +81,14 @@ TEST(FindInNovel, StartPosition) {
   EXPECT_EQ(FindStartPosition(novel.text, bySize, 1, false), novel.At("甲abc"));
 }
 
+FindState Pattern(const char* utf8, bool matchCase, bool up) {
+  FindState state = Search(utf8, matchCase, up);
+  state.regex = true;
+  return state;
+}
+
+// The page of a hit is the one that holds it: a hit inside a heading shows that heading's
+// chapter, and of the two chapters "第二章 海" the one that holds the hit is chosen.
 TEST(FindInNovel, HitAndPage) {
   const Novel novel;
   const PageTable& contents = novel.paginated.table;
@@ -88,76 +97,143 @@ TEST(FindInNovel, HitAndPage) {
     int selected;
     FindState state;
     int hit;
+    int length;
     std::vector<int> selections;
-    int selected_after;
   };
   const Case cases[] = {
-      {"的 is found where it stands, not inside 牡钠; every equal heading is selected",
+      {"的 is found where it stands, not inside 牡钠",
        1,
        Search("的", true, false),
        novel.At("的"),
-       {3, 5},
-       5},
+       2,
+       {3}},
       {"ignoring case folds ASCII letters",
        2,
        Search("ABC", false, false),
        novel.At("abc"),
-       {2},
-       2},
-      {"matching case", 2, Search("ABC", true, false), novel.At("ABC"), {3, 5}, 5},
+       3,
+       {2}},
+      {"matching case", 2, Search("ABC", true, false), novel.At("ABC"), 3, {3}},
       {"a hit on the page before the selected one",
        4,
        Search("abc", false, false),
        novel.At("ABC"),
-       {3, 5},
-       5},
+       3,
+       {3}},
       {"up from the last item: not after its heading",
        5,
        Search("的", true, true),
        novel.At("乙的") + 2,
-       {3, 5},
-       5},
+       2,
+       {3}},
       {"up from the last item, ignoring case",
        5,
        Search("ABC", false, true),
        novel.At("丙abc") + 2,
-       {4},
-       4},
+       3,
+       {4}},
       {"up from item 2 starts at item 3",
        2,
        Search("abc", false, true),
        novel.At("甲abc") + 2,
-       {2},
-       2},
-      {"up without a start: from the end",
+       3,
+       {2}},
+      {"up without a start, from the end: the second 第二章 海 holds it",
        0,
        Search("的", true, true),
        novel.At("丁的") + 2,
-       {3, 5},
-       5},
-      {"before the first heading: the selection stays", 1, Search("引子", true, false), 1, {}, 1},
+       2,
+       {5}},
+      {"before the first heading: the preface", 1, Search("引子", true, false), 1, 4, {1}},
+      {"inside a heading: that heading's chapter",
+       1,
+       Search("三章", true, false),
+       novel.At("三章"),
+       4,
+       {4}},
+      {"inside the second equal heading",
+       5,
+       Search("二章 海", true, false),
+       novel.At("二章 海", 2),
+       7,
+       {5}},
+      {"a regular expression", 1, Pattern("[甲乙丙丁]的", true, false), novel.At("乙的"), 4, {3}},
+      {"a regular expression ignoring case",
+       2,
+       Pattern("a[B]c", false, false),
+       novel.At("abc"),
+       3,
+       {2}},
+      {"a regular expression up, anchored at line starts",
+       0,
+       Pattern("(?m)^[乙丁]", true, true),
+       novel.At("丁的"),
+       2,
+       {5}},
+      {"a regular expression's match of several characters",
+       4,
+       Pattern("ab+c", false, false),
+       novel.At("ABC"),
+       3,
+       {3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const NovelFind found = FindInNovel(novel.text, contents, c.selected, c.state, novel.pattern);
+    const NovelFind found = FindInNovel(novel.text, contents, novel.paginated.store,
+                                        novel.paginated.mode, c.selected, c.state);
     EXPECT_EQ(found.hitPosition, c.hit);
+    EXPECT_EQ(found.hitLength, c.length);
     EXPECT_EQ(found.selections, c.selections);
-    EXPECT_EQ(found.selected, c.selected_after);
+    EXPECT_EQ(found.selected, c.selections.back());
     EXPECT_EQ(found.message, "");
+    // Without the page store the pages of headings are the same.
+    const NovelFind old = FindInNovel(novel.text, contents, c.selected, c.state, novel.pattern);
+    EXPECT_EQ(old.hitPosition, c.hit);
+    EXPECT_EQ(old.selections, c.selections);
   }
 
-  const NovelFind none =
-      FindInNovel(novel.text, contents, 2, Search("无此", false, false), novel.pattern);
-  EXPECT_EQ(none.hitPosition, kNone);
-  EXPECT_EQ(none.message, "查找结束！"_gbk);
-  EXPECT_TRUE(none.selections.empty());
-  EXPECT_EQ(none.selected, 2);
-  // A page pattern that does not compile finds no heading: the hit stands, the selection stays.
-  const NovelFind badPattern =
-      FindInNovel(novel.text, contents, 2, Search("ABC", true, false), "第(");
-  EXPECT_EQ(badPattern.hitPosition, novel.At("ABC"));
-  EXPECT_TRUE(badPattern.selections.empty());
-  EXPECT_EQ(badPattern.selected, 2);
+  struct Miss {
+    const char* name;
+    FindState state;
+    Gbk message;
+  };
+  const Miss misses[] = {
+      {"no hit", Search("无此", false, false), "查找结束！"_gbk},
+      {"no match", Pattern("无.此", false, false), "查找结束！"_gbk},
+      {"a pattern that does not compile", Pattern("第(", false, false),
+       "正则表达式有误：缺少“)”（在表达式末尾）"_gbk},
+      {"a pattern that matches nothing but the empty text", Pattern("x*", false, false),
+       "正则表达式能匹配空内容，无法查找"_gbk},
+  };
+  for (const Miss& m : misses) {
+    SCOPED_TRACE(m.name);
+    const NovelFind none =
+        FindInNovel(novel.text, contents, novel.paginated.store, novel.paginated.mode, 2, m.state);
+    EXPECT_EQ(none.hitPosition, kNone);
+    EXPECT_EQ(none.message, m.message);
+    EXPECT_TRUE(none.selections.empty());
+    EXPECT_EQ(none.selected, 2);
+  }
+}
+
+// In a size split the page store holds the pages: the hit's page is the record that holds it.
+TEST(FindInNovel, PagesOfASizeSplit) {
+  const Novel novel;
+  PaginationSettings settings;
+  settings.mode = ModeBySize();
+  settings.pageSize = 12;
+  const PaginationResult bySize = PaginateNovel(novel.text, settings);
+  ASSERT_GT(bySize.table.Count(), 4);
+  for (const char* what : {"引子", "甲abc", "乙的", "丁的"}) {
+    SCOPED_TRACE(what);
+    const NovelFind found = FindInNovel(novel.text, bySize.table, bySize.store, bySize.mode, 0,
+                                        Search(what, true, false));
+    ASSERT_EQ(found.selections.size(), 1u);
+    const PageLocation page =
+        LocatePageText(novel.text, bySize.table, bySize.store, bySize.mode, found.selected);
+    EXPECT_GE(found.hitPosition, static_cast<int>(page.slice.offset) + 1);
+    EXPECT_LT(found.hitPosition, static_cast<int>(page.slice.offset + page.slice.length) + 1);
+  }
 }
 
 // "查找下一个" goes on from the last hit, each occurrence once, until "查找结束！".

@@ -150,6 +150,22 @@ TEST(ReadingPlan, NovelPagesAreThePagesAsShown) {
   } while (plan.Next());
   EXPECT_EQ(sentences, 1 + 3000);  // the title and every 山高水長。
   EXPECT_EQ(lastSubPage, longPage->subPageCount);
+
+  // With the novel's reflow choice, hard-wrapped lines are read as the paragraph they make.
+  const Gbk wrapped = Utf8ToGbk("第一章 开始\r\n天下大事，\r\n分久必合。\r\n");
+  const PaginationResult wrappedResult = PaginateNovel(wrapped, settings);
+  ASSERT_EQ(wrappedResult.outcome, PaginationOutcome::Ok);
+  const NovelListeningPages reflowed({.novelText = wrapped,
+                                      .table = &wrappedResult.table,
+                                      .store = &wrappedResult.store,
+                                      .mode = wrappedResult.mode,
+                                      .filterOn = false,
+                                      .filterEntries = {},
+                                      .conversion = ConversionMode::None,
+                                      .reflow = true});
+  const std::optional<ListeningPage> joined = reflowed.Page(1, 0);
+  ASSERT_TRUE(joined);
+  EXPECT_EQ(GbkToUtf8(joined->text), "    天下大事，分久必合。\r\n\r\n");
 }
 
 TEST(SleepTimer, MinutesOrTheEndOfTheChapter) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/ini.h"
+#include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/files/file_io.h"
 #include "core/pagination/detect_headings.h"
@@ -263,6 +264,7 @@ TEST(FirstOpenForm, AFoundSuggestionGoesIntoTheBoxes) {
   chapters.page = {"第X回 *"_gbk, false, 100};
   HeadingSuggestion withVolumes = chapters;
   withVolumes.volume = HeadingForm{"第X部 *"_gbk, false, 3};
+  withVolumes.bodyLine = 12;  // a contents list before a preface
   HeadingSuggestion pattern;
   pattern.page = {"(?m)^Chapter ([0-9]{1,4})(.*?)\\n"_gbk, true, 24};
   const Gbk volumePattern = ExpressionToPattern("第X卷[ |　]*"_gbk, DefaultDigitClass());
@@ -303,6 +305,8 @@ TEST(FirstOpenForm, AFoundSuggestionGoesIntoTheBoxes) {
     if (c.suggestion->volume) {
       EXPECT_EQ(choice.volumePattern, c.suggestion->volume->Pattern());
     }
+    EXPECT_EQ(form.bodyLine(), c.suggestion->bodyLine);
+    EXPECT_EQ(choice.bodyLine, bySize ? 0 : c.suggestion->bodyLine);
   }
 }
 
@@ -338,6 +342,18 @@ TEST_F(WriteFirstOpenChoiceTest, WritesTheFiveKeysOfANewFile) {
   EXPECT_EQ(IniRead(path, section, "卷表达式"_gbk), DefaultVolumeExpr());
   EXPECT_EQ(IniRead(path, section, "页表达式"_gbk), DefaultPageExpr());
   EXPECT_EQ(IniRead(path, section, "分页字数"_gbk), "5000");
+}
+
+TEST_F(WriteFirstOpenChoiceTest, TheBodyLineIsWrittenOrDeleted) {
+  const std::string path = folder_.File("a.mzcfg");
+  FirstOpenChoice choice = choice_;
+  choice.bodyLine = 57;
+  ASSERT_TRUE(WriteFirstOpenChoice(path, choice));
+  EXPECT_EQ(IniRead(path, "设定"_gbk, "正文起始行"_gbk), "57");
+  EXPECT_EQ(NovelConfig(path).BodyLine(), "57");
+  choice.bodyLine = 0;
+  ASSERT_TRUE(WriteFirstOpenChoice(path, choice));
+  EXPECT_FALSE(IniLookup(folder_.Read("a.mzcfg"), "设定"_gbk, "正文起始行"_gbk));
 }
 
 TEST_F(WriteFirstOpenChoiceTest, KeepsTheOtherLinesOfAnExistingFile) {

@@ -33,7 +33,7 @@ TEST(DesktopEntry, LauncherAndOpenWithTexts) {
   bad.workingFolder = "/opt/\x01";
   const DesktopEntryText refused = DesktopEntryFileText(bad);
   EXPECT_FALSE(refused);
-  EXPECT_EQ(refused.error, "the value of Path holds a control character");
+  EXPECT_EQ(refused.error, "Path 的值中含有控制字符");
 }
 
 // Every program path written into Exec reads back as itself, and a few hand-written entries.

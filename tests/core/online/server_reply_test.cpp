@@ -45,8 +45,17 @@ TEST(ParseServerReply, VersionAndNoticeLines) {
        std::nullopt},
       {"a key needs all 5 bytes at the line start", " 版本=4203\r\n版本4203\r\n公告"_gbk, kNone,
        std::nullopt},
-      {"a leading space before the number", "版本= 4203"_gbk, VersionOutcome::UpToDate,
+      {"a leading space is no digit", "版本= 4203"_gbk, VersionOutcome::Unreadable, std::nullopt},
+      {"a full-width space is no digit", "版本=　4203"_gbk, VersionOutcome::Unreadable,
        std::nullopt},
+      {"a minus is no digit", "版本=-7"_gbk, VersionOutcome::Unreadable, std::nullopt},
+      {"a plus is no digit", "版本=+4203"_gbk, VersionOutcome::Unreadable, std::nullopt},
+      {"leading zeros", "版本=04203"_gbk, VersionOutcome::UpToDate, std::nullopt},
+      {"only zeros", "版本=0000"_gbk, VersionOutcome::Unreadable, std::nullopt},
+      {"a number too long for an int", "版本=99999999999999999999"_gbk, VersionOutcome::Different,
+       std::nullopt},
+      {"a number that wraps to the build in 32 bits", "版本=4294971499"_gbk,
+       VersionOutcome::Different, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,6 +7,8 @@
 
 #include "core/config/program_config.h"
 #include "core/pagination/expression.h"
+#include "core/regex/regex.h"
+#include "core/support/corpus.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -163,13 +165,135 @@ TEST(PaginateNovel, AVolumeWithoutChaptersEndsTheVolumes) {
                                            Cell(1, "第一章 a\r\n") + kPad + "</table>");
 }
 
-TEST(PaginateNovel, VolumesArePlacedAtTheFirstOccurrenceOfTheirTitles) {
-  // The second volume's title first stands inside the first heading, so the first volume ends
-  // there, before its chapter.
-  const Gbk text = "第一卷 山 第二卷 海\r\n第一章 a\r\n第二卷 海\r\n第一章 b\r\n"_gbk;
-  const PaginationResult r = PaginateNovel(text, Settings(ModeVolumes()));
-  EXPECT_EQ(r.outcome, PaginationOutcome::NoPageHeading);
-  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 第一卷 山 第二卷 海"}));
+TEST(PaginateNovel, VolumesArePlacedAtTheirOwnHeadings) {
+  struct Case {
+    const char* name;
+    Gbk text;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      // The second volume's title first stands inside the first heading.
+      {"a title named in an earlier heading",
+       "第一卷 山 第二卷 海\r\n第一章 a\r\n第二卷 海\r\n第一章 b\r\n"_gbk,
+       {"-1 3 第一卷 山 第二卷 海", "0 2 第一章 a", "-1 3 第二卷 海", "2 2 第一章 b"}},
+      // A contents list at the top names every volume: it becomes the preface.
+      {"a contents list naming the volumes",
+       "目录\r\n·第一卷 山\r\n·第二卷 海\r\n\r\n第一卷 山\r\n第一章 a\r\n甲\r\n"
+       "　第二卷 海\r\n第一章 b\r\n乙\r\n"_gbk,
+       {"-1 3 序", "0 2 第1节", "-1 3 第一卷 山", "2 2 第一章 a", "-1 3 第二卷 海",
+        "4 2 第一章 b"}},
+  };
+  PaginationSettings settings = Settings(ModeVolumes());
+  settings.volumePattern = "(?m)^[ 　]*第([一二])卷 (.*?)\\n"_gbk;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PaginationResult r = PaginateNovel(c.text, settings);
+    EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+    EXPECT_EQ(Items(r.table), c.items);
+  }
+  // Each volume runs from its title to the next one's; the indentation before a heading belongs
+  // to the volume before it.
+  const Gbk& text = cases[1].text;
+  const RegexSearch found = Regex(settings.volumePattern).FindAll(text);
+  ASSERT_EQ(found.matches.size(), 2u);
+  const VolumePlacement placed = PlaceVolumes(text, found.matches);
+  const int indented = found.matches[1].Position();
+  EXPECT_EQ(placed.starts, (std::vector<int>{found.matches[0].Position(), indented + 2}));
+  EXPECT_EQ(placed.ends, (std::vector<int>{indented + 2, static_cast<int>(text.size()) + 1}));
+  EXPECT_EQ(GbkToUtf8(placed.titles[1]), "第二卷 海");
+}
+
+TEST(PaginateNovel, ABodyLineLeavesTheHeadingsBeforeItToThePreface) {
+  // A contents list, then a preface that names a chapter, then the body on line 6.
+  const Gbk text =
+      "第一章 甲\r\n第二章 乙\r\n凡例\r\n第二章 乙写在前面。\r\n\r\n第一章 甲\r\n一\r\n第二章 乙\r\n二\r\n"_gbk;
+  PaginationSettings settings = Settings(ModeDirect());
+  settings.bodyLine = 6;
+  PaginationResult r = PaginateNovel(text, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_EQ(Items(r.table),
+            (std::vector<std::string>{"-1 3 正文", "0 2 序", "0 2 第一章 甲", "0 2 第二章 乙"}));
+  EXPECT_EQ(r.table.HeadingPosition(2), static_cast<int>(LineOffset(text, 6)) + 1);
+  EXPECT_EQ(r.bodyPosition, r.table.HeadingPosition(2));
+
+  settings.mode = ModeVolumes();
+  settings.volumePattern = "(?m)^第([一二])章 (.*?)\\n"_gbk;
+  settings.pagePattern = "(?m)^([一二])\\r\\n"_gbk;
+  r = PaginateNovel(text, settings);
+  EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  EXPECT_EQ(Items(r.table), (std::vector<std::string>{"-1 3 序", "0 2 第1节", "-1 3 第一章 甲",
+                                                      "2 2 一", "-1 3 第二章 乙", "4 2 二"}));
+  // A body line past the end finds nothing.
+  settings.mode = ModeDirect();
+  settings.pagePattern = DefaultPageExpr();
+  settings.bodyLine = 99;
+  EXPECT_EQ(PaginateNovel(text, settings).outcome, PaginationOutcome::NoPageHeading);
+
+  EXPECT_EQ(LineOffset(text, 0), 0u);
+  EXPECT_EQ(LineOffset(text, 1), 0u);
+  EXPECT_EQ(LineOffset(text, 2), 11u);
+  EXPECT_EQ(LineAt(text, 0), 1);
+  EXPECT_EQ(LineAt(text, 11), 2);
+  EXPECT_EQ(LineAt(text, LineOffset(text, 6)), 6);
+}
+
+TEST(PaginateNovel, PastTheItemLimitNothingIsBuilt) {
+  Gbk text;
+  for (int i = 0; i < 30; ++i) text += "第一章 a\r\n"_gbk;
+  const SearchText search(text);
+  for (const Gbk& mode : {ModeDirect(), ModeVolumes()}) {
+    SCOPED_TRACE(GbkToUtf8(mode));
+    PaginationSettings settings = Settings(mode);
+    settings.volumePattern = "(?m)^第一章 a\\r\\n(?=第)"_gbk;  // every line but the last
+    PaginationResult r = PaginateNovel(search, settings, {20});
+    EXPECT_EQ(r.outcome, PaginationOutcome::TooManyHeadings);
+    EXPECT_EQ(r.table.Count(), 0);
+    EXPECT_EQ(r.headingCount, mode == ModeDirect() ? 30u : 59u);
+    r = PaginateNovel(search, settings, {r.headingCount});
+    EXPECT_EQ(r.outcome, PaginationOutcome::Ok);
+  }
+  EXPECT_EQ(SaneItemLimit(0), kMinItemLimit);
+  EXPECT_EQ(SaneItemLimit(4'000'000), 10'000u);
+  EXPECT_EQ(GbkToUtf8(TooManyHeadingsQuestion(726212, 10000)),
+            "找到 726212 个标题，超过了合理的数目（每 200 字一个，本书最多 10000 个），"
+            "可能是表达式有误。\r\n是否仍然建立目录？");
+}
+
+TEST(PaginateNovel, PatternsThatMatchAnEmptyLineAreRefused) {
+  struct Case {
+    const char* pattern;  // UTF-8
+    bool empty;
+  };
+  const Case cases[] = {
+      {"", true},
+      {"\\n", true},
+      {"(.*?)\\n", true},
+      {"(?m)^[ 　]*(.*?)\\n", true},
+      {"第?", true},
+      {"(?m)^", true},
+      {"(?m)^第?([0-9]{0,3})章?(.*?)\\n", true},
+      {"第([0-9]{0,3})章?(.*?)\\n", false},  // 第 stands in every line it takes
+      {"第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n", false},
+      {"(?m)^.+\\n", true},                  // a line of spaces
+      {"(?m)^[^ \\t　\\r\\n].*\\n", false},  // every line with something on it: the item limit's
+      {"(", false},                          // does not compile: finds nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    EXPECT_EQ(PatternMatchesEmptyLine(Utf8ToGbk(c.pattern)), c.empty);
+  }
+  PaginationSettings settings = Settings(ModeDirect());
+  EXPECT_EQ(EmptyHeadingRefusal(settings), "");
+  settings.volumePattern = "\\n"_gbk;
+  EXPECT_EQ(EmptyHeadingRefusal(settings), "");  // no volumes in this mode
+  settings.mode = ModeVolumes();
+  EXPECT_EQ(GbkToUtf8(EmptyHeadingRefusal(settings)),
+            "分卷表达式能匹配空行，会把空行当作分卷标题，请修改分卷表达式！");
+  settings.pagePattern = ""_gbk;
+  EXPECT_EQ(GbkToUtf8(EmptyHeadingRefusal(settings)),
+            "分页表达式能匹配空行，会把空行当作章节标题，请修改分页表达式！");
+  settings.mode = ModeBySize();
+  EXPECT_EQ(EmptyHeadingRefusal(settings), "");
 }
 
 TEST(PaginateNovel, ATitleIsNotFoundInsideOtherCharacters) {
@@ -215,12 +339,13 @@ TEST(PaginateNovel, TitlesAreTextOnTheContentsPage) {
 }
 
 Gbk ReadCorpus(const std::string& name) {
-  const NovelFile file = ReadNovelFile(std::string(MZ_CORPUS_DIR) + "/" + name);
+  const NovelFile file = ReadNovelFile(testing::CorpusPath(name).string());
   EXPECT_TRUE(file.readable) << file.error;
   return file.text;
 }
 
 TEST(PaginateNovel, FindsTheChaptersOfRealNovels) {
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "yulihun.gbk.txt");
   PaginationSettings settings = Settings(ModeDirect());
   settings.pagePattern = ExpressionToPattern("第X回 *"_gbk, DefaultDigitClass());
   const Gbk xiyouji = ReadCorpus("xiyouji.gbk.txt");

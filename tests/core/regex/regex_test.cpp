@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
+#include <memory>
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/config/program_config.h"
+#include "core/support/corpus.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -26,6 +31,12 @@ struct Hit {
     *os << "{" << h.position << ", " << h.length << ", \"" << h.text << "\"}";
   }
 };
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
 
 std::vector<Hit> Hits(const RegexSearch& search, std::string_view text, std::size_t group = 0) {
   std::vector<Hit> hits;
@@ -145,9 +156,110 @@ TEST(Regex, AMatchLimitEndsARunawayPatternWithNoMatches) {
   EXPECT_TRUE(search.matches.empty());
 }
 
+// The match limit stops one engine call; the work limit stops the whole search, however its work is
+// shared out among engine calls, windows, pieces and threads. Each runaway text here stays far
+// below the match limit in every call: without the work limit it runs to its end (and, made longer,
+// for minutes), with it the search stops with MatchLimit and no matches.
+TEST(RegexWork, TheWholeSearchIsBoundedNotJustEachCall) {
+  std::string manyLines;  // .*.*X takes some ten thousand steps on each line
+  for (int i = 0; i < 100; ++i) manyLines += "X" + Repeat("\xBC\xD7", 200) + "\r\n";  // X甲甲…
+  std::string lastLine = "\xB5\xDA\xD2\xBB\xD5\xC2 \xC9\xBD\r\n";  // 第一章 山
+  // A last line without a line feed: each 第 reads it to its end looking for one.
+  lastLine += Repeat("\xB5\xDA\xD2\xBB\xD5\xC2 ", 2000);
+  const struct {
+    const char* name;
+    std::string pattern;
+    const std::string& text;
+    std::size_t matches;  // found without the work limit
+    bool oneCall;         // also searched whole, in one call of the engine
+  } cases[] = {
+      {"steps counted: two repeats", ".*.*X", manyLines, 100, true},
+      // (The engine itself finds at once that no line feed follows; tried one 第 at a time, each
+      // attempt reads on to the end.)
+      {"calls charged: the default page pattern", DefaultPageExpr(), lastLine, 1, false},
+  };
+  const SearchPlan plans[] = {
+      {.threads = 1},
+      {.threads = 4, .pieceBytes = 4096, .windowBytes = 1024},
+      {.threads = 1, .whole = true},
+  };
+  for (const auto& c : cases) {
+    const Regex regex(c.pattern);
+    const SearchText text(c.text);
+    for (const SearchPlan& plan : plans) {
+      if (plan.whole && !c.oneCall) continue;
+      SCOPED_TRACE(std::string(c.name) + (plan.whole ? ", whole" : ", cut"));
+      SearchPlan bounded = plan;
+      bounded.workLimit = 2'000'000;
+      const RegexSearch stopped = regex.FindAll(text, 0, std::string_view::npos, bounded);
+      EXPECT_EQ(stopped.status, RegexStatus::MatchLimit);
+      EXPECT_TRUE(stopped.matches.empty());
+      SearchPlan unbounded = plan;
+      unbounded.workLimit = std::numeric_limits<std::uint64_t>::max();
+      const RegexSearch found = regex.FindAll(text, 0, std::string_view::npos, unbounded);
+      EXPECT_EQ(found.status, RegexStatus::Ok);
+      EXPECT_EQ(found.matches.size(), c.matches);
+    }
+  }
+  // The parts of one search share its limit: with the least doubling of a limit that lets one
+  // part through, the same part twice needs more than it.
+  const Regex regex(".*.*X");
+  const std::string lines = manyLines.substr(0, manyLines.size() / 10);
+  const SearchText text(lines);
+  SearchPlan plan{.threads = 1};
+  for (plan.workLimit = 1 << 16;; plan.workLimit *= 2) {
+    if (regex.FindAll(text, 0, std::string_view::npos, plan).status == RegexStatus::Ok) break;
+  }
+  const std::vector<RegexSearch> twice =
+      regex.FindAllInParts(text, {{0, lines.size()}, {0, lines.size()}}, plan);
+  EXPECT_EQ(twice[0].status, RegexStatus::Ok);
+  EXPECT_EQ(twice[0].matches.size(), 10U);
+  EXPECT_EQ(twice[1].status, RegexStatus::MatchLimit);
+}
+
+// A runaway pattern on one long line, with every default: it ends at once, as it says.
+TEST(RegexWork, ARunawayPatternOnALongLineEndsWithTheDefaults) {
+  const std::string line =
+      "\xB5\xDA\xD2\xBB\xD5\xC2 \r\n" + Repeat("\xBC\xD7\xD2\xD2", 85'000) + "\r\n";
+  for (const char* pattern : {".*.*X", ".*.*.*X", "(.*)*X", "(?:\xBC\xD7|\xD2\xD2)*.*X"}) {
+    SCOPED_TRACE(pattern);
+    const RegexSearch search = Regex(pattern).FindAll(line);
+    EXPECT_EQ(search.status, RegexStatus::MatchLimit);
+    EXPECT_TRUE(search.matches.empty());
+  }
+}
+
+// The window's cancel flag ends a search from another thread, whatever it is doing.
+TEST(RegexWork, ACancelledSearchEndsWithNoMatches) {
+  const std::string line = Repeat("\xBC\xD7", 20'000) + "\r\nX";
+  std::atomic<bool> cancel{true};
+  const SearchText text(line);
+  for (const char* pattern : {".*.*X", "\xBC\xD7", "(?m)^\xBC\xD7+$"}) {
+    SCOPED_TRACE(pattern);
+    const RegexSearch search =
+        Regex(pattern).FindAll(text, 0, std::string_view::npos, {.cancel = &cancel});
+    EXPECT_EQ(search.status, RegexStatus::Cancelled);
+    EXPECT_TRUE(search.matches.empty());
+  }
+  // A search that would run for hours (no match limit, no work limit), cancelled while it runs.
+  cancel = false;
+  const Regex runaway(".*.*.*X", std::numeric_limits<std::uint32_t>::max());
+  RegexSearch search;
+  std::thread searching([&] {
+    search = runaway.FindAll(
+        text, 0, std::string_view::npos,
+        {.cancel = &cancel, .workLimit = std::numeric_limits<std::uint64_t>::max()});
+  });
+  cancel = true;
+  searching.join();
+  EXPECT_EQ(search.status, RegexStatus::Cancelled);
+  EXPECT_TRUE(search.matches.empty());
+}
+
 // Cutting a search into windows and pieces on several threads must give exactly the matches of
 // one search over the whole UTF-8 form: patterns that cross line ends, anchors, lookbehind, empty
-// matches, long matches over many pieces, and the line-local patterns that take the fast paths.
+// matches, long matches over many pieces, the line-local patterns that take the fast paths, and
+// patterns whose steps are counted against the work limit.
 const char* const kCuttingPatterns[] = {
     "第([0-9|零○一二三四五六七八九十百千两]{1,10})章[ |　](.*?)\\n",  // the page default
     "第([0-9|零○一二三四五六七八九十百千两]{1,10})卷[ |　](.*?)\\n",  // the volume default
@@ -171,6 +283,9 @@ const char* const kCuttingPatterns[] = {
     "章\\r\\n\\z",
     "[　 ]+$",
     "(第)|(卷)",
+    // Patterns whose every step is counted: two repeats, a back reference.
+    "(?m)^第.*章.*$",
+    "([一二])\\1",
 };
 
 // A random text from a small alphabet: headings-like pieces, ASCII, line ends of every kind,
@@ -268,9 +383,65 @@ TEST(RegexCutting, RandomTextsGiveTheMatchesOfOneWholeSearch) {
   }
 }
 
+// FindFrom a few matches at a time, with stops anywhere, goes on exactly as the search of the
+// whole text; from an offset it finds what a search of the rest does, for patterns that look
+// neither before a match nor for the text's start.
+TEST(RegexCutting, FindFromGoesOnAsTheWholeSearch) {
+  std::mt19937 rng(23);
+  for (int round = 0; round < 12; ++round) {
+    const std::string text = RandomText(rng, 300);
+    const SearchText search(text);
+    std::uniform_int_distribution<std::size_t> step(0, 40);
+    std::uniform_int_distribution<std::size_t> count(1, 4);
+    for (const char* pattern : kCuttingPatterns) {
+      SCOPED_TRACE(std::string(pattern) + " round " + std::to_string(round));
+      const Regex regex(Utf8ToGbk(pattern));
+      std::vector<CutMatch> chunked;
+      RegexResume resume;
+      for (int calls = 0; resume.offset <= text.size(); ++calls) {
+        ASSERT_LT(calls, 10000);
+        const RegexSearch some =
+            regex.FindFrom(search, resume, resume.offset + step(rng), count(rng));
+        ASSERT_EQ(some.status, RegexStatus::Ok);
+        for (const CutMatch& m : Matches(some)) chunked.push_back(m);
+      }
+      EXPECT_EQ(chunked, Matches(regex.FindAll(search)));
+      const std::string_view p(pattern);
+      if (p.find_first_of("^$\\(") != std::string_view::npos && p != "(第)|(卷)") continue;
+      std::uniform_int_distribution<std::size_t> offset(0, text.size());
+      for (int k = 0; k < 4; ++k) {
+        const std::size_t from = offset(rng);
+        RegexResume at{from, false};
+        const RegexSearch rest = regex.FindAll(search, from, std::string_view::npos);
+        EXPECT_EQ(Matches(regex.FindFrom(search, at)), Matches(rest));
+      }
+    }
+  }
+}
+
+// Going on at the very end of a text (after a match that ends there) reads nothing beyond it,
+// also on the fast way of a pattern that starts with plain characters; the text lies in a buffer
+// of its own size, so that a sanitizer sees a read past it.
+TEST(RegexCutting, FindFromAtTheEndOfTheText) {
+  const Gbk gbk = Utf8ToGbk("甲乙\r\n丙");
+  const std::unique_ptr<char[]> buffer(new char[gbk.size()]);
+  std::copy(gbk.begin(), gbk.end(), buffer.get());
+  const SearchText text(std::string_view(buffer.get(), gbk.size()));
+  for (const char* pattern : {"丙", "丙$", "\\z"}) {
+    SCOPED_TRACE(pattern);
+    const Regex regex(Utf8ToGbk(pattern));
+    RegexResume resume{gbk.size(), false};
+    const RegexSearch found = regex.FindFrom(text, resume);
+    EXPECT_EQ(found.status, RegexStatus::Ok);
+    EXPECT_EQ(found.matches.size(), std::string_view(pattern) == "\\z" ? 1u : 0u);
+    EXPECT_GT(resume.offset, gbk.size());
+  }
+}
+
 TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
+  MZ_REQUIRE_CORPUS();
   int novels = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(MZ_CORPUS_DIR)) {
+  for (const auto& entry : std::filesystem::directory_iterator(testing::CorpusDir())) {
     const std::string name = entry.path().filename().string();
     if (!name.ends_with(".txt")) continue;
     SCOPED_TRACE(name);
@@ -288,7 +459,7 @@ TEST(RegexCutting, CorpusNovelsGiveTheMatchesOfOneWholeSearch) {
                         {.threads = 4, .pieceBytes = 64 * 1024, .windowBytes = 4096});
     }
   }
-  EXPECT_GT(novels, 0) << "no corpus in " << MZ_CORPUS_DIR;
+  EXPECT_GT(novels, 0) << "no novel in " << testing::CorpusDir();
 }
 
 TEST(SearchText, TranslatesOffsetsInAnyOrder) {

@@ -5,13 +5,18 @@
 #include <iconv.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "core/support/corpus.h"
+#include "core/config/novel_config.h"
+#include "core/display/conversion.h"
 #include "core/text/gbk.h"
 
 namespace mz {
@@ -41,6 +46,18 @@ std::string Utf8Of(char32_t cp) {
 }
 
 std::string Escape(unsigned char b) { return Utf8Of(0x10FF00 + b); }
+
+// What a GBK text comes back as from its UTF-8 form: the same, but that the euro sign of GB18030
+// (A2 E3) comes back as the GBK one (0x80).
+std::string EurosAsGbk(std::string_view gbk) {
+  std::string out;
+  for (std::size_t i = 0; i < gbk.size();) {
+    const auto size = static_cast<std::size_t>(CharSize(gbk, i));
+    out += gbk.substr(i, size) == "\xA2\xE3" ? std::string_view("\x80") : gbk.substr(i, size);
+    i += size;
+  }
+  return out;
+}
 
 // The reference: glibc iconv, whole input or nothing.
 class Iconv {
@@ -85,18 +102,18 @@ TEST(GbkConversion, EveryTwoByteCodeIsOneCodePointAndAgreesWithGlibc) {
       const std::string code{static_cast<char>(lead), static_cast<char>(trail)};
       SCOPED_TRACE(Hex(code));
       const std::string utf8 = GbkToUtf8(code);
-      EXPECT_EQ(Utf8ToGbk(utf8), code);
+      EXPECT_EQ(Utf8ToGbk(utf8), EurosAsGbk(code));
       std::string reference;
       if (gbk.Convert(code, reference) ||
-          (gb18030.Convert(code, reference) && reference.size() < 4 && code != "\xA2\xE3")) {
+          (gb18030.Convert(code, reference) && reference.size() < 4)) {
         EXPECT_EQ(utf8, reference);
         ++decoded;
       }
     }
   }
-  // Glibc GBK plus the GB18030 codes GBK lacks, but A2E3 (U+20AC is 0x80) and the six codes that
-  // glibc reads as supplementary characters (they keep their Private Use values).
-  EXPECT_EQ(decoded, 23939 - 6);
+  // Glibc GBK plus the GB18030 codes GBK lacks, A2E3 (the euro sign) included, but the six codes
+  // that glibc reads as supplementary characters (they keep their Private Use values).
+  EXPECT_EQ(decoded, 23940 - 6);
   EXPECT_EQ(GbkToUtf8("\xFE\x51"), "\xEE\xA0\x96");  // U+E816
 }
 
@@ -143,6 +160,20 @@ TEST(GbkConversion, KnownCodes) {
   EXPECT_EQ("程序"_gbk, "\xB3\xCC\xD0\xF2");
 }
 
+// Both euro signs read as U+20AC: the GBK byte 0x80 and GB18030's A2 E3, one character each (so
+// the walk in step holds); the character is written 0x80.
+TEST(GbkConversion, BothEuroSignsReadAsTheEuroSign) {
+  EXPECT_EQ(GbkToUtf8("\xA2\xE3"), "€");
+  EXPECT_EQ(GbkToUtf8("1\xA2\xE3"
+                      "2\x80"
+                      "3"),
+            "1€2€3");
+  EXPECT_EQ(Utf8ToGbk("€"), "\x80");
+  EXPECT_EQ(Utf8ToGbk(GbkToUtf8("\xB5\xDA\xA2\xE3\xA2\xE3")), "\xB5\xDA\x80\x80");
+  // A2 E3 is a character only where a character starts: here A2 is the trail of B0 A2.
+  EXPECT_EQ(GbkToUtf8("\xB0\xA2\xE3\xA1"), GbkToUtf8("\xB0\xA2") + GbkToUtf8("\xE3\xA1"));
+}
+
 TEST(GbkConversion, UndecodableBytesBecomeEscapesOnePerByte) {
   struct Case {
     std::string gbk;
@@ -153,8 +184,8 @@ TEST(GbkConversion, UndecodableBytesBecomeEscapesOnePerByte) {
       {"\xA1?", Escape(0xA1) + "?"},  // lead before a non-trail
       {"\x81\x30"
        "1",
-       Escape(0x81) + "01"},                      // cut four-byte form
-      {"\xA2\xE3", Escape(0xA2) + Escape(0xE3)},  // U+20AC is 0x80
+       Escape(0x81) + "01"},                // cut four-byte form
+      {"\x81\x7F", Escape(0x81) + "\x7F"},  // 0x7F is no trail byte
       {"\x84\x31\xA5\x30", Escape(0x84) + Escape(0x31) + Escape(0xA5) + Escape(0x30)},
       {"\xE3\x32\x9A\x35", Escape(0xE3) + Escape(0x32) + Escape(0x9A) + Escape(0x35)},
       {"\xFE\x39\xFE\x39", Escape(0xFE) + Escape(0x39) + Escape(0xFE) + Escape(0x39)},
@@ -192,7 +223,7 @@ TEST(GbkConversion, RandomBytesRoundTripAndWalkInStep) {
     for (char& c : gbk) c = static_cast<char>(alphabet[pick(rng)]);
     SCOPED_TRACE(Hex(gbk));
     const std::string utf8 = GbkToUtf8(gbk);
-    ASSERT_EQ(Utf8ToGbk(utf8), gbk);
+    ASSERT_EQ(Utf8ToGbk(utf8), EurosAsGbk(gbk));
     // Each escape stands for one byte, each other code point for one whole character.
     std::size_t g = 0;
     for (std::size_t u = 0; u < utf8.size();) {
@@ -202,7 +233,7 @@ TEST(GbkConversion, RandomBytesRoundTripAndWalkInStep) {
       ASSERT_LT(g, gbk.size());
       const bool escape = cp >= Escape(0x00) && cp <= Escape(0xFF) && len == 4;
       const std::size_t bytes = escape ? 1 : static_cast<std::size_t>(CharSize(gbk, g));
-      ASSERT_EQ(Utf8ToGbk(cp), gbk.substr(g, bytes));
+      ASSERT_EQ(Utf8ToGbk(cp), EurosAsGbk(gbk.substr(g, bytes)));
       g += bytes;
       u += len;
     }
@@ -263,6 +294,11 @@ TEST(GbkConversion, AppendingPiecesGivesTheWhole) {
   EXPECT_EQ(GbkToUtf8(std::string(1000, '\x80')), euros);
 }
 
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class ReadNovelFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -297,6 +333,20 @@ std::string Repeat(std::string_view s, int n) {
   return out;
 }
 
+// A traditional paragraph, and a Cantonese line that needs Big5-HKSCS codes.
+constexpr const char* kTraditionalParagraph =
+    "第一回　宴桃園豪傑三結義　斬黃巾英雄首立功\n"
+    "話說天下大勢，分久必合，合久必分。周末七國分爭，并入於秦。及秦滅之後，楚、漢分爭，又并入於漢。"
+    "\n";
+constexpr const char* kCantoneseLine = "我哋今日去咗街市買咗啲嘢，佢話呢度啲嘢好平㗎，𠝹開嚟賣。\n";
+
+// `utf8` in Big5-HKSCS, as glibc writes it.
+std::string Big5(std::string_view utf8) {
+  std::string out;
+  EXPECT_TRUE(Iconv("BIG5-HKSCS", "UTF-8").Convert(utf8, out)) << utf8;
+  return out;
+}
+
 TEST_F(ReadNovelFileTest, DetectsAndTranscodes) {
   // 話說天下大勢，分久必合，合久必分。 in Big5 (iconv -t BIG5).
   const std::string big5 =
@@ -308,15 +358,23 @@ TEST_F(ReadNovelFileTest, DetectsAndTranscodes) {
       "\xA3\xAC\xBA\xCF\xBE\xC3\xB1\xD8\xB7\xD6\xA1\xA3";
   const std::string damagedGbk = "\xB5\xDA\xFC\xCA\xA1?\xAA\xA1\xFF\x81\r\n";
   const std::string utf8Line = "第一章　葬花\n";
+  // 話說天下大勢… in Big5, and Cantonese with Big5-HKSCS codes (咗 9DF7, 啲 9DF8, 㗎 9DEE, and
+  // 𠝹 9BD0 outside the BMP).
+  const std::string big5Paragraph = Big5(kTraditionalParagraph);
+  const std::string hkscs = Big5(kCantoneseLine);
+  // 正文正文 and 正文 in GBK: no byte of them is part of a valid UTF-8 sequence.
+  const std::string gbkLines = "\xD5\xFD\xCE\xC4\xD5\xFD\xCE\xC4\r\n\xD5\xFD\xCE\xC4\r\n";
   struct Case {
     const char* name;
     std::string bytes;
     TextEncoding encoding;
     std::string text;
+    std::size_t unreadable = 0;
   } cases[] = {
       {"ascii", "Chapter 1\r\nabc", TextEncoding::Gbk, "Chapter 1\r\nabc"},
       {"empty", "", TextEncoding::Gbk, ""},
-      {"gbk damaged and user-defined codes", damagedGbk, TextEncoding::Gbk, damagedGbk},
+      // A1 before "?", FF, and 81 before CR have no character.
+      {"gbk damaged and user-defined codes", damagedGbk, TextEncoding::Gbk, damagedGbk, 3},
       {"gb18030 four-byte forms", "\x81\x30\x8A\x33\x95\x32\x82\x36\r\n", TextEncoding::Gb18030,
        "\x81\x30\x8A\x33\x95\x32\x82\x36\r\n"},
       {"gbk LF only", "\xB5\xDA\n\n\xD2\xBB", TextEncoding::Gbk, "\xB5\xDA\r\n\r\n\xD2\xBB"},
@@ -336,15 +394,42 @@ TEST_F(ReadNovelFileTest, DetectsAndTranscodes) {
       {"utf8 bom", "\xEF\xBB\xBF" + utf8Line, TextEncoding::Utf8Bom, Utf8ToGbk("第一章　葬花\r\n")},
       {"utf8 with damaged bytes", Repeat(utf8Line, 3) + "\xFF\xE4\xB8" + Repeat(utf8Line, 3),
        TextEncoding::Utf8,
-       Repeat("第一章　葬花\r\n"_gbk, 3) + "\xFF\xE4\xB8" + Repeat("第一章　葬花\r\n"_gbk, 3)},
+       Repeat("第一章　葬花\r\n"_gbk, 3) + "\xFF\xE4\xB8" + Repeat("第一章　葬花\r\n"_gbk, 3), 3},
       {"utf16 le", Utf16(u"中文\n\U00020000", false), TextEncoding::Utf16Le,
        "中文\r\n\U00020000"_gbk},
       {"utf16 be", Utf16(u"中文\r\n\U00020000", true), TextEncoding::Utf16Be,
        "中文\r\n\U00020000"_gbk},
       {"utf16 zero unit and lone surrogate", Utf16(u"a\xD800z", false) + std::string("\0\0b\0", 4),
-       TextEncoding::Utf16Le, "a\uFFFDz b"_gbk},
+       TextEncoding::Utf16Le, "a\uFFFDz b"_gbk, 2},
       {"utf16 be zero units and an odd zero byte", Utf16(u"中文", true) + std::string("\0\0\0", 3),
-       TextEncoding::Utf16Be, "中文  "_gbk},
+       TextEncoding::Utf16Be, "中文  "_gbk, 1},
+      {"utf16 le without bom, latin", Utf16(u"Chapter 1\r\nIt was night.\r\n", false).substr(2),
+       TextEncoding::Utf16Le, "Chapter 1\r\nIt was night.\r\n"},
+      {"utf16 be without bom, latin", Utf16(u"Chapter 1\nIt was night.\n", true).substr(2),
+       TextEncoding::Utf16Be, "Chapter 1\r\nIt was night.\r\n"},
+      // Full-width spaces (U+3000) and 一 (U+4E00) have their zero byte where ASCII has none.
+      {"utf16 le without bom, cjk",
+       Utf16(u"　　第一章　葬花\r\n　　一夜无话。\r\n", false).substr(2), TextEncoding::Utf16Le,
+       "　　第一章　葬花\r\n　　一夜无话。\r\n"_gbk},
+      {"utf16 be without bom, cjk", Utf16(u"　　第一章　葬花\n　　一夜无话。\n", true).substr(2),
+       TextEncoding::Utf16Be, "　　第一章　葬花\r\n　　一夜无话。\r\n"_gbk},
+      {"gb18030 bom", "\x84\x31\x95\x33\xB5\xDA\xD2\xBB\r\n", TextEncoding::Gb18030,
+       "\xB5\xDA\xD2\xBB\r\n"},
+      {"big5 with hkscs codes", big5Paragraph + hkscs, TextEncoding::Big5,
+       CrLfLineEnds(Utf8ToGbk(std::string(kTraditionalParagraph) + kCantoneseLine))},
+      // 8E69 and A3C0 have no character in CP950 or Big5-HKSCS, nor has FF: each is kept as the
+      // Private Use character U+F0000 + its code.
+      {"big5 with undecodable pairs", big5Paragraph + "\x8E\x69\xA3\xC0\xFF\r\n" + hkscs,
+       TextEncoding::Big5,
+       CrLfLineEnds(Utf8ToGbk(std::string(kTraditionalParagraph) +
+                              "\U000F8E69\U000FA3C0\U000F00FF\n" + kCantoneseLine)),
+       5},
+      // A file of mixed encodings is read in the encoding of most of it: 中文 in UTF-8 has 6
+      // bytes of 0x80 or more, each GBK line only bytes that start no UTF-8 sequence.
+      {"gbk with a line in utf8", Repeat(gbkLines, 4) + "中文\r\n" + gbkLines, TextEncoding::Gbk,
+       Repeat(gbkLines, 4) + "中文\r\n" + gbkLines, 6},
+      {"utf8 with a line in gbk", Repeat(utf8Line, 6) + gbkLines + utf8Line, TextEncoding::Utf8,
+       Repeat("第一章　葬花\r\n"_gbk, 6) + gbkLines + "第一章　葬花\r\n"_gbk, 12},
       {"big5", big5 + "\n", TextEncoding::Big5, "話說天下大勢，分久必合，合久必分。\r\n"_gbk},
       {"big5 two characters", "\xA4\xA4\xA4\xE5", TextEncoding::Big5, "中文"_gbk},
       {"gbk that is also strict big5", gbkAlsoBig5, TextEncoding::Gbk, gbkAlsoBig5},
@@ -358,6 +443,195 @@ TEST_F(ReadNovelFileTest, DetectsAndTranscodes) {
     EXPECT_EQ(file.error, "");
     EXPECT_EQ(file.encoding, c.encoding);
     EXPECT_EQ(Hex(file.text), Hex(c.text));
+    EXPECT_EQ(file.unreadableBytes, c.unreadable);
+  }
+}
+
+// One text in every encoding the user can choose: read in its encoding it gives the text, and its
+// preview the first line; read in another one it does not (the choice is what re-reads it).
+TEST_F(ReadNovelFileTest, ReadsInTheChosenEncoding) {
+  const std::string text = "第一章　葬花\n春眠不覺曉，處處聞啼鳥。𠝹\n";
+  auto in = [&](const char* encoding, std::string_view what) {
+    std::string out;
+    EXPECT_TRUE(Iconv(encoding, "UTF-8").Convert(what, out)) << encoding;
+    return out;
+  };
+  const std::string plainGbk = "第一章　葬花\n春眠不覺曉，處處聞啼鳥。\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    EncodingChoice choice;
+    EncodingChoice wrong;
+    TextEncoding encoding;
+    std::string text;  // UTF-8, LF
+  } cases[] = {
+      {"gbk", in("GBK", plainGbk), EncodingChoice::Gbk, EncodingChoice::Utf8, TextEncoding::Gbk,
+       plainGbk},
+      {"gb18030", in("GB18030", text), EncodingChoice::Gb18030, EncodingChoice::Big5,
+       TextEncoding::Gb18030, text},
+      {"gb18030 bom", "\x84\x31\x95\x33" + in("GB18030", text), EncodingChoice::Gb18030,
+       EncodingChoice::Utf16Le, TextEncoding::Gb18030, text},
+      {"utf8", text, EncodingChoice::Utf8, EncodingChoice::Gbk, TextEncoding::Utf8, text},
+      {"utf8 bom", "\xEF\xBB\xBF" + text, EncodingChoice::Utf8, EncodingChoice::Gbk,
+       TextEncoding::Utf8Bom, text},
+      {"big5", in("BIG5-HKSCS", text), EncodingChoice::Big5, EncodingChoice::Gbk,
+       TextEncoding::Big5, text},
+      {"utf16 le", in("UTF-16LE", text), EncodingChoice::Utf16Le, EncodingChoice::Utf16Be,
+       TextEncoding::Utf16Le, text},
+      {"utf16 le bom", "\xFF\xFE" + in("UTF-16LE", text), EncodingChoice::Utf16Le,
+       EncodingChoice::Gbk, TextEncoding::Utf16Le, text},
+      {"utf16 be", in("UTF-16BE", text), EncodingChoice::Utf16Be, EncodingChoice::Utf16Le,
+       TextEncoding::Utf16Be, text},
+      {"utf16 be bom", "\xFE\xFF" + in("UTF-16BE", text), EncodingChoice::Utf16Be,
+       EncodingChoice::Utf8, TextEncoding::Utf16Be, text},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("novel.txt", c.bytes);
+    const Gbk expected = CrLfLineEnds(Utf8ToGbk(c.text));
+    const NovelFile file = ReadNovelFile(path, c.choice);
+    EXPECT_TRUE(file.readable);
+    EXPECT_EQ(file.encoding, c.encoding);
+    EXPECT_EQ(Hex(file.text), Hex(expected));
+    EXPECT_EQ(file.unreadableBytes, 0u);
+    const EncodingPreview preview = PreviewNovelFile(path, c.choice, 1);
+    EXPECT_TRUE(preview.readable);
+    EXPECT_EQ(preview.encoding, c.encoding);
+    EXPECT_EQ(preview.text, "第一章　葬花\r\n"_gbk);
+    EXPECT_EQ(PreviewNovelFile(path, c.choice, 5).text, expected);
+    EXPECT_NE(ReadNovelFile(path, c.wrong).text, expected);
+    EXPECT_NE(PreviewNovelFile(path, c.wrong, 1).text, preview.text);
+  }
+  const EncodingPreview missing =
+      PreviewNovelFile((dir_ / "none.txt").string(), EncodingChoice::Auto, 1);
+  EXPECT_FALSE(missing.readable);
+  EXPECT_EQ(missing.error,
+            "cannot open " + (dir_ / "none.txt").string() + ": No such file or directory");
+}
+
+// The choice is kept in the novel's settings file under "文字编码", by name; 自动 removes the key
+// and leaves every other line. Read back, it reads the novel in that encoding again.
+TEST_F(ReadNovelFileTest, TheChoiceIsKeptInTheNovelsSettings) {
+  const std::string novel = Write("novel.txt", Utf16(u"第一章　葬花\r\n", true).substr(2));
+  const NovelConfig config((dir_ / "novel.mzcfg").string());
+  ASSERT_TRUE(config.SetNovelName("葬花"_gbk));
+  EXPECT_EQ(config.ChosenEncoding(), EncodingChoice::Auto);
+  for (const EncodingChoice choice : kEncodingChoices) {
+    SCOPED_TRACE(GbkToUtf8(EncodingChoiceName(choice)));
+    ASSERT_TRUE(config.SetChosenEncoding(choice));
+    EXPECT_EQ(config.ChosenEncoding(), choice);
+    const std::string stored = ReadBytes(config.path());
+    if (choice == EncodingChoice::Auto) {
+      EXPECT_EQ(stored.find("文字编码"_gbk), std::string::npos);
+    } else {
+      EXPECT_NE(stored.find("文字编码="_gbk + EncodingChoiceName(choice) + "\r\n"),
+                std::string::npos);
+    }
+    EXPECT_EQ(config.NovelName(), "葬花"_gbk);
+  }
+  ASSERT_TRUE(config.SetChosenEncoding(EncodingChoice::Utf16Be));
+  EXPECT_EQ(ReadNovelFile(novel, config.ChosenEncoding()).text, "第一章　葬花\r\n"_gbk);
+  ASSERT_TRUE(config.Write("设定"_gbk, "文字编码"_gbk, "EBCDIC"));
+  EXPECT_EQ(config.ChosenEncoding(), EncodingChoice::Auto);
+}
+
+// The preview reads the start of a file only, and ends it after its last whole line there (in
+// UTF-16 after a whole line feed unit).
+TEST_F(ReadNovelFileTest, PreviewOfALargeFileShowsWholeLines) {
+  std::string lines;
+  for (int i = 0; i < 8000; ++i) lines += "第" + std::to_string(i) + "行　葬花\n";
+  std::string le;
+  std::string be;
+  ASSERT_TRUE(Iconv("UTF-16LE", "UTF-8").Convert(lines, le));
+  ASSERT_TRUE(Iconv("UTF-16BE", "UTF-8").Convert(lines, be));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    EncodingChoice choice;
+  } cases[] = {
+      {"gbk", Utf8ToGbk(lines), EncodingChoice::Auto},
+      {"utf8", lines, EncodingChoice::Auto},
+      {"utf16 le", "\xFF\xFE" + le, EncodingChoice::Auto},
+      {"utf16 be", be, EncodingChoice::Utf16Be},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Write("big.txt", c.bytes);
+    ASSERT_GT(c.bytes.size(), 64u * 1024);
+    EXPECT_EQ(PreviewNovelFile(path, c.choice, 3).text,
+              "第0行　葬花\r\n第1行　葬花\r\n第2行　葬花\r\n"_gbk);
+    const Gbk many = PreviewNovelFile(path, c.choice, 100000).text;
+    EXPECT_LT(many.size(), ReadNovelFile(path, c.choice).text.size());
+    EXPECT_TRUE(many.ends_with("行　葬花\r\n"_gbk));
+    EXPECT_TRUE(ReadNovelFile(path, c.choice).text.starts_with(many));
+  }
+}
+
+TEST(EncodingChoice, NamesAndSpellings) {
+  for (const EncodingChoice choice : kEncodingChoices) {
+    EXPECT_EQ(ParseEncodingChoice(EncodingChoiceName(choice)), choice);
+  }
+  const struct {
+    std::string name;
+    std::optional<EncodingChoice> choice;
+  } cases[] = {
+      {"GBK", EncodingChoice::Gbk},
+      {"cp936", EncodingChoice::Gbk},
+      {"gb18030", EncodingChoice::Gb18030},
+      {"utf8", EncodingChoice::Utf8},
+      {"UTF-8", EncodingChoice::Utf8},
+      {"big5", EncodingChoice::Big5},
+      {"BIG5-HKSCS", EncodingChoice::Big5},
+      {"UTF-16 LE", EncodingChoice::Utf16Le},
+      {"utf_16be", EncodingChoice::Utf16Be},
+      {"auto", EncodingChoice::Auto},
+      {"自动"_gbk, EncodingChoice::Auto},
+      {"utf16", std::nullopt},
+      {"latin1", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ParseEncodingChoice(c.name), c.choice);
+  }
+  EXPECT_EQ(EncodingChoiceName(EncodingChoice::Utf16Le), "UTF-16LE");
+  EXPECT_EQ(TextEncodingName(TextEncoding::Utf8Bom), "UTF-8");
+}
+
+// The undecodable bytes and lone line ends a GBK file is read with are those of the converter
+// (each escape it writes is one byte), in every place of the blocks the scan reads at a time, with
+// four-byte forms (a walk of the characters) and without. (No byte forms a UTF-8 sequence of three
+// bytes, so no line reads as UTF-8.)
+TEST(GbkScanning, CountsAgreeWithTheConverter) {
+  std::mt19937 rng(2311);
+  const std::vector<unsigned char> noDigits = {0x00, 0x0A, 0x0D, 0x20, 0x3F, 0x40, 0x41,
+                                               0x7E, 0x7F, 0x80, 0x81, 0x9F, 0xA0, 0xA1,
+                                               0xA1, 0xB0, 0xB0, 0xBF, 0xFE, 0xFF};
+  std::vector<unsigned char> digits = noDigits;
+  digits.insert(digits.end(), {0x30, 0x31, 0x39, 0x84, 0x95});
+  auto escapes = [](std::string_view gbk) {
+    std::size_t n = 0;
+    const std::string utf8 = GbkToUtf8(gbk);
+    for (std::size_t i = 0; i + 3 < utf8.size(); ++i) {
+      n += utf8.compare(i, 3, "\xF4\x8F\xBC") == 0 || utf8.compare(i, 3, "\xF4\x8F\xBD") == 0 ||
+                   utf8.compare(i, 3, "\xF4\x8F\xBE") == 0 ||
+                   utf8.compare(i, 3, "\xF4\x8F\xBF") == 0
+               ? 1
+               : 0;
+    }
+    return n;
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const std::vector<unsigned char>& alphabet = round % 2 == 0 ? noDigits : digits;
+    std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+    std::string bytes(std::uniform_int_distribution<std::size_t>(0, 300)(rng), '\0');
+    for (char& c : bytes) c = static_cast<char>(alphabet[pick(rng)]);
+    SCOPED_TRACE(Hex(bytes));
+    const NovelFile file = DecodeNovelBytes(bytes, EncodingChoice::Gbk);
+    ASSERT_EQ(file.unreadableBytes, escapes(bytes));
+    Gbk text = CrLfLineEnds(bytes);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    ASSERT_EQ(Hex(file.text), Hex(text));
   }
 }
 
@@ -437,14 +711,9 @@ TEST_F(ReadNovelFileTest, Failures) {
   }
 }
 
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(ReadNovelFileCorpus, GbkFilesComeBackByteForByte) {
-  const fs::path corpus = MZ_CORPUS_DIR;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  MZ_REQUIRE_CORPUS();
+  const fs::path corpus = testing::CorpusDir();
   int files = 0;
   for (const auto& entry : fs::directory_iterator(corpus)) {
     const std::string name = entry.path().filename().string();
@@ -454,16 +723,66 @@ TEST(ReadNovelFileCorpus, GbkFilesComeBackByteForByte) {
     const NovelFile file = ReadNovelFile(entry.path().string());
     ASSERT_TRUE(file.readable) << file.error;
     EXPECT_EQ(file.encoding, TextEncoding::Gbk);
+    EXPECT_EQ(file.unreadableBytes, 0u);
     EXPECT_TRUE(file.text == ReadBytes(entry.path()));
   }
   EXPECT_GE(files, 4);
 }
 
+// Each Chinese novel of the corpus, made traditional and written in Big5 (the characters Big5
+// lacks left out) with a few Big5-HKSCS codes and an undecodable pair in it, as real downloads
+// are: it reads as Big5, and as the text it was made from.
+TEST(ReadNovelFileCorpus, TraditionalBig5DownloadsReadAsBig5) {
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "sanguo_web.gbk.txt", "yulihun.gbk.txt");
+  const fs::path corpus = testing::CorpusDir();
+  const std::string dir =
+      (fs::temp_directory_path() / ("mz_big5_" + std::to_string(::getpid()))).string();
+  fs::create_directories(dir);
+  Iconv toBig5("BIG5-HKSCS", "UTF-8");
+  for (const char* stem : {"xiyouji", "sanguo_web", "yulihun"}) {
+    SCOPED_TRACE(stem);
+    const fs::path source = corpus / (std::string(stem) + ".gbk.txt");
+    if (!fs::exists(source)) continue;
+    std::string gbk = ReadBytes(source).substr(0, 300 * 1024);
+    gbk.resize(gbk.rfind('\n') + 1);
+    const std::string utf8 = GbkToUtf8(ToTraditional(gbk));
+    // Character by character, keeping what Big5 has.
+    std::string big5;
+    std::string kept;
+    std::string code;
+    bool inserted = false;
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto lead = static_cast<unsigned char>(utf8[i]);
+      const std::size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+      const std::string_view character = std::string_view(utf8).substr(i, len);
+      if (toBig5.Convert(character, code)) {
+        big5 += code;
+        kept += character;
+      }
+      i += len;
+      if (!inserted && i > utf8.size() / 2 && character == "\n") {
+        inserted = true;
+        big5 += Big5(kCantoneseLine) + "\x8E\x69\n";
+        kept += std::string(kCantoneseLine) + "\U000F8E69\n";
+      }
+    }
+    const std::string path = dir + "/" + stem + ".txt";
+    std::ofstream(path, std::ios::binary)
+        .write(big5.data(), static_cast<std::streamsize>(big5.size()));
+    const NovelFile file = ReadNovelFile(path);
+    EXPECT_EQ(file.encoding, TextEncoding::Big5);
+    EXPECT_EQ(file.unreadableBytes, 2u);
+    EXPECT_TRUE(file.text == CrLfLineEnds(Utf8ToGbk(kept)));
+  }
+  fs::remove_all(dir);
+}
+
 // The UTF-8 twins (LF) give the GBK twins (CR LF), up to the characters the GBK twins
 // transliterate.
 TEST(ReadNovelFileCorpus, Utf8TwinsGiveTheGbkText) {
-  const fs::path corpus = MZ_CORPUS_DIR;
-  if (!fs::is_directory(corpus)) GTEST_SKIP() << "no corpus at " << corpus;
+  MZ_REQUIRE_CORPUS("xiyouji.gbk.txt", "xiyouji.utf8.txt", "yulihun.gbk.txt", "yulihun.utf8.txt",
+                    "frankenstein.gbk.txt", "frankenstein.utf8.txt");
+  const fs::path corpus = testing::CorpusDir();
   struct Transliteration {
     const char* from;
     const char* to;
@@ -479,7 +798,6 @@ TEST(ReadNovelFileCorpus, Utf8TwinsGiveTheGbkText) {
   for (const auto& twin : twins) {
     SCOPED_TRACE(twin.stem);
     const fs::path utf8 = corpus / (std::string(twin.stem) + ".utf8.txt");
-    if (!fs::exists(utf8)) continue;
     const NovelFile file = ReadNovelFile(utf8.string());
     ASSERT_TRUE(file.readable) << file.error;
     EXPECT_EQ(file.encoding, TextEncoding::Utf8);
