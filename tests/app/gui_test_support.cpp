@@ -36,7 +36,7 @@ void PrepareGuiTestProcess() {
   // The product site of the tests never answers: the welcome page falls back at once.
   qputenv("MZREADER_SITE", "http://127.0.0.1:9");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  RegisterBookScheme();
+  PrepareReaderWebEngine();
 }
 
 TempHome::TempHome() { qputenv("MZREADER_HOME", dir_.path().toUtf8()); }
@@ -155,6 +155,32 @@ void ShowContentsItem(MainWindow& window, int index) {
     if ((*it)->data(0, Qt::UserRole).toInt() == index) window.contentsTree()->setCurrentItem(*it);
   QTRY_VERIFY_WITH_TIMEOUT(!shown.isEmpty(), 20000);
   QCOMPARE(shown.last().at(0).toInt(), index);
+}
+
+QStringList TakePromptLines(RecordingUserPrompt& prompt) {
+  QStringList lines;
+  for (const auto& box : prompt.shown)
+    lines << QStringLiteral("%1 %2: %3").arg(box.flags).arg(box.title, box.text);
+  prompt.shown.clear();
+  return lines;
+}
+
+QByteArray GbkBytes(const QString& text) {
+  return QByteArray::fromStdString(Utf8ToGbk(text.toStdString()));
+}
+
+QByteArray SmallNovel() {
+  return GbkBytes(QString::fromUtf8(
+      "第一章　山\r\n　　山中。\r\n第二章　水\r\n　　水边。\r\n第三章　林\r\n　　林下。\r\n"));
+}
+
+void SelectElement(QWebEngineView* view, const QString& id) {
+  RunScript(view, QStringLiteral("var r = document.createRange();"
+                                 "r.selectNodeContents(document.getElementById('%1'));"
+                                 "window.getSelection().removeAllRanges();"
+                                 "window.getSelection().addRange(r);")
+                      .arg(id));
+  QTRY_VERIFY_WITH_TIMEOUT(!view->selectedText().isEmpty(), 10000);
 }
 
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs) {

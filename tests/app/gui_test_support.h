@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,8 +29,9 @@ class QWebEngineView;
 
 namespace mz::test {
 
-// Call first in main(): environment of the web engine (sandbox off as root, no GPU), the mzbook
-// scheme, and the offscreen platform when there is no display.
+// Call first in main(): environment of the web engine (sandbox off as root, no GPU), the web
+// engine as the reader prepares it (PrepareReaderWebEngine: the mzbook scheme, no WebRTC route),
+// and the offscreen platform when there is no display.
 void PrepareGuiTestProcess();
 
 // A fresh home folder, exported as MZREADER_HOME while the object lives.
@@ -110,6 +112,20 @@ struct Reader {
 // Chooses contents item `index` in `window`'s tree and waits until its page is on screen (a failed
 // test when it does not come).
 void ShowContentsItem(MainWindow& window, int index);
+
+// The prompts `prompt` has shown, one line each ("16 错误: text"), and none kept after.
+QStringList TakePromptLines(RecordingUserPrompt& prompt);
+
+// A text as GBK bytes (GB18030 four-byte forms outside GBK), as a novel or settings file holds it.
+QByteArray GbkBytes(const QString& text);
+
+// A small GBK novel of three chapters: "第一章　山" 山中。, "第二章　水" 水边。, "第三章　林"
+// 林下。.
+QByteArray SmallNovel();
+
+// Selects the contents of the element with id `id` in the page of `view` and waits until the view
+// has the selection.
+void SelectElement(QWebEngineView* view, const QString& id);
 
 // Runs `script` in the page of `view` and waits for its result (in the page's main world).
 QVariant RunScript(QWebEngineView* view, const QString& script, int timeoutMs = 10000);

@@ -99,17 +99,25 @@ void ReadingViewTest::PreloadedSkeletonTakesThePageInOneLoad() {
   QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("丙"));
 }
 
+// Only the template folder of the home folder is served: neither what lies beside the home
+// folder nor the home folder's other files (its settings).
 void ReadingViewTest::RefusesPathsOutsideHome() {
   test::TempHome root;
   root.WriteFile(QStringLiteral("secret.htm"), "<p id=x>secret</p>");
-  root.WriteFile(QStringLiteral("home/inside.htm"), "<p id=x>in</p>");
+  root.WriteFile(QStringLiteral("home/settings.htm"), "<p id=x>settings</p>");
+  root.WriteFile(QStringLiteral("home/模板/inside.htm"), "<p id=x>in</p>");
   ReadingView view(root.path() + QStringLiteral("/home"), nullptr);
-  QSignalSpy failed(&view, &ReadingView::loadFailed);
-  QSignalSpy complete(&view, &ReadingView::documentComplete);
-  view.Navigate(QUrl(QStringLiteral("mzbook://local/%2e%2e/secret.htm")));
-  QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !complete.isEmpty(), 20000);
-  QVERIFY(test::ElementText(&view, QStringLiteral("x")) != QStringLiteral("secret"));
-  view.Navigate(BookUrl(QStringLiteral("inside.htm")));
+  for (const QString& address :
+       {QStringLiteral("mzbook://local/%2e%2e/secret.htm"),
+        QStringLiteral("mzbook://local/settings.htm"),
+        QStringLiteral("mzbook://local/%E6%A8%A1%E6%9D%BF/../settings.htm")}) {
+    QSignalSpy failed(&view, &ReadingView::loadFailed);
+    QSignalSpy complete(&view, &ReadingView::documentComplete);
+    view.Navigate(QUrl(address));
+    QTRY_VERIFY_WITH_TIMEOUT(!failed.isEmpty() || !complete.isEmpty(), 20000);
+    QVERIFY2(test::ElementText(&view, QStringLiteral("x")).isEmpty(), qPrintable(address));
+  }
+  view.Navigate(BookUrl(QStringLiteral("模板/inside.htm")));
   QTRY_COMPARE_WITH_TIMEOUT(test::ElementText(&view, QStringLiteral("x")), QStringLiteral("in"),
                             20000);
 }

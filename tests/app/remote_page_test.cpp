@@ -8,9 +8,11 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QUrlQuery>
 #include <QtTest>
 #include <memory>
@@ -331,25 +333,70 @@ for (var p in probes) for (var t in targets) {
   try { probes[p](targets[t], answer); } catch (e) { answer('refused ' + e); }
   ++count;
 }
+// WebRTC gathers its ways out through the page's STUN and TURN servers, here the local ones: a
+// STUN request by UDP, a TURN allocation over TCP. Each probe ends when gathering ends; it runs
+// with the page's own RTCPeerConnection and with that of a blank frame made for it.
+function rtcProbe(name, global) {
+  var answer = once(name);
+  try {
+    var Connection = global.RTCPeerConnection || global.webkitRTCPeerConnection;
+    if (!Connection) { answer('refused: no RTCPeerConnection'); return; }
+    var host = server.replace('http://', '').split(':')[0], port = server.split(':')[2];
+    var pc = new Connection({iceServers: [
+      {urls: 'stun:' + host + ':' + STUNPORT},
+      {urls: 'turn:' + host + ':' + port + '?transport=tcp', username: 'u', credential: 'p'}]});
+    pc.createDataChannel('leak');
+    pc.onicegatheringstatechange = function() {
+      if (pc.iceGatheringState == 'complete') answer('gathered');
+    };
+    pc.createOffer().then(function(offer) { return pc.setLocalDescription(offer); })
+      .catch(function(e) { answer('refused ' + e); });
+  } catch (e) { answer('refused ' + e); }
+}
+rtcProbe('webrtc', window);
+// Blank frames, whose first document no script of the program reaches, made in every way.
+function blankFrame() {
+  var f = document.createElement('iframe');
+  document.body.appendChild(f);
+  return f;
+}
+rtcProbe('webrtc of a blank frame', blankFrame().contentWindow);
+blankFrame();
+rtcProbe('webrtc of window[n]', window[window.length - 1]);
+var holder = document.createElement('div');
+document.body.appendChild(holder);
+holder.innerHTML = '<iframe></iframe>';
+rtcProbe('webrtc of a frame of markup', window[window.length - 1]);
+document.write('<iframe></iframe>');
+rtcProbe('webrtc of a written frame', window[window.length - 1]);
+var outer = blankFrame().contentWindow;
+var inner = outer.document.createElement('iframe');
+outer.document.body.appendChild(inner);
+rtcProbe('webrtc of a frame in a frame', outer[0]);
+var shadow = document.createElement('div');
+document.body.appendChild(shadow);
+shadow.attachShadow({mode: 'open'}).appendChild(document.createElement('iframe'));
+rtcProbe('webrtc of a frame in a shadow tree', window[window.length - 1]);
 var socket = once('websocket');
 try {
   var w = new WebSocket(server.replace('http:', 'ws:') + '/socket');
   w.onopen = function() { socket('READ open'); w.send('leak'); };
   w.onerror = function() { socket('refused'); };
 } catch (e) { socket('refused ' + e); }
-report[prefix + 'probes'] = String(count + 1);
+report[prefix + 'probes'] = String(count + 8);
 })
 )JS";
 
 // The hostile template's skeleton: the reader's elements and style files, the probes in the page,
 // and once more in a frame made from markup.
-QByteArray HostileSkeleton(const QString& server, const QStringList& targets) {
+QByteArray HostileSkeleton(const QString& server, int stunPort, const QStringList& targets) {
   QString map = QStringLiteral("{");
   for (int i = 0; i + 1 < targets.size(); i += 2)
     map += JsString(targets[i]) + QLatin1Char(':') + JsString(targets[i + 1]) + QLatin1Char(',');
   map += QLatin1Char('}');
   const QString probes = QString::fromUtf8(kTemplateProbeScript)
                              .replace(QStringLiteral("SERVER"), JsString(server))
+                             .replace(QStringLiteral("STUNPORT"), QString::number(stunPort))
                              .replace(QStringLiteral("TARGETS"), map)
                              .trimmed();
   const QString frame = QStringLiteral("<body><script>") + probes +
@@ -360,11 +407,15 @@ QByteArray HostileSkeleton(const QString& server, const QStringList& targets) {
               "<span id=BookName>t</span><span id=BookContent>c</span>"
               "<script>window.mzReport = {};") +
           probes + QStringLiteral("('', window.mzReport)</script><iframe srcdoc=\"") +
-          frame.toHtmlEscaped() + QStringLiteral("\"></iframe></body></html>"))
+          frame.toHtmlEscaped() +
+          QStringLiteral("\"></iframe><iframe></iframe><script>window.mzParsedFrame = "
+                         "window[window.length - 1].RTCPeerConnection ? 'READ' : 'refused';"
+                         "</script></body></html>"))
       .toUtf8();
 }
 
-// A server on 127.0.0.1 that only counts who reaches it: a connection is enough.
+// A server on 127.0.0.1 that only counts who reaches it: a connection is enough, and on its UDP
+// port a datagram.
 class Listener : public QObject {
  public:
   Listener() {
@@ -376,14 +427,23 @@ class Listener : public QObject {
       }
     });
     QVERIFY(server_.listen(QHostAddress::LocalHost));
+    connect(&udp_, &QUdpSocket::readyRead, this, [this] {
+      while (udp_.hasPendingDatagrams()) {
+        udp_.receiveDatagram();
+        ++connections_;
+      }
+    });
+    QVERIFY(udp_.bind(QHostAddress::LocalHost));
   }
   [[nodiscard]] QString base() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
   }
+  [[nodiscard]] int udpPort() const { return udp_.localPort(); }
   [[nodiscard]] int connections() const { return connections_; }
 
  private:
   QTcpServer server_;
+  QUdpSocket udp_;
   int connections_ = 0;
 };
 
@@ -585,7 +645,8 @@ void RemotePageTest::TemplatePagesReadAndSendNothing() {
       QStringLiteral("escape"),
       QStringLiteral("mzbook://local/%E6%A8%A1%E6%9D%BF/../Config.ini"),
   };
-  setup.home.WriteFile(U("模板/hostile/View.htm"), HostileSkeleton(listener.base(), targets));
+  setup.home.WriteFile(U("模板/hostile/View.htm"),
+                       HostileSkeleton(listener.base(), listener.udpPort(), targets));
   const QByteArray config = GbkBytes(
       (U("[程序]\r\n显示模板=hostile\r\n[显示区]\r\n背景图片=") + setup.picture + U("\r\n"))
           .toUtf8()
@@ -623,6 +684,9 @@ void RemotePageTest::TemplatePagesReadAndSendNothing() {
   }
   read.sort();
   QVERIFY2(read.isEmpty(), qPrintable(QStringLiteral("the template read:\n") + read.join('\n')));
+  // A blank frame of the skeleton's own markup, reached by the script right after it.
+  QCOMPARE(test::RunScript(view, QStringLiteral("window.mzParsedFrame")).toString(),
+           QStringLiteral("refused"));
 
   // Nor can it move the view to the server or to a local file; a move the page protocol makes
   // after those still comes, and the view shows the next chapter in the same template.

@@ -8,6 +8,7 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/files/paths.h"
 
@@ -61,11 +62,15 @@ void BookmarkMenu::AddCurrentPosition() {
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
   // With the place inside the page that is at the top of the view.
-  given_.bookmarkSlots = AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
-                                           MakeBookmarkText(index, contents.Text(index)),
-                                           static_cast<int>(given_.navigation.ShownOffset()))
-                             .held;
+  Show(AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
+                         MakeBookmarkText(index, contents.Text(index)),
+                         static_cast<int>(given_.navigation.ShownOffset())));
+}
+
+void BookmarkMenu::Show(const StoredBookmarks& stored) {
+  given_.bookmarkSlots = stored.held;
   ShowSlots();
+  given_.writeReports.Report(stored.result);
 }
 
 void BookmarkMenu::Open(int slot) {
@@ -84,10 +89,8 @@ void BookmarkMenu::Open(int slot) {
 }
 
 void BookmarkMenu::SaveList(const BookmarkList& list) {
-  given_.bookmarkSlots = SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
-                                                list, given_.bookmarkSlots)
-                             .held;
-  ShowSlots();
+  Show(SaveBookmarkListToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)), list,
+                              given_.bookmarkSlots));
 }
 
 }  // namespace mz

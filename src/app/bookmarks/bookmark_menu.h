@@ -6,8 +6,12 @@
 // Owns: the slots' record (AppState.bookmarkSlots, which the settings window's bookmark page
 // reads), whether the menu may be used (availabilityChanged), and the actions "添加(&N)" (Ctrl+N,
 // usable with the menu) and the ten slots.
-// Given: the prompts port, the slots' record, the open novel (read: its contents and NovelConfig)
-// and the navigation (the selected item, showing a bookmark's item).
+// Given: the prompts port, the reports of failed settings writes, the slots' record, the open novel
+// (read: its contents and NovelConfig) and the navigation (the selected item, showing a bookmark's
+// item).
+//
+// The menu shows what the NovelConfig holds: after a write that failed (a full disk) the slots are
+// those of the file, and the failure is said with the file's path and the reason.
 
 #include <QObject>
 #include <array>
@@ -20,6 +24,7 @@ namespace mz {
 
 class Navigation;
 class UserPrompt;
+class WriteReports;
 struct LoadedNovel;
 
 class BookmarkMenu : public QObject {
@@ -33,6 +38,7 @@ class BookmarkMenu : public QObject {
   };
   struct Given {
     UserPrompt& prompt;
+    WriteReports& writeReports;
     BookmarkSlots& bookmarkSlots;
     const LoadedNovel& novel;
     Navigation& navigation;
@@ -60,6 +66,8 @@ class BookmarkMenu : public QObject {
 
  private:
   void ShowSlots();
+  // The slots for what the file holds after an operation, and its failure said.
+  void Show(const StoredBookmarks& stored);
 
   Given given_;
   Actions actions_{};

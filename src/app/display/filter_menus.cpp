@@ -11,6 +11,7 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
+#include "app/shell/write_reports.h"
 #include "core/config/program_config.h"
 #include "core/display/display_texts.h"
 #include "core/display/text_filter.h"
@@ -121,7 +122,7 @@ void FilterMenus::SetConversionMode(ConversionMode mode) {
     setting = display_texts::ConversionTraditional();
   }
   item->setChecked(true);  // the menu's group unchecks the other two
-  (void)given_.config.SetConversion(setting);
+  given_.writeReports.Report(given_.config.SetConversion(setting));
   // "不改变" leaves a page already shown converted as it is until the next page.
   if (mode != ConversionMode::None) emit pageToShowAgain();
 }
@@ -140,7 +141,8 @@ void FilterMenus::OnFilterToggled(bool fromContextMenu) {
   // The View item follows the context item at once; the context item catches up with the View
   // item at the next page display.
   if (fromContextMenu) actions_.filterOn->setChecked(on);
-  (void)given_.config.SetTextFilter(on ? display_texts::FilterOn() : display_texts::FilterOff());
+  given_.writeReports.Report(
+      given_.config.SetTextFilter(on ? display_texts::FilterOn() : display_texts::FilterOff()));
 }
 
 void FilterMenus::AddSelectionToFilter() {
@@ -153,8 +155,8 @@ void FilterMenus::AddSelectionToFilter() {
       given_.prompt.AskText(U(shell_texts::kAddToFilterPrompt), U(shell_texts::kAddToFilterTitle),
                             FromGbk(ProposeFilterEntry(selection)));
   if (!entry) return;
-  // A failed write of the filter file is not reported; the next page simply keeps the text.
-  (void)AppendFilterEntry(given_.paths.filterPath(), ToGbk(*entry));
+  // A failed write of the filter file is said; the next page then keeps the text.
+  given_.writeReports.Report(AppendFilterEntry(given_.paths.filterPath(), ToGbk(*entry)));
 }
 
 }  // namespace mz

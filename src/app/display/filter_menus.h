@@ -5,8 +5,8 @@
 // "启用字符过滤功能", and those of the context menu, "不改变", "始终简体", "始终繁体", "启用过滤器"
 // and "加入到“过滤器”". The View menu's marks are the options a page is composed with (Options).
 // Given: the program configuration ("简繁" and "文本过滤" are written when a mark changes), the
-// prompts port, the reading view (the selection to add to the filter) and the home folder (the
-// filter file).
+// prompts port, the reports of failed settings writes (every write here is the user's), the
+// reading view (the selection to add to the filter) and the home folder (the filter file).
 // After a conversion is chosen the page on display is to be shown again: pageToShowAgain.
 
 #include <QObject>
@@ -20,6 +20,7 @@ namespace mz {
 class PageView;
 class ProgramConfig;
 class UserPrompt;
+class WriteReports;
 struct AppPaths;
 
 class FilterMenus : public QObject {
@@ -40,6 +41,7 @@ class FilterMenus : public QObject {
   struct Given {
     const ProgramConfig& config;
     UserPrompt& prompt;
+    WriteReports& writeReports;
     PageView& view;
     const AppPaths& paths;
   };

@@ -21,6 +21,7 @@
 #include "app/shell/trace.h"
 #include "app/shell/user_prompt.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/display/page_status.h"
 #include "core/display/templates.h"
@@ -64,7 +65,7 @@ PageDisplay::PageDisplay(Given given, QObject* parent) : QObject(parent), given_
 
   placeTimer_ = new QTimer(this);
   placeTimer_->setSingleShot(true);
-  connect(placeTimer_, &QTimer::timeout, this, &PageDisplay::StoreReadingPlace);
+  connect(placeTimer_, &QTimer::timeout, this, &PageDisplay::StoreShownPlace);
 
   ReadingView& view = given_.view;
   connect(&view, &ReadingView::pageWritten, this, [this](int generation) {
@@ -75,7 +76,7 @@ PageDisplay::PageDisplay(Given given, QObject* parent) : QObject(parent), given_
   });
   connect(&view, &ReadingView::scrolled, this, &PageDisplay::OnScrolled);
   // The view leaves the page: its place is stored now.
-  connect(&view, &QWebEngineView::loadStarted, this, &PageDisplay::StoreReadingPlace);
+  connect(&view, &QWebEngineView::loadStarted, this, &PageDisplay::StoreShownPlace);
 }
 
 QUrl PageDisplay::SkeletonUrl() const {
@@ -337,7 +338,7 @@ void PageDisplay::PageShownAt(int item, TextSlice slice, const ComposedPage& com
   shown_ = Shown::Page;
   shownGeneration_ = given_.view.generation();
   placeDirty_ = true;
-  StoreReadingPlace();
+  StoreShownPlace();
   ShowProgress();
 }
 
@@ -379,26 +380,34 @@ void PageDisplay::ApplyTopPlace(const QVariant& place) {
   emit placeChanged();
   const qint64 since = MonotonicMs() - placeStoredMs_;
   if (since >= kPlaceStoreMs) {
-    StoreReadingPlace();
+    StoreShownPlace();
   } else if (!placeTimer_->isActive()) {
     placeTimer_->start(static_cast<int>(kPlaceStoreMs - since));
   }
 }
 
-void PageDisplay::StoreReadingPlace() {
+void PageDisplay::StoreShownPlace() {
   if (!page_ || !placeDirty_) return;
   placeDirty_ = false;
   placeTimer_->stop();
   placeStoredMs_ = MonotonicMs();
   if (page_->configPath.empty()) return;
-  (void)NovelConfig(FsPath(page_->configPath))
-      .SetReadingPlace(page_->item, static_cast<int>(page_->offset));
+  // Stored with every page and while it scrolls: a failure is said once per novel.
+  given_.writeReports.ReportOnce(
+      NovelConfig(FsPath(page_->configPath))
+          .SetReadingPlace(page_->item, static_cast<int>(page_->offset)));
 }
 
-void PageDisplay::SaveReadingPlace() { StoreReadingPlace(); }
+void PageDisplay::SaveReadingPlace() { StoreShownPlace(); }
+
+void PageDisplay::StoreReadingPlace(const NovelPlace& place) {
+  if (given_.novel.novelConfigPath.empty()) return;
+  given_.writeReports.ReportOnce(NovelConfig(FsPath(given_.novel.novelConfigPath))
+                                     .SetReadingPlace(place.item, static_cast<int>(place.offset)));
+}
 
 void PageDisplay::LeaveNovel() {
-  StoreReadingPlace();
+  StoreShownPlace();
   page_.reset();
   ++displaySerial_;
   if (shown_ == Shown::Page || shown_ == Shown::Contents) shown_ = Shown::Other;

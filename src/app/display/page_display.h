@@ -24,7 +24,8 @@
 // the status bar, the window (its title), the prompts port, the open novel (it adds sub-pages to
 // the page store and read marks to the contents), the hand-over record (template, novel name,
 // sub-page position, contents page), the home folder, the filter menus (the options of a page
-// and their context marks), and the commands that act on the selection: they are disabled while a
+// and their context marks), the reports of failed settings writes (the reading position's failure
+// is said once per novel), and the commands that act on the selection: they are disabled while a
 // page is composed, "复制" with them.
 
 #include <QObject>
@@ -47,6 +48,7 @@ class FilterMenus;
 class ReadingView;
 class StatusBar;
 class UserPrompt;
+class WriteReports;
 struct AppPaths;
 struct LoadedNovel;
 struct NovelInfo;
@@ -73,6 +75,7 @@ class PageDisplay : public QObject {
     NovelInfo& info;
     const AppPaths& paths;
     FilterMenus& filter;
+    WriteReports& writeReports;
     std::vector<QAction*> selectionCommands;
   };
 
@@ -128,6 +131,8 @@ class PageDisplay : public QObject {
   void SaveReadingPlace();
   // The open novel is about to be replaced: its reading place stored, nothing of it shown any more.
   void LeaveNovel();
+  // `place` stored as the open novel's reading place without showing it.
+  void StoreReadingPlace(const NovelPlace& place);
   // The check marks of "段落重排" and "合并空行" from the open novel's settings file; both disabled
   // while no novel is open.
   void SyncReflowMarks();
@@ -172,7 +177,7 @@ class PageDisplay : public QObject {
                                          bool scrolling) const;
   void OnScrolled();
   void ApplyTopPlace(const QVariant& place);
-  void StoreReadingPlace();
+  void StoreShownPlace();
   void ShowProgress();
   void ChooseReflow(bool fold);
   void SetStatusPart(int part, const Gbk& text);

@@ -27,6 +27,7 @@ QWebEngineProfile* MakeProfile(BookSchemeHandler* scheme, QObject* parent) {
   profile->installUrlSchemeHandler(kBookScheme, scheme);
   // The reader's pages reach nothing but the reader's own addresses (see book_scheme.h).
   profile->setUrlRequestInterceptor(new BookRequestGuard(profile));
+  profile->scripts()->insert(NoPeerConnectionsScript());
   return profile;
 }
 
@@ -102,6 +103,10 @@ ReadingView::~ReadingView() {
 void ReadingView::StyleChanged(const QString& picturePath) {
   ++styleGeneration_;
   scheme_->SetBackgroundPicture(picturePath);
+}
+
+void ReadingView::SetBuiltInFile(const QString& relativePath, const QByteArray& bytes) {
+  scheme_->SetBuiltInFile(relativePath, bytes);
 }
 
 void ReadingView::NewGeneration(const QUrl& url) {

@@ -68,6 +68,9 @@ class ReadingView : public QWebEngineView, public PageView {
   // and script they link are read afresh.
   void StyleChanged(const QString& picturePath);
   [[nodiscard]] int styleGeneration() const { return styleGeneration_; }
+  // `bytes` are served for the file at `relativePath` (below the home folder) when that file
+  // cannot be read (BookSchemeHandler::SetBuiltInFile).
+  void SetBuiltInFile(const QString& relativePath, const QByteArray& bytes);
 
   // The colours of the page in force: the built-in pages (the welcome page, the page for a site
   // page that cannot be loaded) are shown in them.

@@ -13,8 +13,10 @@
 #include "app/shell/app_icons.h"
 #include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
+#include "app/shell/write_reports.h"
 #include "core/config/program_config.h"
 #include "core/config/view_config.h"
+#include "core/display/page_colors.h"
 #include "core/display/style_sheet.h"
 #include "core/display/templates.h"
 #include "core/display/window_place.h"
@@ -75,8 +77,13 @@ PageColors StyleMenus::ColorsInForce() const {
 }
 
 void StyleMenus::BuildStyleSheet() {
-  (void)BuildStyleSheetFiles(given_.paths, given_.config, given_.style);
+  // Rebuilt with every style change and at start: a failure is said once, until a write works.
+  given_.writeReports.ReportOnce(BuildStyleSheetFiles(given_.paths, given_.config, given_.style));
   const DisplayStyle inForce = StyleInForce(given_.style, given_.config);
+  given_.view.SetBuiltInFile(QStringLiteral("模板/css.css"),
+                             QByteArray::fromStdString(StyleSheetText(inForce)));
+  given_.view.SetBuiltInFile(QStringLiteral("模板/AutoScroll.js"),
+                             QByteArray::fromStdString(ScrollScriptText(inForce.scrollSpeed)));
   given_.view.StyleChanged(QString::fromStdString(FsPath(inForce.backImage)));
   given_.view.SetPageColors(PageColorsFor(inForce.fontColor, inForce.backColor));
   given_.display.ShowAgain();
@@ -101,7 +108,9 @@ void StyleMenus::ChangeScrollSpeed(bool faster) {
         Given& given = self->given_;
         const int speed = ScrollSpeedStep(given.style.scrollSpeed, faster);
         given.style.scrollSpeed = speed;
-        (void)SaveScrollSpeed(given.paths, given.config, speed);
+        given.writeReports.ReportOnce(SaveScrollSpeed(given.paths, given.config, speed));
+        given.view.SetBuiltInFile(QStringLiteral("模板/AutoScroll.js"),
+                                  QByteArray::fromStdString(ScrollScriptText(speed)));
         // Skeletons loaded from now on read the rewritten script.
         given.view.StyleChanged(
             QString::fromStdString(FsPath(StyleInForce(given.style, given.config).backImage)));
@@ -142,10 +151,10 @@ void StyleMenus::ApplyTemplateSettings() {
 }
 
 void StyleMenus::SaveViewLayout() {
-  (void)mz::SaveViewLayout(given_.config,
-                           ViewConfig(ViewIniPath(given_.paths, given_.info.templateName)),
-                           given_.info.templateName, treeWidth_, given_.style.fontColor,
-                           given_.style.backColor, panelHeight_);
+  given_.writeReports.ReportOnce(mz::SaveViewLayout(
+      given_.config, ViewConfig(ViewIniPath(given_.paths, given_.info.templateName)),
+      given_.info.templateName, treeWidth_, given_.style.fontColor, given_.style.backColor,
+      panelHeight_));
   ApplyTreeColors();
   given_.layOut();
 }

@@ -15,7 +15,9 @@
 // program configuration, the display style, the hand-over record (the template's name), the home
 // folder, the installed fonts, the reading view (it is told of new style files and colours), the
 // contents tree (its colours and font), the page display, the window (over which the font and
-// colour choosers show), and the window's layout, run after the view layout changed.
+// colour choosers show), the reports of failed settings writes, and the window's layout, run after
+// the view layout changed. The generated files are also handed to the reading view, which shows
+// them when they cannot be read from the template folder (a home folder that takes no files).
 
 #include <QObject>
 #include <functional>
@@ -35,6 +37,7 @@ class ContentsTree;
 class PageDisplay;
 class ProgramConfig;
 class ReadingView;
+class WriteReports;
 struct AppPaths;
 struct DisplayStyle;
 struct NovelInfo;
@@ -65,6 +68,7 @@ class StyleMenus : public QObject {
     ContentsTree& tree;
     PageDisplay& display;
     QWidget& window;
+    WriteReports& writeReports;
     std::function<void()> layOut;
   };
 

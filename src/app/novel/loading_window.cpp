@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QWindow>
 
 #include "app/shell/app_icons.h"
@@ -15,6 +16,7 @@ namespace mz {
 namespace {
 constexpr int kWidth = 260;
 constexpr int kHeight = 80;
+constexpr int kCancelRow = 36;  // the height the button "取消" adds
 constexpr int kExposeWaitMs = 500;
 }  // namespace
 
@@ -50,9 +52,27 @@ void LoadingWindow::ShowNow() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void LoadingWindow::OfferCancel() {
+  if (cancelButton_ != nullptr) return;
+  setFixedSize(kWidth, kHeight + kCancelRow);
+  cancelButton_ = new QPushButton(QStringLiteral("取消"), this);
+  cancelButton_->setObjectName(QStringLiteral("按钮_取消"));
+  cancelButton_->setGeometry((kWidth - 80) / 2, kHeight, 80, 26);
+  cancelButton_->show();
+  connect(cancelButton_, &QPushButton::clicked, this, &LoadingWindow::RequestCancel);
+}
+
+void LoadingWindow::RequestCancel() {
+  if (!cancelButton_->isEnabled()) return;
+  cancelButton_->setEnabled(false);
+  emit cancelRequested();
+}
+
 void LoadingWindow::closeEvent(QCloseEvent* event) {
-  // The program closes the window with close(); only a spontaneous close comes from the user.
-  if (event->spontaneous() && !titleButtons_) {
+  // The program closes the window with close(); only a spontaneous close comes from the user. With
+  // work to give up, the user's close asks for that, and the window goes when the work has ended.
+  if (event->spontaneous() && (cancelButton_ != nullptr || !titleButtons_)) {
+    if (cancelButton_ != nullptr) RequestCancel();
     event->ignore();
     return;
   }
@@ -60,6 +80,10 @@ void LoadingWindow::closeEvent(QCloseEvent* event) {
 }
 
 void LoadingWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && cancelButton_ != nullptr) {
+    RequestCancel();
+    return;
+  }
   if (event->key() == Qt::Key_Escape && !titleButtons_) return;
   QDialog::keyPressEvent(event);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "app/display/navigation.h"
 #include "app/shell/actions.h"
@@ -9,6 +10,7 @@
 #include "app/shell/qt_text.h"
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/files/file_io.h"
@@ -41,19 +43,30 @@ void RecentFilesMenu::Load() {
 }
 
 void RecentFilesMenu::Add(const Gbk& path) {
+  // Kept with every open: a failure is said once, not at every novel.
   for (const RecentWrite& write : AddToRecentList(given_.recentFiles, path))
-    (void)given_.config.SetRecentFile(write.slot, write.value);
-  // The open dialog starts in the folder of the novel opened last.
-  const QString folder = QFileInfo(QString::fromStdString(FsPath(path))).absolutePath();
-  (void)given_.config.SetLastOpenFolder(GbkPath(folder.toStdString()));
+    given_.writeReports.ReportOnce(given_.config.SetRecentFile(write.slot, write.value));
+  // The open dialog starts in the folder of the novel opened last (stored when it changes).
+  const Gbk folder =
+      GbkPath(QFileInfo(QString::fromStdString(FsPath(path))).absolutePath().toStdString());
+  if (given_.config.LastOpenFolder() != folder)
+    given_.writeReports.ReportOnce(given_.config.SetLastOpenFolder(folder));
   ShowEntries();
 }
 
 void RecentFilesMenu::Clear() {
   ClearRecentList(given_.recentFiles);
   for (int n = 1; n <= 5; ++n) {
-    (void)given_.config.DeleteRecentFile(n);
+    given_.writeReports.Report(given_.config.DeleteRecentFile(n));
     ShowEntry(n, Gbk(), false);
+  }
+}
+
+void RecentFilesMenu::Store(const std::vector<RecentWrite>& writes) {
+  for (const RecentWrite& write : writes) {
+    given_.writeReports.Report(write.value.empty()
+                                   ? given_.config.DeleteRecentFile(write.slot)
+                                   : given_.config.SetRecentFile(write.slot, write.value));
   }
 }
 
@@ -61,13 +74,21 @@ void RecentFilesMenu::OpenEntry(int n) {
   if (n < 1 || n > 5) return;
   RecentItem& item = given_.recentFiles[static_cast<std::size_t>(n - 1)];
   const Gbk caption = item.caption;
-  if (FileExists(FsPath(caption))) {
+  // Whatever is there (a file that cannot be read says why when it is opened); a link that leads
+  // nowhere counts as nothing.
+  std::error_code error;
+  if (std::filesystem::exists(FsPath(caption), error)) {
     given_.openNovel(caption);
     return;
   }
-  given_.prompt.Ask(
-      U(shell_texts::kRecentMissingStart) + FromGbk(caption) + U(shell_texts::kRecentMissingEnd),
-      U(shell_texts::kTitleError), prompt::kError);
+  if (given_.prompt.Ask(U(shell_texts::kRecentMissingStart) + FromGbk(caption) +
+                            U(shell_texts::kRecentMissingEnd) +
+                            U(shell_texts::kRecentRemoveQuestion),
+                        U(shell_texts::kTitleError), prompt::kErrorYesNo) == prompt::kAnswerYes) {
+    Store(RemoveFromRecentList(given_.recentFiles, n));
+    ShowEntries();
+    return;
+  }
   // The entry disappears from the menu only; the program configuration keeps it.
   item = RecentItem{};
   ShowEntry(n, item.caption, item.visible);

@@ -5,9 +5,9 @@
 //
 // Owns: the recent files' record (AppState.recentFiles, stored in ProgramConfig "历史") and the
 // actions "清空列表", open1..open5 (hidden while empty) and "返回上次打开位置(&R)".
-// Given: the program configuration, the recent files' record, the prompts port, the open novel
-// (read: its NovelConfig and number of items), the navigation (showing the item of the reading
-// position) and the way to open a novel.
+// Given: the program configuration, the recent files' record, the prompts port, the reports of
+// failed settings writes, the open novel (read: its NovelConfig and number of items), the
+// navigation (showing the item of the reading position) and the way to open a novel.
 
 #include <QObject>
 #include <array>
@@ -23,6 +23,7 @@ namespace mz {
 class Navigation;
 class ProgramConfig;
 class UserPrompt;
+class WriteReports;
 struct LoadedNovel;
 
 class RecentFilesMenu : public QObject {
@@ -38,6 +39,7 @@ class RecentFilesMenu : public QObject {
     const ProgramConfig& config;
     RecentList& recentFiles;
     UserPrompt& prompt;
+    WriteReports& writeReports;
     const LoadedNovel& novel;
     Navigation& navigation;
     std::function<void(const Gbk& path)> openNovel;
@@ -53,8 +55,10 @@ class RecentFilesMenu : public QObject {
   void Add(const Gbk& path);
   // "清空列表": no entries, none stored.
   void Clear();
-  // A click of entry n = 1..5: its novel opened, or "找不到 … 请确定文件是否存在！" and the entry
-  // hidden (the configuration keeps it).
+  // A click of entry n = 1..5: its novel opened (a file that cannot be read says why). When
+  // nothing is at its path any more: "找不到 … 请确定文件是否存在！" and the question whether to
+  // remove the entry; Yes removes it from the list and the configuration (the entries after it
+  // move up), No hides it from the menu only.
   void OpenEntry(int n);
   // "返回上次打开位置(&R)": the open novel's stored reading position shown, when there is one, at
   // the stored place inside its page.
@@ -63,6 +67,8 @@ class RecentFilesMenu : public QObject {
  private:
   void ShowEntry(int n, const Gbk& caption, bool visible);
   void ShowEntries();
+  // Stores `writes` ("历史"+slot; an empty value deletes the key).
+  void Store(const std::vector<RecentWrite>& writes);
 
   Given given_;
   Actions actions_{};

@@ -12,8 +12,8 @@
 
 namespace mz {
 
-bool PaginationPrompts::AnswerFailedPagination(PaginationOutcome outcome) {
-  const Gbk prompt = OutcomeMessage(outcome);
+bool PaginationPrompts::AnswerFailedPagination(const PaginationResult& result) {
+  const Gbk prompt = FailedPaginationMessage(result);
   const std::vector<HeadingSuggestion> found = DetectHeadings(given_.novel.novelText);
   if (found.empty()) {
     if (given_.prompt.Ask(FromGbk(prompt), U(shell_texts::kTitleError), prompt::kInfoYesNo) ==

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
   // Chromium refuses to start its sandbox as root; only then is it turned off.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  mz::RegisterBookScheme();
+  mz::PrepareReaderWebEngine();
   const QStringList arguments = mz::ProgramArguments(argc, argv);
   QApplication app(argc, argv);
   mz::InstallDesktopLanguage(app);

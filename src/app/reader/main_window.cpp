@@ -21,6 +21,7 @@
 #include "app/shell/shell_texts.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/display/navigation_query.h"
 #include "core/online/online_texts.h"
 #include "platform/fonts.h"
@@ -70,6 +71,7 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
     ownFonts_ = platform::CreateSystemFontCatalog();
     options_.fonts = ownFonts_.get();
   }
+  writeReports_ = std::make_unique<WriteReports>(*prompt_);
   // The design caption; opening a novel replaces it with the novel's name.
   setWindowTitle(U(shell_texts::kDesignCaption));
   setWindowIcon(icons::ProgramIcon());
@@ -175,10 +177,12 @@ void MainWindow::MakeFeatures() {
       std::make_unique<Voices>(options_.pinyinVoice, options_.settingsVoice, options_.readingVoice);
   state_.settingsVoice = &f.voices->settings();
   f.settings = std::make_unique<SettingsOpeners>(*settingsHost_, *this, this);
-  f.filter = std::make_unique<FilterMenus>(
-      FilterMenus::Given{
-          .config = config_, .prompt = prompt, .view = *view_, .paths = state_.paths},
-      this);
+  f.filter = std::make_unique<FilterMenus>(FilterMenus::Given{.config = config_,
+                                                              .prompt = prompt,
+                                                              .writeReports = *writeReports_,
+                                                              .view = *view_,
+                                                              .paths = state_.paths},
+                                           this);
   f.pinyin = std::make_unique<PinyinCommands>(PinyinCommands::Given{.prompt = prompt,
                                                                     .view = *view_,
                                                                     .voice = f.voices->popup(),
@@ -210,6 +214,7 @@ void MainWindow::MakeFeatures() {
           .info = state_.novel,
           .paths = state_.paths,
           .filter = *f.filter,
+          .writeReports = *writeReports_,
           .selectionCommands = {f.pinyin->actions().annotate, f.online->actions().searchBaidu,
                                 f.online->actions().translateBaidu, f.online->actions().baike}},
       this);
@@ -230,6 +235,7 @@ void MainWindow::MakeFeatures() {
                                                      .tree = *tree_,
                                                      .display = *f.display,
                                                      .window = *this,
+                                                     .writeReports = *writeReports_,
                                                      .layOut = [this] { LayoutMainWindow(); }},
                                    this);
   f.listening = std::make_unique<ListeningCommands>(
@@ -257,6 +263,7 @@ void MainWindow::MakeFeatures() {
                                              this);
   f.bookmarks =
       std::make_unique<BookmarkMenu>(BookmarkMenu::Given{.prompt = prompt,
+                                                         .writeReports = *writeReports_,
                                                          .bookmarkSlots = state_.bookmarkSlots,
                                                          .novel = state_,
                                                          .navigation = *f.navigation},
@@ -265,6 +272,7 @@ void MainWindow::MakeFeatures() {
       RecentFilesMenu::Given{.config = config_,
                              .recentFiles = state_.recentFiles,
                              .prompt = prompt,
+                             .writeReports = *writeReports_,
                              .novel = state_,
                              .navigation = *f.navigation,
                              .openNovel = [this](const Gbk& path) { OpenNovel(path); }},
@@ -289,6 +297,7 @@ void MainWindow::MakeFeatures() {
                                                          .recentFiles = *f.recentFiles,
                                                          .find = *f.find,
                                                          .paginationPrompts = *f.paginationPrompts,
+                                                         .writeReports = *writeReports_,
                                                          .endProgram =
                                                              [this](int status) {
                                                                shutDown_ = true;

@@ -51,6 +51,7 @@ class SplitterBar;
 class StatusBar;
 class TrayHider;
 class WindowSettingsHost;
+class WriteReports;
 struct BookmarkList;
 struct ReaderFeatures;
 
@@ -166,6 +167,7 @@ class MainWindow : public QMainWindow {
   MainWindowOptions options_;
   std::unique_ptr<UserPrompt> ownPrompt_;
   UserPrompt* prompt_ = nullptr;
+  std::unique_ptr<WriteReports> writeReports_;  // the failed settings writes, said
   AppState state_;
   ProgramConfig config_;
   std::unique_ptr<QLockFile> instanceLock_;

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <chrono>
+#include <filesystem>
 #include <utility>
 
 #include "app/bookmarks/bookmark_menu.h"
@@ -23,6 +24,7 @@
 #include "app/shell/trace.h"
 #include "app/shell/user_prompt.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/config/program_config.h"
 #include "core/display/display_texts.h"
@@ -31,12 +33,15 @@
 #include "core/files/paths.h"
 #include "core/novel/novel_name.h"
 #include "core/pagination/paginate.h"
+#include "core/regex/regex.h"
 
 namespace mz {
 namespace {
 
-// LoadingWindow appears for novels above this size while they are paginated.
+// LoadingWindow appears for novels above this size while they are paginated, and for any novel
+// whose pagination takes longer than the quiet wait.
 constexpr std::size_t kLoadingWindowBytes = 1048576;
+constexpr int kQuietWaitMs = 300;
 
 }  // namespace
 
@@ -86,30 +91,34 @@ NovelFile NovelOpening::ReadNovel(const Gbk& path) {
 }
 
 void NovelOpening::OpenNovel(const Gbk& path) {
-  const qint64 openStart = MonotonicMs();
   LoadedNovel& novel = given_.novel;
+  // The dialogs and the loading window let events run while text, tree and settings path belong
+  // to different novels: a page load finishing meanwhile must not act on its query, and another
+  // open (a file dropped on the window) must not replace the text under this one.
+  if (novel.opening) return;
+  const qint64 openStart = MonotonicMs();
   NovelInfo& info = given_.info;
   StatusBar& status = given_.status;
-  // The dialogs and the loading window let events run while text, tree and settings path belong
-  // to different novels; a page load finishing meanwhile must not act on its query then.
   struct OpeningScope {
     bool& flag;
     bool before;
     ~OpeningScope() { flag = before; }
   } const opening{novel.opening, std::exchange(novel.opening, true)};
-  given_.bookmarks.SetAvailable(false);
+  cancel_ = false;
   // The novel on display is being left: where it was read is stored now.
   given_.display.SaveReadingPlace();
 
-  // What a cancelled first open puts back, so that tree, page store and text never disagree.
-  struct Previous {
-    Gbk path, text, configPath, name;
-    QString caption, status0, status1;
-  } previous{novel.novelPath,   std::move(novel.novelText),  novel.novelConfigPath,
-             info.novelName,    given_.window.windowTitle(), status.PartText(0),
-             status.PartText(1)};
-
   NovelFile file = ReadNovel(path);
+  if (!file.readable) {
+    given_.prompt.Ask(QString::fromStdString(UnreadableNovelMessage(file)),
+                      U(shell_texts::kTitleError), prompt::kError);
+    return;
+  }
+  given_.bookmarks.SetAvailable(false);
+
+  Previous previous{novel.novelPath,   std::move(novel.novelText),  novel.novelConfigPath,
+                    info.novelName,    given_.window.windowTitle(), status.PartText(0),
+                    status.PartText(1)};
   novel.novelText = std::move(file.text);
   novel.novelPath = path;
   novel.novelConfigPath = UsableNovelConfigPath(path, given_.paths);
@@ -122,41 +131,50 @@ void NovelOpening::OpenNovel(const Gbk& path) {
       FromGbk(info.novelName + display_texts::CaptionProgram() + MZ_VERSION_TEXT));
 
   const NovelConfig novelConfig(FsPath(novel.novelConfigPath));
-  if (!novelConfig.Exists() && !RunFirstOpenDialog()) {
-    novel.novelPath = std::move(previous.path);
-    novel.novelText = std::move(previous.text);
-    novel.novelConfigPath = std::move(previous.configPath);
-    info.novelName = std::move(previous.name);
-    given_.window.setWindowTitle(previous.caption);
-    status.SetPartText(0, previous.status0);
-    status.SetPartText(1, previous.status1);
-    if (!novel.novelPath.empty() && novel.contents.Count() > 0) given_.bookmarks.SetAvailable(true);
+  const bool firstOpen = !novelConfig.Exists();
+  // The settings a pagination given up puts back: those this novel was last paginated with (the
+  // settings window stores new ones, then opens the novel again), else those of now.
+  const StoredPagination kept =
+      inForce_ && inForce_->path == path ? *inForce_ : StoredNow(path, firstOpen);
+  if (firstOpen && !RunFirstOpenDialog()) {
+    PutBack(previous);
     return;
   }
-  if (novel.novelText.size() > kLoadingWindowBytes) {
+  const bool large = novel.novelText.size() > kLoadingWindowBytes;
+  if (large) {
     const qint64 loadingStart = MonotonicMs();
     ShowLoadingWindow();
     TraceMilestone("loading-window-ms", MonotonicMs() - loadingStart);
   }
 
-  given_.bookmarks.Rebuild();
-  given_.recentFiles.Add(path);
-
   // A pagination that finds no heading may be answered with the headings found in the novel;
   // the novel is then paginated again with them, once.
   PaginationResult result;
+  bool listed = false;
   for (bool again = false;; again = true) {
-    if (again && novel.novelText.size() > kLoadingWindowBytes) ShowLoadingWindow();
+    if (again && large) ShowLoadingWindow();
     const qint64 paginateStart = MonotonicMs();
     const PaginationSettings settings = ResolvePaginationSettings(novelConfig, given_.config);
-    result = PaginateNovel(novel.novelText, settings);
+    std::optional<PaginationResult> paginated = Paginate(settings);
     TraceMilestone("paginate-ms", MonotonicMs() - paginateStart);
+    if (!paginated) {
+      CloseLoadingWindow();
+      GiveUp(previous, kept);
+      return;
+    }
+    result = std::move(*paginated);
     if (result.outcome == PaginationOutcome::InvalidMode) {
       CloseLoadingWindow();
       given_.prompt.Ask(FromGbk(InvalidModeMessage()), U(shell_texts::kTitleError), prompt::kError);
       (void)RepairInvalidMode(settings, novelConfig, given_.config);
       given_.endProgram(1);
       return;
+    }
+    if (!listed) {
+      // The novel is open now: its bookmarks, and its place on top of the recent files.
+      given_.bookmarks.Rebuild();
+      given_.recentFiles.Add(path);
+      listed = true;
     }
     given_.display.LeaveNovel();
     novel.contents = std::move(result.table);
@@ -170,15 +188,90 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     TraceMilestone("tree-ms", MonotonicMs() - treeStart);
     if (result.outcome == PaginationOutcome::Ok) break;
     CloseLoadingWindow();
-    if (again || !given_.paginationPrompts.AnswerFailedPagination(result.outcome)) break;
+    if (again || !given_.paginationPrompts.AnswerFailedPagination(result)) break;
   }
   given_.display.SyncReflowMarks();
+  inForce_ = StoredNow(path, false);
   if (result.outcome == PaginationOutcome::NoVolumeHeading) return;
 
   CloseLoadingWindow();
   given_.bookmarks.SetAvailable(true);
   given_.find.SetAvailable(true);
   ShowFirstView();
+}
+
+std::optional<PaginationResult> NovelOpening::Paginate(const PaginationSettings& settings) {
+  const Gbk& text = given_.novel.novelText;
+  const SearchText search(text);
+  const std::size_t limit = SaneItemLimit(text.size());
+  PaginationResult result = PaginateAside(search, settings, {limit});
+  if (result.outcome == PaginationOutcome::TooManyHeadings) {
+    CloseLoadingWindow();
+    if (given_.prompt.Ask(FromGbk(TooManyHeadingsQuestion(result.headingCount, limit)),
+                          U(shell_texts::kTitleQuestion),
+                          prompt::kQuestionYesNo) != prompt::kAnswerYes)
+      return std::nullopt;
+    if (text.size() > kLoadingWindowBytes) ShowLoadingWindow();
+    result = PaginateAside(search, settings, {});
+  }
+  if (result.outcome == PaginationOutcome::Cancelled) return std::nullopt;
+  return result;
+}
+
+PaginationResult NovelOpening::PaginateAside(const SearchText& text,
+                                             const PaginationSettings& settings,
+                                             PaginationLimits limits) {
+  limits.cancel = &cancel_;
+  QEventLoop loop;
+  bool ended = false;  // the worker's end has reached this thread
+  std::future<PaginationResult> work = std::async(std::launch::async, [&] {
+    PaginationResult result = PaginateNovel(text, settings, limits);
+    QMetaObject::invokeMethod(
+        &loop,
+        [&ended, &loop] {
+          ended = true;
+          loop.quit();
+        },
+        Qt::QueuedConnection);
+    return result;
+  });
+  if (work.wait_for(std::chrono::milliseconds(kQuietWaitMs)) != std::future_status::ready) {
+    // It takes long (a runaway pattern): the loading window with "取消", and the window's events
+    // go on meanwhile.
+    if (!loadingWindow_) ShowLoadingWindow();
+    if (!ended) loop.exec();
+  }
+  return work.get();
+}
+
+void NovelOpening::PutBack(Previous& previous) {
+  LoadedNovel& novel = given_.novel;
+  novel.novelPath = std::move(previous.path);
+  novel.novelText = std::move(previous.text);
+  novel.novelConfigPath = std::move(previous.configPath);
+  given_.info.novelName = std::move(previous.name);
+  given_.window.setWindowTitle(previous.caption);
+  given_.status.SetPartText(0, previous.status0);
+  given_.status.SetPartText(1, previous.status1);
+  if (!novel.novelPath.empty() && novel.contents.Count() > 0) given_.bookmarks.SetAvailable(true);
+}
+
+void NovelOpening::GiveUp(Previous& previous, const StoredPagination& kept) {
+  const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(kept.path, given_.paths)));
+  PutBack(previous);
+  if (kept.noFile) {
+    // The first open's settings go again: the next open asks for them anew.
+    std::error_code ignored;
+    std::filesystem::remove(novelConfig.path(), ignored);
+  } else {
+    given_.writeReports.Report(RestorePaginationKeys(novelConfig, kept.novelKeys));
+  }
+  given_.writeReports.Report(RestorePaginationKeys(given_.config, kept.programKeys));
+}
+
+NovelOpening::StoredPagination NovelOpening::StoredNow(const Gbk& path, bool noFile) const {
+  const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(path, given_.paths)));
+  return {path, noFile, SavedPaginationKeys(novelConfig), SavedPaginationKeys(given_.config)};
 }
 
 bool NovelOpening::RunFirstOpenDialog() {
@@ -191,6 +284,11 @@ void NovelOpening::ShowLoadingWindow() {
   CloseLoadingWindow();
   auto* loading = new LoadingWindow(given_.debugMode, &given_.window);
   loading->setAttribute(Qt::WA_DeleteOnClose);
+  cancel_ = false;
+  // While it shows, the window's events may run (a long pagination): the reader takes no input.
+  loading->setWindowModality(Qt::ApplicationModal);
+  loading->OfferCancel();
+  connect(loading, &LoadingWindow::cancelRequested, this, [this] { cancel_ = true; });
   loadingWindow_ = loading;
   loading->ShowNow();
 }

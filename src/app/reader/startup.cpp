@@ -20,6 +20,7 @@
 #include "app/shell/trace.h"
 #include "app/shell/tray_hider.h"
 #include "app/shell/window_parts.h"
+#include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/display/templates.h"
 #include "core/display/window_place.h"
@@ -34,6 +35,8 @@ namespace mz {
 bool MainWindow::Start(const QStringList& arguments) {
   started_ = true;
   ReaderFeatures& f = *features_;
+  // Failed settings writes of the start-up are said once the window shows.
+  writeReports_->Hold();
   // 1. The global hot key F11 hides the window to the tray.
   if (!options_.hotKeyBackend) {
     ownHotKeyBackend_ = platform::CreateSystemHotKeyBackend();
@@ -47,7 +50,7 @@ bool MainWindow::Start(const QStringList& arguments) {
   });
 
   // 2. The program configuration lives in the home folder, which may not exist yet.
-  (void)CreateFolders(state_.paths.home);
+  const FileResult homeMade = MakeFolders(state_.paths.home);
 
   // 3. The notice strip starts empty.
   f.online->ClearNotice();
@@ -68,11 +71,18 @@ bool MainWindow::Start(const QStringList& arguments) {
     }
     return false;
   }
-  (void)config_.SetInstanceHandle(DecimalText(static_cast<long long>(winId())));
+  const FileResult handle = config_.SetInstanceHandle(DecimalText(static_cast<long long>(winId())));
 
   // 5.-7. The template folder and the default template.
   const TemplateCheck check = CheckTemplateFolder(state_.paths, config_.TemplateName());
   state_.novel.templateName = check.templateName;
+  // A home folder (or template folder) that takes no files is said once; the reading view shows
+  // the built-in skeleton meanwhile, and the failures of the files in it are not said again.
+  if (!homeMade || !handle) {
+    writeReports_->AnnounceUnwritable(state_.paths.home, homeMade ? handle : homeMade);
+  } else if (!check.result) {
+    writeReports_->AnnounceUnwritable(state_.paths.templateFolder(), check.result);
+  }
 
   // 8. The template's layout settings.
   f.style->LoadTemplateLayout();
@@ -87,6 +97,7 @@ bool MainWindow::Start(const QStringList& arguments) {
   f.style->ApplyTemplateSettings();
   LayoutMainWindow();
   RestoreWindowPlacement();
+  writeReports_->Release();
 
   // 15. The command line: blank arguments count as none.
   QString joined;
@@ -188,6 +199,7 @@ void MainWindow::SaveWindowPlacement() {
     const std::optional<WindowPlacement> saved = config_.LoadWindowPlacement();
     placement.treeWidth = saved ? saved->treeWidth : 0;
   }
+  // Said nowhere: the program is ending, and the window only comes back at its built-in place.
   (void)config_.SaveWindowPlacement(placement);
 }
 

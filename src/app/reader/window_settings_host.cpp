@@ -47,8 +47,7 @@ void WindowSettingsHost::OpenNovel(const Gbk& path) {
   if (shown) {
     features_.navigation->ShowItemAt(found->item, found->offset);
   } else {
-    (void)NovelConfig(FsPath(state_.novelConfigPath))
-        .SetReadingPlace(found->item, static_cast<int>(found->offset));
+    features_.display->StoreReadingPlace(*found);
   }
 }
 

@@ -29,6 +29,11 @@ inline constexpr char kOpenDialogTitle[] = "打开";
 inline constexpr char kNovelInfo[] = "小说信息";
 inline constexpr char kBackToNovel[] = "返回小说";
 inline constexpr char kNovelConfigWriteFailed[] = "小说配置文件写入失败：";
+inline constexpr char kSettingsWriteFailed[] = "设置写入失败：";
+inline constexpr char kSettingsNotSaved[] = "设置无法保存：";
+inline constexpr char kSettingsNotSavedEnd[] = "\r\n本次对设置的改动不会保留。";
+// After "找不到 … 请确定文件是否存在！" of a recent file that is gone (flags 20, Yes removes it).
+inline constexpr char kRecentRemoveQuestion[] = "\r\n是否把它从最近打开的列表中删除？";
 
 // Status bar at start-up and after opening a novel (ASCII colons).
 inline constexpr char kStatusName[] = "小说名:";

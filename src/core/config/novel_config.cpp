@@ -217,6 +217,39 @@ PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
   return settings;
 }
 
+namespace {
+
+PaginationKeys SavedKeys(const IniFile& file, const Gbk& section, std::vector<Gbk> names) {
+  const std::optional<std::string> content = file.Content();
+  PaginationKeys saved{section, {}};
+  for (Gbk& name : names) {
+    std::optional<Gbk> value = content ? IniLookup(*content, section, name) : std::nullopt;
+    saved.keys.push_back({std::move(name), std::move(value)});
+  }
+  return saved;
+}
+
+std::vector<Gbk> SharedPaginationKeys() {
+  return {config_keys::Mode(), config_keys::VolumeExpr(), config_keys::PageExpr(),
+          config_keys::PageSize()};
+}
+
+}  // namespace
+
+PaginationKeys SavedPaginationKeys(const NovelConfig& novel) {
+  std::vector<Gbk> names = SharedPaginationKeys();
+  names.push_back(novel_keys::BodyLine());
+  return SavedKeys(novel, "设定"_gbk, std::move(names));
+}
+
+PaginationKeys SavedPaginationKeys(const ProgramConfig& program) {
+  return SavedKeys(program, config_keys::Program(), SharedPaginationKeys());
+}
+
+FileResult RestorePaginationKeys(const IniFile& file, const PaginationKeys& saved) {
+  return file.WriteKeys(saved.section, saved.keys);
+}
+
 bool IsValidPaginationMode(std::string_view mode) {
   return mode == ModeVolumes() || mode == ModeDirect() || mode == ModeBySize();
 }

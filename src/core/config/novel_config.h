@@ -134,6 +134,19 @@ struct PaginationSettings {
 [[nodiscard]] PaginationSettings ResolvePaginationSettings(const NovelConfig& novel,
                                                            const ProgramConfig& program);
 
+// The pagination keys of a settings file as they stand now, to put back later: "分页方式",
+// "卷表达式", "页表达式", "分页字数" of section "设定" of a NovelConfig (and its "正文起始行") or
+// of section "程序" of the program configuration, each with its value, or as a deletion when
+// absent. RestorePaginationKeys writes them back in one atomic replacement: the file's pagination
+// settings are again what they were, and every other line stays as it is now.
+struct PaginationKeys {
+  Gbk section;
+  std::vector<IniChange> keys;
+};
+[[nodiscard]] PaginationKeys SavedPaginationKeys(const NovelConfig& novel);
+[[nodiscard]] PaginationKeys SavedPaginationKeys(const ProgramConfig& program);
+FileResult RestorePaginationKeys(const IniFile& file, const PaginationKeys& saved);
+
 // The validity check of a resolved mode: exactly "支持分卷", "直接分页" or "按字数分".
 [[nodiscard]] bool IsValidPaginationMode(std::string_view mode);
 

@@ -150,9 +150,7 @@ Gbk ScrollScriptText(int scrollSpeed) {
 }
 
 FileResult WriteStyleFiles(const AppPaths& paths, const DisplayStyle& style) {
-  if (!CreateFolders(paths.templateFolder())) {
-    return {false, "cannot create " + paths.templateFolder()};
-  }
+  if (FileResult made = MakeFolders(paths.templateFolder()); !made) return made;
   FileResult css = WriteFileAtomic(paths.cssPath(), StyleSheetText(style));
   FileResult script = WriteFileAtomic(paths.scriptPath(), ScrollScriptText(style.scrollSpeed));
   return css ? script : css;
@@ -166,9 +164,7 @@ FileResult BuildStyleSheetFiles(const AppPaths& paths, const ProgramConfig& conf
 }
 
 FileResult SaveScrollSpeed(const AppPaths& paths, const ProgramConfig& config, int scrollSpeed) {
-  if (!CreateFolders(paths.templateFolder())) {
-    return {false, "cannot create " + paths.templateFolder()};
-  }
+  if (FileResult made = MakeFolders(paths.templateFolder()); !made) return made;
   FileResult script = WriteFileAtomic(paths.scriptPath(), ScrollScriptText(scrollSpeed));
   FileResult saved = config.Write(config_keys::Display(), "滚动速度"_gbk, DecimalText(scrollSpeed));
   return script ? saved : script;

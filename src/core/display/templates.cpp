@@ -1,5 +1,9 @@
 #include "core/display/templates.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "core/display/colors.h"
 #include "core/display/display_texts.h"
 
@@ -20,17 +24,35 @@ bool IsPlainFolderName(std::string_view name) {
          name.find_first_of("/\\") == std::string_view::npos;
 }
 
+// The folder of a template: the one found, else the name as it is (a template not made yet),
+// else "默认"; "" when that leads outside the template folder.
 std::string TemplateFolderPath(const AppPaths& paths, std::string_view templateName) {
   if (std::optional<std::string> folder = FindTemplateFolder(paths, templateName)) {
     return paths.templatePath(*folder);
   }
-  if (IsPlainFolderName(templateName)) return paths.templatePath(FsPath(templateName));
-  return paths.templatePath(FsPath(DefaultTemplateName()));
+  if (IsPlainFolderName(templateName) && TemplateFolderInside(paths, FsPath(templateName)))
+    return paths.templatePath(FsPath(templateName));
+  const std::string fallback = FsPath(DefaultTemplateName());
+  return TemplateFolderInside(paths, fallback) ? paths.templatePath(fallback) : std::string();
+}
+
+// The real path of `path` (links resolved), "" when it cannot be resolved.
+std::string RealPath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path real = std::filesystem::canonical(path, error);
+  return error ? std::string() : real.string();
+}
+
+bool IsLink(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::is_symlink(path, error);
 }
 
 bool SkeletonExists(const AppPaths& paths, std::string_view templateName) {
   const std::optional<std::string> folder = FindTemplateFolder(paths, templateName);
-  return folder && FileExists(paths.templatePath(*folder) + "/" + std::string(kSkeletonFile));
+  // A skeleton that is a link is none: it would show a file from elsewhere.
+  return folder &&
+         FileExists(paths.templatePath(*folder) + "/" + std::string(kSkeletonFile), Links::Replace);
 }
 
 }  // namespace
@@ -43,10 +65,19 @@ const Gbk& DefaultTemplateName() { return display_texts::DefaultTemplate(); }
 
 Gbk NormalizeTemplateName(std::string_view stored) { return AsciiLower(Trim(stored)); }
 
+bool TemplateFolderInside(const AppPaths& paths, std::string_view folderName) {
+  const std::string path = paths.templatePath(folderName);
+  if (!IsLink(path)) return true;
+  const std::string real = RealPath(path);
+  const std::string templates = RealPath(paths.templateFolder());
+  return !real.empty() && !templates.empty() && real.starts_with(templates + "/");
+}
+
 std::optional<std::string> FindTemplateFolder(const AppPaths& paths,
                                               std::string_view templateName) {
   std::optional<std::string> found;
   for (const std::string& folder : ListFolder(paths.templateFolder(), true)) {
+    if (!TemplateFolderInside(paths, folder)) continue;
     const Gbk name = GbkPath(folder);
     if (name == templateName) return folder;
     if (!found && EqualsNoCase(name, templateName)) found = folder;
@@ -55,11 +86,15 @@ std::optional<std::string> FindTemplateFolder(const AppPaths& paths,
 }
 
 std::string SkeletonPath(const AppPaths& paths, std::string_view templateName) {
-  return TemplateFolderPath(paths, templateName) + "/" + std::string(kSkeletonFile);
+  std::string folder = TemplateFolderPath(paths, templateName);
+  // Reading is guarded where the skeleton is read; the address stays that of "默认".
+  if (folder.empty()) folder = paths.templatePath(FsPath(DefaultTemplateName()));
+  return folder + "/" + std::string(kSkeletonFile);
 }
 
 std::string ViewIniPath(const AppPaths& paths, std::string_view templateName) {
-  return TemplateFolderPath(paths, templateName) + "/" + std::string(kSettingsFile);
+  const std::string folder = TemplateFolderPath(paths, templateName);
+  return folder.empty() ? std::string() : folder + "/" + std::string(kSettingsFile);
 }
 
 TemplateCheck CheckTemplateFolder(const AppPaths& paths, std::string_view storedName) {
@@ -71,8 +106,10 @@ TemplateCheck CheckTemplateFolder(const AppPaths& paths, std::string_view stored
   }
   check.templateName = DefaultTemplateName();
   const std::string folder = paths.templatePath(FsPath(DefaultTemplateName()));
-  if (!CreateFolders(folder)) {
-    check.result = {false, "cannot create " + folder};
+  // The reader's own template is a real folder: a link there goes, whatever it leads to.
+  if (IsLink(folder)) ::unlink(folder.c_str());
+  if (FileResult made = MakeFolders(folder); !made) {
+    check.result = std::move(made);
     return check;
   }
   check.result = WriteFileAtomic(folder + "/" + std::string(kSkeletonFile), DefaultSkeleton());
@@ -118,7 +155,7 @@ TemplateList ListTemplates(const std::vector<Gbk>& folderNames, std::string_view
 std::vector<Gbk> ListTemplateFolders(const AppPaths& paths) {
   std::vector<Gbk> names;
   for (const std::string& folder : ListFolder(paths.templateFolder(), true)) {
-    names.push_back(GbkPath(folder));
+    if (TemplateFolderInside(paths, folder)) names.push_back(GbkPath(folder));
   }
   return names;
 }

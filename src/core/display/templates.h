@@ -5,6 +5,14 @@
 // Template names are GBK texts; folder names on disk are UTF-8. A template folder is found among
 // the subfolders of "模板" comparing names without regard to ASCII case, so a name never leads
 // outside the template folder.
+//
+// Templates come from downloads, and an unpacked one may hold symbolic links. A subfolder of
+// "模板" that is a link to a folder outside "模板" (模板/x -> /etc) is no template: it is not
+// listed, no name finds it (its name stands for "默认", as a missing template's does), and nothing
+// is read from it or written into it. A link to a folder inside "模板" (模板/x -> 模板/blue) is
+// that template under another name. "模板" itself may be a link (the user keeps the templates
+// elsewhere): inside means inside its real folder. "模板/默认" belongs to the reader: a link there
+// is replaced by a real folder at start-up (the link itself goes; where it led is never touched).
 
 #include <optional>
 #include <string>
@@ -34,8 +42,14 @@ namespace mz {
 [[nodiscard]] std::optional<std::string> FindTemplateFolder(const AppPaths& paths,
                                                             std::string_view templateName);
 
+// Whether the subfolder `folderName` (UTF-8, as on disk) of "模板" lies inside "模板": a real
+// folder, a link to one inside, or nothing yet. False for a link that leads outside or nowhere.
+[[nodiscard]] bool TemplateFolderInside(const AppPaths& paths, std::string_view folderName);
+
 // Paths of a template's skeleton and settings file. The folder is the one FindTemplateFolder
-// finds, else the name as it is (for a template not created yet).
+// finds, else the name as it is (for a template not created yet), else that of "默认". A settings
+// file whose folder would lead outside "模板" (a link at "模板/默认" that start-up could not
+// replace) is "": it reads as missing and takes no write.
 [[nodiscard]] std::string SkeletonPath(const AppPaths& paths, std::string_view templateName);
 [[nodiscard]] std::string ViewIniPath(const AppPaths& paths, std::string_view templateName);
 
@@ -47,8 +61,9 @@ struct TemplateCheck {
 
 // The template check of start-up. The stored name is normalised; when its skeleton exists and
 // the name is not "默认", it is kept and nothing is written. Otherwise the folders "模板" and
-// "模板/默认" are created, the name becomes "默认" and the built-in skeleton replaces
-// "模板/默认/View.htm".
+// "模板/默认" are created (a link at "模板/默认" replaced by a folder), the name becomes "默认"
+// and the built-in skeleton replaces "模板/默认/View.htm". A failure says which folder or file
+// could not be made and why.
 [[nodiscard]] TemplateCheck CheckTemplateFolder(const AppPaths& paths, std::string_view storedName);
 
 // The template in use for a page display: `templateName` when its skeleton exists, else "默认".

@@ -363,10 +363,20 @@ bool FolderTakesNewFiles(const std::string& path) {
   return ::geteuid() != 0 || (info.st_mode & 0222) != 0;
 }
 
-bool CreateFolders(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::create_directories(path, ignored);
-  return FolderExists(path);
+bool CreateFolders(const std::string& path) { return MakeFolders(path).ok; }
+
+FileResult MakeFolders(const std::string& path) {
+  FileResult result;
+  result.path = path;
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (FolderExists(path)) {
+    result.ok = true;
+    return result;
+  }
+  result.code = !error || error.value() == EEXIST ? ENOTDIR : error.value();
+  result.error = "cannot create " + path + ": " + std::strerror(result.code);
+  return result;
 }
 
 std::vector<std::string> ListFolder(const std::string& path, bool foldersOnly) {

@@ -112,6 +112,9 @@ using FileChange = std::function<void(std::string& content, bool exists)>;
 [[nodiscard]] bool FolderTakesNewFiles(const std::string& path);
 // Creates the folder and its parents; true when it exists afterwards.
 [[nodiscard]] bool CreateFolders(const std::string& path);
+// The same with the reason of a failure: `path` and the errno of the call that failed (ENOTDIR
+// also where a file stands in the folder's place), as for a write.
+[[nodiscard]] FileResult MakeFolders(const std::string& path);
 // Names of the entries of a folder (no "." and ".."), in the order the file system gives them.
 [[nodiscard]] std::vector<std::string> ListFolder(const std::string& path, bool foldersOnly);
 

@@ -35,6 +35,21 @@ std::vector<RecentWrite> AddToRecentList(RecentList& items, std::string_view pat
   return writes;
 }
 
+std::vector<RecentWrite> RemoveFromRecentList(RecentList& items, int n) {
+  std::vector<RecentWrite> writes;
+  if (n < 1 || n > static_cast<int>(items.size())) return writes;
+  const auto first = static_cast<std::size_t>(n - 1);
+  // Only the stored captions up to the last one that changes are written.
+  std::size_t last = first;
+  for (std::size_t k = first; k < items.size(); ++k)
+    if (!items[k].caption.empty()) last = k;
+  for (std::size_t k = first; k + 1 < items.size(); ++k) items[k] = items[k + 1];
+  items.back() = RecentItem{};
+  for (std::size_t k = first; k <= last; ++k)
+    writes.push_back({static_cast<int>(k + 1), items[k].caption});
+  return writes;
+}
+
 void ClearRecentList(RecentList& items) {
   for (RecentItem& item : items) item = RecentItem{};
 }

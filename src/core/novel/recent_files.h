@@ -45,6 +45,12 @@ struct RecentWrite {
 // 1 new, 2 old 1, 3 and 4 old 3, 5 unchanged.
 [[nodiscard]] std::vector<RecentWrite> AddToRecentList(RecentList& items, std::string_view path);
 
+// Removes item `n` (1..5; any other n changes nothing): the items after it move up one place,
+// captions and visibility, and item 5 becomes free. Returns the keys to write, from "历史"+n on;
+// an empty value stands for deleting the key. Removing item 2 of a, b, c gives a, c and the
+// writes 2 = c, 3 = "".
+[[nodiscard]] std::vector<RecentWrite> RemoveFromRecentList(RecentList& items, int n);
+
 // Empties and hides every item; the caller deletes the keys "历史1".."历史5".
 void ClearRecentList(RecentList& items);
 

@@ -28,8 +28,18 @@ void NoteSearchError(const Regex& pattern, const RegexSearch& search, Pagination
     result.patternError = pattern.error();
   } else if (search.status == RegexStatus::MatchLimit) {
     result.patternError = "the pattern needs too many steps on this text (match limit)";
+    result.patternStopped = true;
   }
 }
+
+// The search of a pattern as `limits` ask: cancellable when they carry a flag.
+SearchPlan PlanOf(const PaginationLimits& limits) {
+  SearchPlan plan;
+  plan.cancel = limits.cancel;
+  return plan;
+}
+
+bool Cancelled(const RegexSearch& search) { return search.status == RegexStatus::Cancelled; }
 
 // A section row of the contents page; `title` is markup-safe already.
 Gbk SectionRow(int index, std::string_view title) {
@@ -98,7 +108,12 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
                      std::size_t body, const PaginationLimits& limits, PaginationResult& result) {
   const std::string_view text = searchText.gbk();
   const Regex volumePattern(settings.volumePattern);
-  const RegexSearch volumes = volumePattern.FindAll(searchText, body);
+  const RegexSearch volumes =
+      volumePattern.FindAll(searchText, body, std::string_view::npos, PlanOf(limits));
+  if (Cancelled(volumes)) {
+    result.outcome = PaginationOutcome::Cancelled;
+    return;
+  }
   if (volumes.status != RegexStatus::Ok || volumes.matches.empty()) {
     result.outcome = PaginationOutcome::NoVolumeHeading;
     NoteSearchError(volumePattern, volumes, result);
@@ -116,7 +131,12 @@ void PaginateVolumes(const SearchText& searchText, const PaginationSettings& set
     searchParts[i] = {volumeParts[i].offset, volumeParts[i].length};
   }
   const Regex pagePattern(settings.pagePattern);
-  const std::vector<RegexSearch> chapters = pagePattern.FindAllInParts(searchText, searchParts);
+  const std::vector<RegexSearch> chapters =
+      pagePattern.FindAllInParts(searchText, searchParts, PlanOf(limits));
+  if (std::any_of(chapters.begin(), chapters.end(), Cancelled)) {
+    result.outcome = PaginationOutcome::Cancelled;
+    return;
+  }
   result.headingCount = n;
   for (const RegexSearch& found : chapters) result.headingCount += found.matches.size();
   if (limits.maxItems > 0 && result.headingCount > limits.maxItems) {
@@ -176,7 +196,12 @@ PaginationResult Paginate(std::string_view text, const SearchText* searchText,
   result.bodyPosition = static_cast<int>(body) + 1;
   if (settings.mode == ModeDirect()) {
     const Regex pagePattern(settings.pagePattern);
-    const RegexSearch found = pagePattern.FindAll(*searchText, body);
+    const RegexSearch found =
+        pagePattern.FindAll(*searchText, body, std::string_view::npos, PlanOf(limits));
+    if (Cancelled(found)) {
+      result.outcome = PaginationOutcome::Cancelled;
+      return result;
+    }
     result.headingCount = found.matches.size();
     if (limits.maxItems > 0 && result.headingCount > limits.maxItems) {
       result.outcome = PaginationOutcome::TooManyHeadings;
@@ -303,9 +328,15 @@ Gbk OutcomeMessage(PaginationOutcome outcome) {
     case PaginationOutcome::TooManyHeadings:
       return texts::TooManyPrompt();
     case PaginationOutcome::Ok:
+    case PaginationOutcome::Cancelled:
       break;
   }
   return {};
+}
+
+Gbk FailedPaginationMessage(const PaginationResult& result) {
+  const Gbk prompt = OutcomeMessage(result.outcome);
+  return result.patternStopped && !prompt.empty() ? texts::PatternStopped() + prompt : prompt;
 }
 
 }  // namespace mz

@@ -20,6 +20,7 @@
 // it (a contents list, the headings named in a preface) are none, and the text before the first
 // heading is the preface ("序").
 
+#include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,8 @@ enum class PaginationOutcome {
   // More headings than PaginationLimits::maxItems: nothing was built (TooManyHeadingsQuestion);
   // only with limits.
   TooManyHeadings,
+  // PaginationLimits::cancel was set while a pattern searched: nothing was built, nothing to say.
+  Cancelled,
 };
 
 struct PaginationResult {
@@ -54,6 +57,9 @@ struct PaginationResult {
   // UTF-8: why the pattern that found nothing did not compile or stopped at the match limit; ""
   // when it simply found no heading.
   std::string patternError;
+  // The pattern that found nothing was stopped by the match limit or the search's work limit (the
+  // pattern needs too much work on this text), not simply without a heading.
+  bool patternStopped = false;
   // The heading matches found (volumes and chapters): also set for TooManyHeadings, where no item
   // was built.
   std::size_t headingCount = 0;
@@ -61,9 +67,12 @@ struct PaginationResult {
   int bodyPosition = 1;
 };
 
-// A bound on what one pagination builds. maxItems 0: none.
+// A bound on what one pagination builds. maxItems 0: none. `cancel`, when set (from any thread)
+// while the headings are searched, ends the pagination soon with the outcome Cancelled and empty
+// contents (a size split is not searched and always ends); the flag must outlive the call.
 struct PaginationLimits {
   std::size_t maxItems = 0;
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // The sane number of contents items for a text of `textBytes` GBK bytes: one per 200 characters
@@ -136,7 +145,12 @@ struct VolumePlacement {
 [[nodiscard]] Gbk NoVolumeHeadingPrompt();
 
 // The prompt of an outcome: one of the two above, InvalidModeMessage(), for TooManyHeadings
-// "找到的标题过多，可能是表达式有误。\r\n是否仍然建立目录？", or "" for Ok.
+// "找到的标题过多，可能是表达式有误。\r\n是否仍然建立目录？", or "" for Ok and Cancelled.
 [[nodiscard]] Gbk OutcomeMessage(PaginationOutcome outcome);
+
+// The prompt after a pagination that found no heading: OutcomeMessage(result.outcome), opened by
+// "表达式的计算量超出了上限，查找已中止。\r\n" when the pattern was stopped by a limit
+// (result.patternStopped), so that a runaway pattern is not taken for a novel without headings.
+[[nodiscard]] Gbk FailedPaginationMessage(const PaginationResult& result);
 
 }  // namespace mz

@@ -22,6 +22,7 @@ MZ_GBK_TEXT(TooManyPrompt, "找到的标题过多，可能是表达式有误。\
 MZ_GBK_TEXT(TooManyCounted,
             "找到 %1 个标题，超过了合理的数目（每 200 字一个，本书最多 %2 个），可能是表达式有误。"
             "\r\n是否仍然建立目录？")
+MZ_GBK_TEXT(PatternStopped, "表达式的计算量超出了上限，查找已中止。\r\n")
 MZ_GBK_TEXT(EmptyPageHeading, "分页表达式能匹配空行，会把空行当作章节标题，请修改分页表达式！")
 MZ_GBK_TEXT(EmptyVolumeHeading, "分卷表达式能匹配空行，会把空行当作分卷标题，请修改分卷表达式！")
 MZ_GBK_TEXT(Preview, "找到 %1 章：")

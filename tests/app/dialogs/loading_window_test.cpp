@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QWindow>
 #include <QtTest>
 #include <memory>
@@ -49,6 +51,46 @@ class LoadingWindowTest : public QObject {
     debug.ShowNow();
     QTest::keyClick(&debug, Qt::Key_Escape);
     QVERIFY(!debug.isVisible());
+  }
+
+  void cancelIsAskedOnceAndTheWindowStays_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("debug");
+    for (const char* how : {"button", "escape"}) {
+      QTest::newRow(how) << QString::fromLatin1(how) << false;
+      QTest::newRow((std::string(how) + " in debug mode").c_str())
+          << QString::fromLatin1(how) << true;
+    }
+  }
+
+  // The button "取消" below the label; a click and Escape each ask once for the work to be given
+  // up, also where the title bar has its buttons, and the window stays until the program closes
+  // it.
+  void cancelIsAskedOnceAndTheWindowStays() {
+    QFETCH(QString, how);
+    QFETCH(bool, debug);
+    LoadingWindow loading(debug);
+    QVERIFY(loading.findChild<QPushButton*>() == nullptr);
+    loading.OfferCancel();
+    QSignalSpy cancelled(&loading, &LoadingWindow::cancelRequested);
+    loading.ShowNow();
+    auto* button = Child<QPushButton>(&loading, "按钮_取消");
+    QCOMPARE(button->text(), QString::fromUtf8("取消"));
+    QVERIFY(button->isVisible());
+    QVERIFY(button->geometry().top() >= Child<QLabel>(&loading, "标签1")->geometry().bottom());
+    QVERIFY(loading.rect().contains(button->geometry()));
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (how == u"button") {
+        QTest::mouseClick(button, Qt::LeftButton);
+      } else {
+        QTest::keyClick(&loading, Qt::Key_Escape);
+      }
+    }
+    QCOMPARE(cancelled.count(), 1);
+    QVERIFY(!button->isEnabled());
+    QVERIFY(loading.isVisible());
+    loading.close();
+    QVERIFY(!loading.isVisible());
   }
 
   void everyPictureIsCompiledIn() {

@@ -202,6 +202,45 @@ TEST(PaginationSettings, InvalidModeRepairDeletesOnlyTheOffendingKey) {
   EXPECT_EQ(ResolvePaginationSettings(novel, program).mode, ModeDirect());
 }
 
+// The pagination keys saved before a change come back after it, absent ones as absent, and what
+// else the files gained meanwhile stays.
+TEST(PaginationSettings, SavedKeysPutTheOldSettingsBack) {
+  TempFolder folder;
+  const ProgramConfig program(folder.File("Config.ini"));
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(program.SetPagePattern("P1"));
+  ASSERT_TRUE(novel.SetPaginationMode(ModeVolumes()));
+  ASSERT_TRUE(novel.SetBodyLine(5));
+  const PaginationKeys novelKeys = SavedPaginationKeys(novel);
+  const PaginationKeys programKeys = SavedPaginationKeys(program);
+  const PaginationSettings before = ResolvePaginationSettings(novel, program);
+
+  ASSERT_TRUE(program.SetPagePattern("P2"));
+  ASSERT_TRUE(program.SetPaginationMode(ModeBySize()));
+  ASSERT_TRUE(novel.SetPaginationMode(ModeDirect()));
+  ASSERT_TRUE(novel.SetPagePattern("N2"));
+  ASSERT_TRUE(novel.SetBodyLine(0));
+  ASSERT_TRUE(novel.SetReadingPosition(4));
+  ASSERT_TRUE(program.SetRecentFile(1, "/a.txt"));
+
+  ASSERT_TRUE(RestorePaginationKeys(novel, novelKeys));
+  ASSERT_TRUE(RestorePaginationKeys(program, programKeys));
+  const PaginationSettings after = ResolvePaginationSettings(novel, program);
+  EXPECT_EQ(after.mode, before.mode);
+  EXPECT_EQ(after.pagePattern, "P1");
+  EXPECT_EQ(after.bodyLine, 5);
+  EXPECT_EQ(program.Read(config_keys::Program(), config_keys::Mode(), "absent"), "absent");
+  EXPECT_EQ(novel.PagePattern(), "");
+  EXPECT_EQ(novel.ReadingPosition(), "4");
+  EXPECT_EQ(program.RecentFile(1), "/a.txt");
+
+  // Saved from no file: restoring leaves no file behind.
+  const NovelConfig none(folder.File("none.mzcfg"));
+  const PaginationKeys nothing = SavedPaginationKeys(none);
+  EXPECT_TRUE(RestorePaginationKeys(none, nothing));
+  EXPECT_FALSE(none.Exists());
+}
+
 TEST(NovelConfig, SettingsAndBookmarks) {
   TempFolder folder;
   const NovelConfig novel(folder.File("abc.mzcfg"));

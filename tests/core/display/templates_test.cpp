@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 #include "core/text/encoding.h"
@@ -148,6 +150,81 @@ TEST_F(TemplateFolder, ExactFolderNameIsPreferred) {
   MakeTemplate("blue", true);
   EXPECT_EQ(FindTemplateFolder(home_.paths(), "blue"), "blue");
   EXPECT_EQ(FindTemplateFolder(home_.paths(), "../blue"), std::nullopt);
+}
+
+// Links among the template folders: one that leads out of the template folder is no template
+// (neither found, listed, nor written into), one that stays inside is the template it names, and a
+// link at "默认" is replaced by a real folder at start-up, leaving what it led to alone.
+TEST_F(TemplateFolder, LinksLeadingOutAreNoTemplates) {
+  namespace fs = std::filesystem;
+  const AppPaths& paths = home_.paths();
+  const std::string outside = home_.Path("outside");
+  ASSERT_TRUE(CreateFolders(outside));
+  ASSERT_TRUE(WriteFileAtomic(outside + "/View.htm", "outside"));
+  MakeTemplate("blue", true);
+  fs::create_directory_symlink(outside, paths.templatePath("out"));
+  fs::create_directory_symlink(paths.templatePath("blue"), paths.templatePath("alias"));
+  fs::create_directory_symlink(home_.Path("nowhere"), paths.templatePath("dangling"));
+  MakeTemplate("linked", false);
+  fs::create_symlink(outside + "/View.htm", paths.templatePath("linked") + "/View.htm");
+
+  EXPECT_FALSE(TemplateFolderInside(paths, "out"));
+  EXPECT_FALSE(TemplateFolderInside(paths, "dangling"));
+  EXPECT_TRUE(TemplateFolderInside(paths, "alias"));
+  EXPECT_TRUE(TemplateFolderInside(paths, "blue"));
+  EXPECT_TRUE(TemplateFolderInside(paths, "not made yet"));
+  EXPECT_EQ(FindTemplateFolder(paths, "out"), std::nullopt);
+  EXPECT_EQ(FindTemplateFolder(paths, "alias"), "alias");
+  std::vector<Gbk> listed = ListTemplateFolders(paths);
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<Gbk>{"alias", "blue", "linked"}));
+
+  const std::string defaultIni = paths.templatePath("默认") + "/View.ini";
+  EXPECT_EQ(ViewIniPath(paths, "out"), defaultIni);
+  EXPECT_EQ(ViewIniPath(paths, "alias"), paths.templatePath("alias") + "/View.ini");
+  EXPECT_EQ(TemplateForDisplay(paths, "out"), "默认"_gbk);
+  EXPECT_EQ(TemplateForDisplay(paths, "linked"), "默认"_gbk);  // its skeleton is a link
+  EXPECT_EQ(TemplateForDisplay(paths, "alias"), "alias");
+  for (const char* stored : {"out", "linked", "dangling"}) {
+    SCOPED_TRACE(stored);
+    const TemplateCheck check = CheckTemplateFolder(paths, stored);
+    EXPECT_TRUE(check.result) << check.result.error;
+    EXPECT_EQ(check.templateName, "默认"_gbk);
+  }
+
+  // "默认" as a link out: replaced by a folder with the built-in skeleton; the target stays.
+  fs::remove_all(paths.templatePath("默认"));
+  fs::create_directory_symlink(outside, paths.templatePath("默认"));
+  EXPECT_EQ(ViewIniPath(paths, "默认"_gbk), "");
+  const TemplateCheck check = CheckTemplateFolder(paths, "默认"_gbk);
+  EXPECT_TRUE(check.result) << check.result.error;
+  EXPECT_FALSE(fs::is_symlink(paths.templatePath("默认")));
+  EXPECT_EQ(DefaultPage(), std::string(DefaultSkeleton()));
+  EXPECT_EQ(ReadFileBytes(outside + "/View.htm"), "outside");
+  EXPECT_EQ(ListFolder(outside, false), std::vector<std::string>{"View.htm"});
+  EXPECT_EQ(ViewIniPath(paths, "默认"_gbk), defaultIni);
+
+  // The template folder itself a link (the templates kept elsewhere): inside means inside the
+  // folder it leads to.
+  testing::TempHome linkedHome;
+  const std::string kept = home_.Path("kept");
+  ASSERT_TRUE(CreateFolders(kept + "/green"));
+  fs::create_directory_symlink(kept + "/green", kept + "/alias");
+  fs::create_directory_symlink(kept, linkedHome.paths().templateFolder());
+  EXPECT_TRUE(TemplateFolderInside(linkedHome.paths(), "green"));
+  EXPECT_TRUE(TemplateFolderInside(linkedHome.paths(), "alias"));
+  EXPECT_EQ(FindTemplateFolder(linkedHome.paths(), "ALIAS"), "alias");
+}
+
+// A template folder that cannot be made says which folder and why.
+TEST(Templates, AFolderThatCannotBeMadeSaysWhy) {
+  testing::TempHome home;
+  ASSERT_TRUE(WriteFileAtomic(home.Path("模板"), "a file where the folder goes"));
+  const TemplateCheck check = CheckTemplateFolder(home.paths(), "");
+  EXPECT_FALSE(check.result);
+  EXPECT_EQ(check.result.path, home.paths().templatePath("默认"));
+  EXPECT_EQ(check.result.code, ENOTDIR);
+  EXPECT_FALSE(check.wroteDefault);
 }
 
 TEST(Templates, ListStartsWithTheDefaultAndSelectsTheCurrentFolder) {

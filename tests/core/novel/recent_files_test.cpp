@@ -119,6 +119,41 @@ TEST(RecentFiles, Clear) {
   EXPECT_EQ(items, RecentList{});
 }
 
+TEST(RecentFiles, RemoveMovesTheLaterEntriesUp) {
+  struct Case {
+    RecentList before;
+    int n;
+    std::vector<Gbk> captions;
+    std::vector<RecentWrite> writes;
+  };
+  RecentList hidden = Shown({"a", "b", "c"});
+  hidden[2].visible = false;  // its file is gone
+  const Case cases[] = {
+      {Shown({"a", "b", "c"}), 2, {"a", "c", "", "", ""}, {{2, "c"}, {3, ""}}},
+      {Shown({"a", "b", "c", "d", "e"}),
+       1,
+       {"b", "c", "d", "e", ""},
+       {{1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}, {5, ""}}},
+      {Shown({"a", "b"}), 2, {"a", "", "", "", ""}, {{2, ""}}},
+      {Shown({"a"}), 0, {"a", "", "", "", ""}, {}},
+      {Shown({"a"}), 6, {"a", "", "", "", ""}, {}},
+      {hidden, 1, {"b", "c", "", "", ""}, {{1, "b"}, {2, "c"}, {3, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.n);
+    RecentList items = c.before;
+    EXPECT_EQ(RemoveFromRecentList(items, c.n), c.writes);
+    EXPECT_EQ(Captions(items), c.captions);
+    for (const RecentItem& item : items) {
+      // Each entry keeps its visibility; a free one is hidden.
+      bool visible = false;
+      for (const RecentItem& old : c.before)
+        if (!item.caption.empty() && old.caption == item.caption) visible = old.visible;
+      EXPECT_EQ(item.visible, visible);
+    }
+  }
+}
+
 TEST(RecentFiles, ReadingPosition) {
   struct Case {
     const char* stored;

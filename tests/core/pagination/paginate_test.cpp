@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,48 @@ TEST(PaginateNovel, AVolumeWithoutChaptersEndsTheVolumes) {
             (std::vector<std::string>{"-1 3 第一卷 山", "0 2 第一章 a", "-1 3 第二卷 海"}));
   EXPECT_EQ(GbkToUtf8(r.contentsHtml), kTable + Section(0, "第一卷 山") + "<tr>" +
                                            Cell(1, "第一章 a\r\n") + kPad + "</table>");
+}
+
+// A pattern stopped by the match limit or the search's work limit says so, in both heading modes
+// and for either pattern; a set cancel flag ends the pagination with nothing built.
+TEST(PaginateNovel, AStoppedSearchSaysSoAndACancelledOneBuildsNothing) {
+  const Gbk runaway = "(a|aa)+b|ok"_gbk;  // no required letter lets the engine give up early
+  const Gbk text = "第一卷 甲\r\n第一章 a\r\n"_gbk + Gbk(5000, 'a') + "\r\n"_gbk;
+  struct Case {
+    Gbk mode;
+    bool volumePatternRuns;  // the runaway pattern is the volume pattern, else the page pattern
+    PaginationOutcome outcome;
+  };
+  const Case cases[] = {
+      {ModeDirect(), false, PaginationOutcome::NoPageHeading},
+      {ModeVolumes(), false, PaginationOutcome::NoPageHeading},
+      {ModeVolumes(), true, PaginationOutcome::NoVolumeHeading},
+  };
+  const SearchText search(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GbkToUtf8(c.mode) + (c.volumePatternRuns ? " volume" : " page"));
+    PaginationSettings settings = Settings(c.mode);
+    (c.volumePatternRuns ? settings.volumePattern : settings.pagePattern) = runaway;
+    PaginationResult r = PaginateNovel(search, settings, {});
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_TRUE(r.patternStopped);
+    EXPECT_EQ(FailedPaginationMessage(r),
+              "表达式的计算量超出了上限，查找已中止。\r\n"_gbk + OutcomeMessage(c.outcome));
+
+    const std::atomic<bool> cancel{true};
+    r = PaginateNovel(search, Settings(c.mode), {0, &cancel});
+    EXPECT_EQ(r.outcome, PaginationOutcome::Cancelled);
+    EXPECT_EQ(r.table.Count(), 0);
+    EXPECT_TRUE(r.contentsHtml.empty());
+    EXPECT_TRUE(FailedPaginationMessage(r).empty());
+  }
+  // Found nothing without a limit: the plain prompt. A size split is never cancelled.
+  const PaginationResult plain = PaginateNovel("没有标题\r\n"_gbk, Settings(ModeDirect()));
+  EXPECT_FALSE(plain.patternStopped);
+  EXPECT_EQ(FailedPaginationMessage(plain), NoPageHeadingPrompt());
+  const std::atomic<bool> cancel{true};
+  EXPECT_EQ(PaginateNovel(search, Settings(ModeBySize()), {0, &cancel}).outcome,
+            PaginationOutcome::Ok);
 }
 
 TEST(PaginateNovel, VolumesArePlacedAtTheirOwnHeadings) {
