@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin qt6-base-dev-tools
-  libgl-dev libxcb1-dev libxkbcommon-dev
+  libgl-dev libxcb1-dev libxkbcommon-dev libfontconfig-dev
   libpcre2-dev libespeak-ng-dev espeak-ng-data libpcaudio-dev libasound2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool openbox fonts-wqy-microhei imagemagick

@@ -22,6 +22,7 @@
 #include "app/display/book_scheme.h"
 #include "app/settings/settings_window.h"
 #include "app/shell/window_parts.h"
+#include "core/config/novel_config.h"
 #include "core/text/encoding.h"
 
 namespace mz::test {
@@ -235,6 +236,15 @@ QString CopyNovel(const TempHome& home, const char* corpusName, const QString& t
   QFile::remove(path);
   if (!QFile::copy(source, path)) return {};
   return path;
+}
+
+QString XiyoujiByChapters(const TempHome& home) {
+  const QString novel = CopyNovel(home, "xiyouji.gbk.txt", QStringLiteral("西游记.txt"));
+  const NovelConfig config((home.path() + QStringLiteral("/novels/西游记.mzcfg")).toStdString());
+  if (novel.isEmpty() || !config.SetPaginationMode(Utf8ToGbk("直接分页")).ok ||
+      !config.SetPagePattern(Utf8ToGbk("第([零一二三四五六七八九十百]{1,10})回[ |　](.*?)\\n")).ok)
+    return {};
+  return novel;
 }
 
 QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path) {

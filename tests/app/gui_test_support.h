@@ -143,6 +143,11 @@ QString CorpusFile(const QString& name);
 // as CorpusFile does, removing the home folder first.
 QString CopyNovel(const TempHome& home, const char* corpusName, const QString& target);
 
+// 西游记 (xiyouji.gbk.txt) as "novels/西游记.txt" of the home folder, its settings file giving its
+// chapters "第X回" (mode "直接分页"), so that it opens without the first-open dialog; its path, or
+// "" when the copy or the settings failed.
+QString XiyoujiByChapters(const TempHome& home);
+
 // The entry at the end of `path` below the window's menu bar: {"查看(&V)", "简繁...", "始终简体"};
 // nullptr when there is none.
 QAction* MenuEntry(QMainWindow& window, std::initializer_list<const char*> path);

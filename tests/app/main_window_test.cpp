@@ -177,9 +177,11 @@ void MainWindowTest::MenusToolbarAndStatusAtStart() {
   QCOMPARE(menu("最近打开..."), Lines({"清空列表", "-", "open1 hidden", "open2 hidden",
                                        "open3 hidden", "open4 hidden", "open5 hidden"}));
   QCOMPARE(menu("查看(&V)"),
-           Lines({"字体", "字体颜色", "背景颜色", "简繁...", "查找...(&F) [Ctrl+F] disabled",
+           Lines({"字体", "字体颜色", "背景颜色", "夜间模式 [Ctrl+D]", "简繁...",
+                  "段落重排 disabled", "合并空行 disabled", "查找...(&F) [Ctrl+F] disabled",
                   "查找下一个 [F3] disabled", "汉字拼音标注及发声", "听书...", "过滤器...",
-                  "文字编码", "目录体检", "-", "显示选项(&O)"}));
+                  "文字编码", "目录体检", "-",
+                  "加快滚屏 [+]", "减慢滚屏 [-]", "-", "显示选项(&O)"}));
   QCOMPARE(menu("听书..."), Lines({"开始听书 [F9]", "暂停听书 [F10] disabled",
                                    "停止听书 [Esc] disabled", "-", "定时停止"}));
   QCOMPARE(menu("定时停止"),
@@ -550,7 +552,9 @@ void MainWindowTest::LayoutFollowsTheWindowSize() {
   const int extraHeight = reader.window->height() - client->height();
   reader.window->resize(500, 400 + extraHeight);
   QTRY_COMPARE(client->width(), 500);
-  QCOMPARE(reader.window->statusBarParts()->PartWidth(0), 90);
+  // Part 0 takes what the others leave; they are as wide as their longest texts.
+  StatusBar* status = reader.window->statusBarParts();
+  QCOMPARE(status->PartWidth(0), 500 - status->OtherPartsWidth());
   const QRect tree = reader.tree()->geometry();
   QCOMPARE(tree, QRect(0, 24, 200, client->height() - 44));
   // The reading view fills the rest; the control panel is hidden by default.

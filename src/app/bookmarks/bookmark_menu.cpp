@@ -41,10 +41,7 @@ void BookmarkMenu::SetAvailable(bool available) {
 }
 
 void BookmarkMenu::Rebuild() {
-  const NovelConfig novelConfig(FsPath(given_.novel.novelConfigPath));
-  std::optional<std::array<Gbk, kBookmarkSlots>> stored;
-  if (novelConfig.Exists()) stored = novelConfig.Bookmarks();
-  given_.bookmarkSlots = RebuildBookmarkSlots(stored);
+  given_.bookmarkSlots = ReadBookmarkSlots(NovelConfig(FsPath(given_.novel.novelConfigPath)));
   ShowSlots();
 }
 
@@ -64,8 +61,10 @@ void BookmarkMenu::AddCurrentPosition() {
   const int index = given_.navigation.SelectedIndex();
   const PageTable& contents = given_.novel.contents;
   if (index < 0 || index >= contents.Count()) return;
+  // With the place inside the page that is at the top of the view.
   Show(AddBookmarkToFile(NovelConfig(FsPath(given_.novel.novelConfigPath)),
-                         MakeBookmarkText(index, contents.Text(index))));
+                         MakeBookmarkText(index, contents.Text(index)),
+                         static_cast<int>(given_.navigation.ShownOffset())));
 }
 
 void BookmarkMenu::Show(const StoredBookmarks& stored) {
@@ -80,7 +79,7 @@ void BookmarkMenu::Open(int slot) {
     case BookmarkOpening::Kind::Nothing:
       return;
     case BookmarkOpening::Kind::Select:
-      given_.navigation.ShowItem(opening.index);
+      given_.navigation.ShowItemAt(opening.index, static_cast<std::size_t>(opening.offset));
       return;
     case BookmarkOpening::Kind::Stale:
       given_.prompt.Ask(FromGbk(opening.message), U(shell_texts::kTitleError), prompt::kError);

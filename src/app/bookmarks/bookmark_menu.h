@@ -52,10 +52,11 @@ class BookmarkMenu : public QObject {
   [[nodiscard]] bool available() const { return available_; }
   // The slots from the open novel's NovelConfig (placeholders when it has none).
   void Rebuild();
-  // "添加(&N)": the selected contents item on top of the bookmarks (nothing without a selection).
+  // "添加(&N)": the selected contents item, with the place inside its page at the top of the view,
+  // on top of the bookmarks (nothing without a selection).
   void AddCurrentPosition();
-  // A click of slot 0..9: shows the bookmarked item's page, or says the bookmark is stale and
-  // hides the slot.
+  // A click of slot 0..9: shows the bookmarked item's page at the bookmark's place, or says the
+  // bookmark is stale and hides the slot.
   void Open(int slot);
   // The bookmark page's OK: `list` becomes the bookmarks (slots and file).
   void SaveList(const BookmarkList& list);

@@ -1,7 +1,7 @@
 #pragma once
 // The "mzbook" URL scheme: the reading view's pages, style sheet and script served from the
-// template folder of the home folder. mzbook://local/模板/默认/View.htm is the file <home>/模板/默认/View.htm; a query or
-// fragment of the address does not change the file served.
+// template folder of the home folder. mzbook://local/模板/默认/View.htm is the file
+// <home>/模板/默认/View.htm; a query or fragment of the address does not change the file served.
 //
 // A first path segment "~N" (N decimal, the style generation) names the same file as the address
 // without it: mzbook://local/~3/模板/默认/View.htm is <home>/模板/默认/View.htm. A skeleton

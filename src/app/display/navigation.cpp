@@ -14,6 +14,7 @@
 #include "app/shell/shell_texts.h"
 #include "app/shell/user_prompt.h"
 #include "core/display/navigation_query.h"
+#include "core/display/reading_position.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -75,11 +76,45 @@ void Navigation::ShowItem(int index) {
   given_.display.ShowSelectedPage();
 }
 
+void Navigation::ShowItemAt(int index, std::size_t offset) {
+  given_.tree.Select(index);
+  given_.display.ShowSelectedPageAt(offset);
+}
+
+std::size_t Navigation::ShownOffset() const {
+  const std::optional<NovelPlace> place = given_.display.readingPlace();
+  return place && place->item == SelectedIndex() ? place->offset : 0;
+}
+
+void Navigation::ContinueScrolling() {
+  const int selected = SelectedIndex();
+  const LoadedNovel& novel = given_.novel;
+  const ScrollContinuation next =
+      NextAfterScroll(selected, novel.contents.Count(), given_.info.subPage,
+                      selected >= 0 ? novel.pageStore.SubPageCount(selected) : 0);
+  switch (next.kind) {
+    case ScrollContinuation::Kind::SubPage:
+      given_.display.ShowSubPage(next.number, true);
+      return;
+    case ScrollContinuation::Kind::Item:
+      given_.tree.Select(next.number);
+      given_.display.ShowSelectedPageAt(0, true);
+      return;
+    case ScrollContinuation::Kind::End:
+      // The novel's last page stays where the scrolling left it.
+      given_.display.ShowSelectedPageAt(ShownOffset());
+      return;
+  }
+}
+
 void Navigation::HandleDocumentComplete(const QUrl& address) {
   // Only the reader's own pages speak the page protocol: the query of a page from the web is no
   // command (it would have the contents or a page of the novel written into that page).
   if (given_.novel.opening || address.scheme() != QLatin1String(kBookScheme)) return;
-  for (const NavigationCommand& command : ParseNavigationQuery(AddressText(address))) {
+  const std::vector<NavigationCommand> commands = ParseNavigationQuery(AddressText(address));
+  // The skeleton the page loaded for its query takes the page that follows: one load.
+  if (!commands.empty()) given_.view.AdoptLoadedSkeleton(address);
+  for (const NavigationCommand& command : commands) {
     switch (command.kind) {
       case NavigationCommand::Kind::PriorPage:
         PriorPage();
@@ -97,7 +132,8 @@ void Navigation::HandleDocumentComplete(const QUrl& address) {
         given_.display.ShowSubPage(command.number);
         break;
       case NavigationCommand::Kind::ContinueScroll:
-        break;  // going on into the next page (NextAfterScroll) is not wired yet
+        ContinueScrolling();
+        break;
     }
   }
 }

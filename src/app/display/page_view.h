@@ -21,6 +21,10 @@ class PageView {
   [[nodiscard]] virtual Gbk SelectionText() const = 0;
   // Loads `url` with nothing to write into it; returns the new load's generation.
   virtual int Navigate(const QUrl& url) = 0;
+  // Loads `url`, a page of the product site; when it cannot be loaded, a short page in Chinese
+  // says so, naming `pageName` ("问题建议提交") and the address, in the page's colours. Returns
+  // the new load's generation.
+  virtual int ShowSitePage(const QUrl& url, const QString& pageName) = 0;
   // Runs `script` in the page on display, in the application's own script world (the page's own
   // scripts cannot see it or its variables); `done` receives the script's result later, on the
   // window thread, and is never called once the view is gone.

@@ -13,6 +13,7 @@
 
 #include "app/display/book_scheme.h"
 #include "app/shell/qt_text.h"
+#include "core/display/welcome_page.h"
 
 namespace mz {
 namespace {
@@ -86,6 +87,7 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
                      "span#BookContent table{table-layout:fixed}';"
                      "(document.head||document.documentElement).appendChild(s);})();"));
   page_->scripts().insert(layout);
+  connect(page_, &QWebEnginePage::scrollPositionChanged, this, &ReadingView::scrolled);
   connect(page_, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
     OnLoadingChanged(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
                      info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
@@ -111,8 +113,11 @@ void ReadingView::NewGeneration(const QUrl& url) {
   ++generation_;
   generationUrl_ = url;
   pending_.reset();
+  cover_.clear();
+  fallback_ = nullptr;
   generationLoaded_ = false;
   preloaded_ = false;
+  adopted_ = false;
   writeWaitsForPreload_ = false;
 }
 
@@ -122,40 +127,83 @@ int ReadingView::Navigate(const QUrl& url) {
   return generation_;
 }
 
+int ReadingView::NavigateWithFallback(const QUrl& url, std::function<QString()> fallback,
+                                      const QUrl& fallbackUrl) {
+  NewGeneration(url);
+  fallback_ = std::move(fallback);
+  fallbackUrl_ = fallbackUrl;
+  load(url);
+  return generation_;
+}
+
+int ReadingView::ShowSitePage(const QUrl& url, const QString& pageName) {
+  return NavigateWithFallback(
+      url,
+      [this, url, pageName] {
+        return FromGbk(UnreachablePageHtml(colors_, ToGbk(pageName),
+                                           ToGbk(url.toDisplayString(QUrl::RemoveUserInfo))));
+      },
+      // Not one of the reader's own pages: what stands for a site page commands nothing.
+      QUrl(QStringLiteral("about:blank")));
+}
+
+void ReadingView::ShowFallback(const QString& html, const QUrl& base) {
+  // The same generation: whoever asked for the site's page sees its stand-in as that page.
+  fallback_ = nullptr;
+  pending_.reset();
+  generationUrl_ = base;
+  generationLoaded_ = false;
+  setHtml(html, base);
+}
+
+void ReadingView::AdoptLoadedSkeleton(const QUrl& url) {
+  NewGeneration(url);
+  generationLoaded_ = true;
+  preloaded_ = true;
+  adopted_ = true;
+}
+
 int ReadingView::ShowHtml(const QString& html, const QUrl& baseUrl) {
   NewGeneration(baseUrl);
   setHtml(html, baseUrl);
   return generation_;
 }
 
-int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content) {
-  if (preloaded_ && skeleton.matches(generationUrl_, QUrl::None)) {
+int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QString content,
+                          QString afterWrite) {
+  // A preloaded skeleton, or one the page loaded with a navigation query: the same file.
+  const auto sameFile = QUrl::RemoveQuery | QUrl::RemoveFragment;
+  if (preloaded_ && skeleton.matches(generationUrl_, sameFile)) {
     preloaded_ = false;
-    pending_ = PendingWrite{std::move(title), std::move(content)};
+    pending_ = PendingWrite{std::move(title), std::move(content), std::move(afterWrite)};
     if (generationLoaded_) {
-      WriteElements(pending_->title, pending_->content);
+      WriteElements(pending_->title, pending_->content, pending_->afterWrite);
     } else {
       writeWaitsForPreload_ = true;
     }
     return generation_;
   }
   NewGeneration(skeleton);
-  pending_ = PendingWrite{std::move(title), std::move(content)};
+  pending_ = PendingWrite{std::move(title), std::move(content), std::move(afterWrite)};
   load(skeleton);
   return generation_;
 }
 
-int ReadingView::Preload(const QUrl& skeleton) {
+int ReadingView::Preload(const QUrl& skeleton, QString cover) {
   Navigate(skeleton);
   preloaded_ = true;
+  cover_ = std::move(cover);
   return generation_;
 }
 
-void ReadingView::WriteElements(const std::optional<QString>& title, const QString& content) {
+void ReadingView::WriteElements(const std::optional<QString>& title, const QString& content,
+                                const QString& afterWrite) {
   preloaded_ = false;
   const int generation = generation_;
   QPointer<ReadingView> self(this);
-  page_->runJavaScript(WriteScript(title, content), QWebEngineScript::ApplicationWorld,
+  QString script = WriteScript(title, content);
+  if (!afterWrite.isEmpty()) script += QLatin1Char(';') + afterWrite;
+  page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
                        [self, generation](const QVariant&) {
                          if (!self) return;
                          self->writtenGeneration_ = generation;
@@ -171,6 +219,14 @@ Gbk ReadingView::SelectionText() const {
 void ReadingView::RunPageScript(const QString& script, std::function<void(const QVariant&)> done) {
   QPointer<ReadingView> self(this);
   page_->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                       [self, done = std::move(done)](const QVariant& result) {
+                         if (self && done) done(result);
+                       });
+}
+
+void ReadingView::RunInPageWorld(const QString& script, std::function<void(const QVariant&)> done) {
+  QPointer<ReadingView> self(this);
+  page_->runJavaScript(script, QWebEngineScript::MainWorld,
                        [self, done = std::move(done)](const QVariant& result) {
                          if (self && done) done(result);
                        });
@@ -192,11 +248,13 @@ QString ReadingView::JsonString(const QString& text) {
 }
 
 QString ReadingView::WriteScript(const std::optional<QString>& title, const QString& content) {
+  // The cover of a preloaded skeleton goes with the first write.
   QString script = QStringLiteral(
       "(function(t,c){"
       "function f(k){return document.querySelector('[name=\"'+k+'\"],[id=\"'+k+'\"]');}"
       "var a=f('BookName');if(a&&t!==null)a.innerHTML=t;"
       "var b=f('BookContent');if(b)b.innerHTML=c;"
+      "var m=document.getElementById('mz-cover');if(m)m.remove();"
       "})(");
   script += title ? JsonString(*title) : QStringLiteral("null");
   script += QLatin1Char(',');
@@ -205,9 +263,59 @@ QString ReadingView::WriteScript(const std::optional<QString>& title, const QStr
   return script;
 }
 
+QString ReadingView::TopPlaceScript() {
+  // Lines are found by a binary search over the shown lines (the last line box of a line is at
+  // least half on the screen from the first such line on); the place in the line by the caret at
+  // the start of its first line box that is.
+  return QStringLiteral(
+      "(function(){"
+      "var c=document.getElementById('BookContent');if(!c)return null;"
+      "var s=c.querySelectorAll('span[data-at]');if(!s.length)return null;"
+      "function mid(r){return (r.top+r.bottom)/2;}"
+      "function on(e){var r=e.getClientRects();return r.length>0&&mid(r[r.length-1])>=0;}"
+      "var lo=0,hi=s.length-1,f=-1;"
+      "while(lo<=hi){var m=(lo+hi)>>1;if(on(s[m])){f=m;hi=m-1;}else lo=m+1;}"
+      "function cp(t){var n=0;for(var i=0;i<t.length;i++){var k=t.charCodeAt(i);"
+      "if(k<0xDC00||k>0xDFFF)n++;}return n;}"
+      "if(f<0){var l=s[s.length-1];return [+l.getAttribute('data-at'),cp(l.textContent)];}"
+      "var e=s[f],at=+e.getAttribute('data-at'),r=e.getClientRects(),i=0;"
+      "while(i<r.length&&mid(r[i])<0)i++;"
+      "if(i==0)return [at,0];"
+      "var p=document.caretRangeFromPoint(r[i].left+1,mid(r[i]));"
+      "if(!p||!e.contains(p.startContainer))return [at,0];"
+      "var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT),n=0,t;"
+      "while((t=w.nextNode())){if(t===p.startContainer)"
+      "return [at,n+cp(t.data.substring(0,p.startOffset))];n+=cp(t.data);}"
+      "return [at,0];})()");
+}
+
+QString ReadingView::ScrollToPlaceScript(std::size_t anchor, int characters) {
+  return QStringLiteral(
+             "(function(a,k){"
+             "var e=document.querySelector('#BookContent span[data-at=\"'+a+'\"]');"
+             "if(!e)return false;var top=null;"
+             "if(k>0){var w=document.createTreeWalker(e,NodeFilter.SHOW_TEXT),t;"
+             "while((t=w.nextNode())){var i=0;"
+             "while(i<t.data.length&&k>0){var c=t.data.charCodeAt(i);"
+             "i+=(c>=0xD800&&c<=0xDBFF)?2:1;k--;}"
+             "if(k==0&&i<t.data.length){var g=document.createRange();g.setStart(t,i);"
+             "g.setEnd(t,i+1);var q=g.getClientRects();"
+             "top=(q.length?q[q.length-1]:g.getBoundingClientRect()).top;break;}}}"
+             "if(top===null){var r=e.getClientRects();"
+             "top=(r.length?r[0]:e.getBoundingClientRect()).top;}"
+             "window.scrollBy(0,top);return true;})(%1,%2)")
+      .arg(anchor)
+      .arg(characters);
+}
+
 void ReadingView::OnLoadingChanged(const QUrl& url, bool succeeded, bool failed) {
-  const bool current = url.matches(generationUrl_, QUrl::None);
+  // An adopted document had loaded already: a load of its address is the page's own next one.
+  const bool current = !adopted_ && url.matches(generationUrl_, QUrl::None);
   if (failed) {
+    if (current && fallback_) {
+      ShowFallback(fallback_(), fallbackUrl_);
+      return;
+    }
     if (current) preloaded_ = false;
     if (current && writeWaitsForPreload_) {
       // The preloaded skeleton did not come: it is loaded once more for the page.
@@ -222,7 +330,18 @@ void ReadingView::OnLoadingChanged(const QUrl& url, bool succeeded, bool failed)
   if (current) {
     generationLoaded_ = true;
     writeWaitsForPreload_ = false;
-    if (pending_) WriteElements(pending_->title, pending_->content);
+    if (pending_) {
+      WriteElements(pending_->title, pending_->content, pending_->afterWrite);
+    } else if (preloaded_ && !cover_.isEmpty()) {
+      // Until the page comes, the skeleton's placeholders stay under the cover.
+      page_->runJavaScript(
+          QStringLiteral("(function(h){var f=document.createElement('iframe');f.id='mz-cover';"
+                         "f.srcdoc=h;f.style.cssText='position:fixed;left:0;top:0;width:100%;"
+                         "height:100%;border:0;margin:0;z-index:2147483647';"
+                         "document.documentElement.appendChild(f);})(") +
+              JsonString(cover_) + QLatin1Char(')'),
+          QWebEngineScript::ApplicationWorld);
+    }
   }
   emit documentComplete(url);
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QFontDialog>
+#include <QPointer>
 #include <QWidget>
 
 #include "app/display/page_display.h"
@@ -18,7 +19,9 @@
 #include "core/display/page_colors.h"
 #include "core/display/style_sheet.h"
 #include "core/display/templates.h"
+#include "core/display/window_place.h"
 #include "core/text/encoding.h"
+#include "platform/fonts.h"
 
 namespace mz {
 
@@ -40,6 +43,15 @@ StyleMenus::StyleMenus(Given given, QObject* parent) : QObject(parent), given_(s
   connect(actions_.fontColorButton, &QAction::triggered, this, [this] { ChooseColor(false); });
   actions_.backColorButton = MakeButton(this, "背景颜色", icons::kPictureBackColor);
   connect(actions_.backColorButton, &QAction::triggered, this, [this] { ChooseColor(true); });
+
+  actions_.night = MakeAction(this, "夜间模式", QKeySequence(Qt::CTRL | Qt::Key_D));
+  actions_.night->setCheckable(true);
+  connect(actions_.night, &QAction::triggered, this, &StyleMenus::ToggleNight);
+  actions_.scrollFaster = MakeAction(this, "加快滚屏", QKeySequence(Qt::Key_Plus));
+  actions_.scrollFaster->setShortcuts({QKeySequence(Qt::Key_Plus), QKeySequence(Qt::Key_Equal)});
+  connect(actions_.scrollFaster, &QAction::triggered, this, [this] { ChangeScrollSpeed(true); });
+  actions_.scrollSlower = MakeAction(this, "减慢滚屏", QKeySequence(Qt::Key_Minus));
+  connect(actions_.scrollSlower, &QAction::triggered, this, [this] { ChangeScrollSpeed(false); });
 }
 
 void StyleMenus::LoadTemplateLayout() {
@@ -52,7 +64,16 @@ void StyleMenus::LoadTemplateLayout() {
 
 void StyleMenus::LoadStyle() {
   given_.style = LoadDisplayStyle(given_.config);
+  // The page, the settings window and the stored style name the font that is on the screen.
+  given_.style.fontName =
+      Utf8ToGbk(platform::FontInUse(given_.fonts, GbkToUtf8(given_.style.fontName)));
   actions_.bold->setChecked(IsBoldPressed(given_.style));
+  actions_.night->setChecked(given_.config.NightMode());
+}
+
+PageColors StyleMenus::ColorsInForce() const {
+  const DisplayStyle inForce = StyleInForce(given_.style, given_.config);
+  return PageColorsFor(inForce.fontColor, inForce.backColor);
 }
 
 void StyleMenus::BuildStyleSheet() {
@@ -63,10 +84,58 @@ void StyleMenus::BuildStyleSheet() {
                              QByteArray::fromStdString(StyleSheetText(inForce)));
   given_.view.SetBuiltInFile(QStringLiteral("模板/AutoScroll.js"),
                              QByteArray::fromStdString(ScrollScriptText(inForce.scrollSpeed)));
-  given_.view.StyleChanged(QString::fromStdString(FsPath(given_.style.backImage)));
-  if (given_.novel.contents.Count() > 1) given_.display.ShowSelectedPage();
+  given_.view.StyleChanged(QString::fromStdString(FsPath(inForce.backImage)));
+  given_.view.SetPageColors(PageColorsFor(inForce.fontColor, inForce.backColor));
+  given_.display.ShowAgain();
   ApplyTreeColors();
   SaveViewLayout();
+}
+
+void StyleMenus::ToggleNight() {
+  const bool night = !given_.config.NightMode();
+  (void)given_.config.SetNightMode(night);
+  actions_.night->setChecked(night);
+  BuildStyleSheet();
+}
+
+void StyleMenus::ChangeScrollSpeed(bool faster) {
+  // Only while the page scrolls by itself; its own script says so.
+  QPointer<StyleMenus> self(this);
+  given_.view.RunInPageWorld(
+      QStringLiteral("typeof scrolling=='function'&&scrolling()"),
+      [self, faster](const QVariant& running) {
+        if (!self || !running.toBool()) return;
+        Given& given = self->given_;
+        const int speed = ScrollSpeedStep(given.style.scrollSpeed, faster);
+        given.style.scrollSpeed = speed;
+        given.writeReports.ReportOnce(SaveScrollSpeed(given.paths, given.config, speed));
+        given.view.SetBuiltInFile(QStringLiteral("模板/AutoScroll.js"),
+                                  QByteArray::fromStdString(ScrollScriptText(speed)));
+        // Skeletons loaded from now on read the rewritten script.
+        given.view.StyleChanged(
+            QString::fromStdString(FsPath(StyleInForce(given.style, given.config).backImage)));
+        given.view.RunInPageWorld(QStringLiteral("setspeed(%1)").arg(speed), {});
+      });
+}
+
+void StyleMenus::ShowStoredTreeWidth(int savedWidth) {
+  treeWidth_ = TreeWidthToShow(treeWidth_, savedWidth);
+  given_.layOut();
+}
+
+std::function<void()> StyleMenus::TemplateChoiceUndo() {
+  return [this, name = given_.info.templateName, fontColor = given_.style.fontColor,
+          backColor = given_.style.backColor, width = treeWidth_, panel = panelHeight_,
+          fontSize = given_.tree.font().pointSize()] {
+    given_.info.templateName = name;
+    given_.style.fontColor = fontColor;
+    given_.style.backColor = backColor;
+    treeWidth_ = width;
+    panelHeight_ = panel;
+    given_.tree.SetFontSize(fontSize);
+    ApplyTreeColors();
+    given_.layOut();
+  };
 }
 
 void StyleMenus::ApplyTemplateSettings() {
@@ -134,7 +203,9 @@ void StyleMenus::ChooseColor(bool background) {
 }
 
 void StyleMenus::ApplyTreeColors() {
-  given_.tree.SetColors(given_.style.fontColor, given_.style.backColor);
+  const PageColors colors = ColorsInForce();
+  given_.tree.SetColors(colors.text, colors.back);
+  emit colorsChanged(colors);
 }
 
 }  // namespace mz

@@ -1,6 +1,7 @@
 #include "app/novel/recent_files_menu.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <filesystem>
 
 #include "app/display/navigation.h"
@@ -45,6 +46,11 @@ void RecentFilesMenu::Add(const Gbk& path) {
   // Kept with every open: a failure is said once, not at every novel.
   for (const RecentWrite& write : AddToRecentList(given_.recentFiles, path))
     given_.writeReports.ReportOnce(given_.config.SetRecentFile(write.slot, write.value));
+  // The open dialog starts in the folder of the novel opened last (stored when it changes).
+  const Gbk folder =
+      GbkPath(QFileInfo(QString::fromStdString(FsPath(path))).absolutePath().toStdString());
+  if (given_.config.LastOpenFolder() != folder)
+    given_.writeReports.ReportOnce(given_.config.SetLastOpenFolder(folder));
   ShowEntries();
 }
 
@@ -95,7 +101,8 @@ void RecentFilesMenu::ReturnToLastPosition() {
   const int position =
       ReadingPositionToRestore(novelConfig.ReadingPosition(), novel.contents.Count());
   if (position < 0) return;
-  given_.navigation.ShowItem(position);
+  // The item, with the place inside its page where reading stopped.
+  given_.navigation.ShowItemAt(position, static_cast<std::size_t>(novelConfig.ReadingOffset()));
 }
 
 void RecentFilesMenu::ShowEntries() {

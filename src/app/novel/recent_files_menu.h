@@ -50,7 +50,8 @@ class RecentFilesMenu : public QObject {
 
   // The entries from ProgramConfig; files that no longer exist are hidden (start-up).
   void Load();
-  // `path` (GBK path text) on top of the list, stored.
+  // `path` (GBK path text) on top of the list, stored; its folder stored as the one the open
+  // dialog starts in ("程序"/"打开目录").
   void Add(const Gbk& path);
   // "清空列表": no entries, none stored.
   void Clear();
@@ -59,7 +60,8 @@ class RecentFilesMenu : public QObject {
   // remove the entry; Yes removes it from the list and the configuration (the entries after it
   // move up), No hides it from the menu only.
   void OpenEntry(int n);
-  // "返回上次打开位置(&R)": the open novel's stored reading position shown, when there is one.
+  // "返回上次打开位置(&R)": the open novel's stored reading position shown, when there is one, at
+  // the stored place inside its page.
   void ReturnToLastPosition();
 
  private:

@@ -75,7 +75,9 @@ void OnlineMenus::OpenHomePage() {
 }
 
 void OnlineMenus::OpenFeedbackPage() {
-  given_.view.Navigate(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kFeedbackPath)));
+  // Offline, a short page says in Chinese that it cannot be loaded.
+  given_.view.ShowSitePage(QUrl(ProductSiteBase() + QString::fromUtf8(online_texts::kFeedbackPath)),
+                           actions_.feedback->text());
 }
 
 void OnlineMenus::LookUpSelection(LookupService service) {

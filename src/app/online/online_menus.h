@@ -64,7 +64,9 @@ class OnlineMenus : public QObject {
   // and the notice strip. A failed or garbled reply changes nothing.
   void ApplyServerReply(const QByteArray& body);
   void OpenHomePage();  // "获取新版本", "帮助主题": the product site in the web browser
-  void OpenFeedbackPage();  // "问题建议提交": the feedback page in the reading view
+  // "问题建议提交": the feedback page in the reading view (a short page in Chinese when it cannot
+  // be loaded).
+  void OpenFeedbackPage();
   // The context menu's look-ups of the selection on a web service, in the web browser;
   // "该功能使用前请先选中待操作内容！" without a selection.
   void LookUpSelection(LookupService service);

@@ -47,6 +47,7 @@ void ContentsTree::Fill(const PageTable& contents) {
     }
     addTopLevelItems(topLevel);
     setUpdatesEnabled(true);
+    scrollToTop();
   }
   emit contentsFilled(contents);
 }
@@ -64,7 +65,9 @@ int ContentsTree::SelectedIndex() const {
 void ContentsTree::Select(int index) {
   if (index < 0 || index >= static_cast<int>(nodes_.size())) return;
   const QSignalBlocker blocker(this);
-  setCurrentItem(nodes_[static_cast<std::size_t>(index)]);
+  QTreeWidgetItem* node = nodes_[static_cast<std::size_t>(index)];
+  setCurrentItem(node);
+  scrollToItem(node);
 }
 
 void ContentsTree::Expand(int index) {

@@ -22,15 +22,15 @@ class ContentsTree : public QTreeWidget {
   explicit ContentsTree(QWidget* parent);
 
   // The nodes of `contents`, in index order, each under its parent item, with its icon; the
-  // previous nodes go. Then contentsFilled (itemChosen is not emitted).
+  // previous nodes go, and the tree shows its top. Then contentsFilled (itemChosen is not emitted).
   void Fill(const PageTable& contents);
   // No nodes at all.
   void Empty();
   // The index of the selected item; -1 when no item is selected (a current item that is not
   // selected does not count).
   [[nodiscard]] int SelectedIndex() const;
-  // Makes item `index` current and selected without emitting itemChosen; nothing for an index
-  // without a node.
+  // Makes item `index` current and selected without emitting itemChosen, its section opened and
+  // the tree scrolled to show it; nothing for an index without a node.
   void Select(int index);
   // Opens the node of item `index` (its children show).
   void Expand(int index);

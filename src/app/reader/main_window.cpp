@@ -24,6 +24,8 @@
 #include "app/shell/window_parts.h"
 #include "app/shell/write_reports.h"
 #include "core/display/navigation_query.h"
+#include "core/online/online_texts.h"
+#include "platform/fonts.h"
 #include "platform/global_hotkey.h"
 
 namespace mz {
@@ -65,6 +67,10 @@ MainWindow::MainWindow(MainWindowOptions options, QWidget* parent)
   } else {
     ownPrompt_ = std::make_unique<WidgetUserPrompt>(this);
     prompt_ = ownPrompt_.get();
+  }
+  if (!options_.fonts) {
+    ownFonts_ = platform::CreateSystemFontCatalog();
+    options_.fonts = ownFonts_.get();
   }
   writeReports_ = std::make_unique<WriteReports>(*prompt_);
   // The design caption; opening a novel replaces it with the novel's name.
@@ -117,6 +123,16 @@ void MainWindow::BuildControls() {
 
   status_ = new StatusBar(client_);
   status_->setObjectName(QStringLiteral("状态条1"));
+  // Each part is as wide as the longest text it shows; part 0 takes the rest.
+  const QString digits(10, QLatin1Char('8'));
+  status_->FitPart(1, {U(shell_texts::kStatusSize) + digits, U("字数：") + digits});
+  status_->FitPart(2, {U(shell_texts::kStatusProgress), U("进度：99.99%"), U("进度：100%")});
+  status_->FitPart(
+      3, {U(shell_texts::kStatusBuild) + QString::number(MZ_BUILD_NUMBER),
+          FromGbk(online_texts::StatusUpToDate()), FromGbk(online_texts::StatusNewVersion()),
+          FromGbk(online_texts::StatusVersionFailed())});
+  status_->FitPart(4, {QStringLiteral("行:") + digits.left(7)});
+  status_->FitPart(5, {QStringLiteral("字:") + digits.left(7)});
   progress_ = new QProgressBar(status_);
   progress_->setObjectName(QStringLiteral("进度条1"));
   progress_->setRange(0, 100);
@@ -200,10 +216,13 @@ void MainWindow::MakeFeatures() {
           .selectionCommands = {f.pinyin->actions().annotate, f.online->actions().searchBaidu,
                                 f.online->actions().translateBaidu, f.online->actions().baike}},
       this);
-  f.navigation = std::make_unique<Navigation>(
-      Navigation::Given{
-          .display = *f.display, .tree = *tree_, .view = *view_, .prompt = prompt, .novel = state_},
-      this);
+  f.navigation = std::make_unique<Navigation>(Navigation::Given{.display = *f.display,
+                                                                .tree = *tree_,
+                                                                .view = *view_,
+                                                                .prompt = prompt,
+                                                                .novel = state_,
+                                                                .info = state_.novel},
+                                              this);
   f.contentsCheck = std::make_unique<ContentsCheckMenu>(
       ContentsCheckMenu::Given{
           .novel = state_,
@@ -215,8 +234,8 @@ void MainWindow::MakeFeatures() {
       std::make_unique<StyleMenus>(StyleMenus::Given{.config = config_,
                                                      .style = state_.style,
                                                      .info = state_.novel,
-                                                     .novel = state_,
                                                      .paths = state_.paths,
+                                                     .fonts = *options_.fonts,
                                                      .view = *view_,
                                                      .tree = *tree_,
                                                      .display = *f.display,
@@ -339,12 +358,14 @@ void MainWindow::PlaceMenuEntries() {
   connect(exit, &QAction::triggered, this, &QWidget::close);
   PlaceAction(menus_.file, exit);
 
-  // "查看(&V)": the style, 简繁..., find, pinyin, 听书..., 过滤器..., 文字编码, 目录体检, the display options.
-  Place(menus_.view, {style.font, style.fontColor, style.backColor});
+  // "查看(&V)": the style and night mode, 简繁..., the reflow, find, pinyin, 听书..., 过滤器...,
+  // 文字编码, 目录体检, the auto-scrolling speed, the display options.
+  Place(menus_.view, {style.font, style.fontColor, style.backColor, style.night});
   QMenu* conversion = AddSubMenu(menus_.view, "简繁...");
   Place(conversion,
         {filter.convertNone, nullptr, filter.convertSimplified, filter.convertTraditional});
-  Place(menus_.view, {find.find, find.findNext, pinyin.inputWindow});
+  Place(menus_.view,
+        {display.reflow, display.foldBlankLines, find.find, find.findNext, pinyin.inputWindow});
   // "听书...": reading aloud and its sleep timer ("定时停止").
   QMenu* listeningMenu = AddSubMenu(menus_.view, "听书...");
   Place(listeningMenu, {listening.start, listening.pause, listening.stop, nullptr});
@@ -358,7 +379,8 @@ void MainWindow::PlaceMenuEntries() {
   // The list of every hit ("查找全部") opens beside the page.
   addDockWidget(Qt::RightDockWidgetArea, f.find->panel());
   f.find->panel()->hide();
-  Place(menus_.view, {f.contentsCheck->actions().check, nullptr, settings.displayOptions});
+  Place(menus_.view, {f.contentsCheck->actions().check, nullptr, style.scrollFaster,
+                      style.scrollSlower, nullptr, settings.displayOptions});
 
   // "书签(&M)": 添加, 管理书签, the ten slots, the last reading position.
   Place(menus_.bookmarks, {bookmarks.add, settings.manageBookmarks, nullptr});
@@ -441,10 +463,12 @@ void MainWindow::RouteWindowEvents() {
   ReaderFeatures& f = *features_;
   connect(tree_, &ContentsTree::itemChosen, f.display.get(), &PageDisplay::ShowSelectedPage);
   connect(f.filter.get(), &FilterMenus::pageToShowAgain, f.display.get(),
-          &PageDisplay::ShowSelectedPage);
+          &PageDisplay::RefreshPage);
   connect(f.display.get(), &PageDisplay::pageShown, this, &MainWindow::pageShown);
+  connect(f.display.get(), &PageDisplay::placeChanged, this, &MainWindow::readingPlaceChanged);
   connect(f.find.get(), &mz::FindCommand::pageMarked, this, &MainWindow::pageMarked);
   connect(splitter_, &SplitterBar::moved, f.style.get(), &StyleMenus::SetTreeWidth);
+  connect(f.style.get(), &StyleMenus::colorsChanged, this, &MainWindow::ColorPanel);
   // The menu "书签(&M)" and "书签管理" follow the bookmarks' availability.
   connect(f.bookmarks.get(), &BookmarkMenu::availabilityChanged, this, [this](bool available) {
     menus_.bookmarks->menuAction()->setEnabled(available);
@@ -482,7 +506,7 @@ void MainWindow::LayoutMainWindow() {
   const int toolbarWidth = std::min(w, std::max(380, toolbar_->sizeHint().width()));
   toolbar_->setGeometry(0, 0, toolbarWidth, 24);
   status_->setGeometry(0, h - 20, w, 20);
-  status_->SetFirstPartWidth(w - 410);
+  status_->SetFirstPartWidth(w - status_->OtherPartsWidth());
   progress_->setGeometry(status_->PartRect(3).adjusted(1, 2, -1, -2));
 
   const QRect tree(0, 24, treeWidth, h - 44);
@@ -507,6 +531,18 @@ void MainWindow::LayoutMainWindow() {
   addressBox_->setGeometry(stripLeft, 2, stripWidth, 20);
   noticeStrip_->raise();
   addressBox_->raise();
+}
+
+void MainWindow::ColorPanel(const PageColors& colors) {
+  panel_->setAutoFillBackground(true);
+  QPalette back = panel_->palette();
+  back.setColor(QPalette::Window, FromColorNumber(colors.back));
+  panel_->setPalette(back);
+  for (LinkLabel* link : {linkPageUp_, linkPrior_, linkNext_, linkPageDown_}) {
+    QPalette text = link->palette();
+    text.setColor(QPalette::WindowText, FromColorNumber(colors.link));
+    link->setPalette(text);
+  }
 }
 
 void MainWindow::OpenNovel(const Gbk& path) { features_->opening->OpenNovel(path); }
@@ -543,6 +579,10 @@ PinyinPopup* MainWindow::pinyinPopup() const { return features_->pinyin->popup()
 ListeningCommands& MainWindow::listening() const { return *features_->listening; }
 
 QTreeWidget* MainWindow::contentsTree() const { return tree_; }
+
+std::optional<NovelPlace> MainWindow::readingPlace() const {
+  return features_->display->readingPlace();
+}
 
 int MainWindow::selectedIndex() const { return tree_->SelectedIndex(); }
 

@@ -14,10 +14,13 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/shell/app_state.h"
 #include "app/shell/user_prompt.h"
 #include "core/config/program_config.h"
+#include "core/display/page_colors.h"
+#include "core/display/reading_position.h"
 #include "core/text/gbk.h"
 
 class QAction;
@@ -34,6 +37,7 @@ namespace platform {
 class HotKeyBackend;
 class GlobalHotKeys;
 class DesktopSystem;
+class FontCatalog;
 class SpeechEngine;
 }  // namespace platform
 
@@ -69,6 +73,8 @@ struct MainWindowOptions {
   platform::SpeechEngine* readingVoice = nullptr;
   // The clock of reading aloud's sleep timer; empty: the steady clock.
   std::function<std::chrono::steady_clock::time_point()> listeningClock;
+  // The installed fonts; nullptr: the system's (fontconfig).
+  platform::FontCatalog* fonts = nullptr;
 };
 
 class MainWindow : public QMainWindow {
@@ -107,17 +113,22 @@ class MainWindow : public QMainWindow {
   [[nodiscard]] StatusBar* statusBarParts() const { return status_; }
   [[nodiscard]] QMenu* contextMenu() const { return menus_.context; }
   [[nodiscard]] TrayHider* trayHider() const { return tray_; }
+  [[nodiscard]] QFrame* controlPanel() const { return panel_; }
   // The index of the selected contents item; -1 when no item is selected (a current item that
   // is not selected does not count).
   [[nodiscard]] int selectedIndex() const;
   // The tool bar's entries by index (separators included), as RunToolbarCommand numbers them.
   [[nodiscard]] QAction* toolbarEntry(int index) const;
+  // The item and page offset at the top of the view while a page of the novel is shown.
+  [[nodiscard]] std::optional<NovelPlace> readingPlace() const;
 
  signals:
   // A page display's write has reached the reading view (title and text are on screen).
   void pageShown(int treeIndex);
   // The page's marks of a search are made: `occurrences` occurrences (-1: the page has no body).
   void pageMarked(int occurrences);
+  // The reading place changed by scrolling (readingPlace()).
+  void readingPlaceChanged();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -145,6 +156,11 @@ class MainWindow : public QMainWindow {
   void RouteWindowEvents();
   void LayoutMainWindow();
   void InitMainWindowView();
+  // The size, place, maximised state and tree width stored at the last close, on a screen.
+  void RestoreWindowPlacement();
+  void SaveWindowPlacement();
+  // The control panel in the page's colours: its background and its links.
+  void ColorPanel(const PageColors& colors);
   void OnMainWindowDestroying();
   void EndProgramAtOnce(int status);
 
@@ -157,6 +173,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<QLockFile> instanceLock_;
   std::unique_ptr<platform::HotKeyBackend> ownHotKeyBackend_;
   std::unique_ptr<platform::GlobalHotKeys> hotKeys_;
+  std::unique_ptr<platform::FontCatalog> ownFonts_;
   bool started_ = false;
   bool shutDown_ = false;
 

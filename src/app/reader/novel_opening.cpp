@@ -30,6 +30,7 @@
 #include "core/config/program_config.h"
 #include "core/display/display_texts.h"
 #include "core/display/templates.h"
+#include "core/display/window_place.h"
 #include "core/files/paths.h"
 #include "core/novel/novel_name.h"
 #include "core/pagination/paginate.h"
@@ -111,6 +112,8 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     ~OpeningScope() { flag = before; }
   } const opening{novel.opening, std::exchange(novel.opening, true)};
   cancel_ = false;
+  // The novel on display is being left: where it was read is stored now.
+  given_.display.SaveReadingPlace();
 
   NovelFile file = ReadNovel(path);
   if (!file.readable) {
@@ -182,6 +185,7 @@ void NovelOpening::OpenNovel(const Gbk& path) {
       given_.recentFiles.Add(path);
       listed = true;
     }
+    given_.display.LeaveNovel();
     novel.contents = std::move(result.table);
     novel.pageStore = std::move(result.store);
     info.contentsHtml = std::move(result.contentsHtml);
@@ -195,6 +199,7 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     CloseLoadingWindow();
     if (again || !given_.paginationPrompts.AnswerFailedPagination(result)) break;
   }
+  given_.display.SyncReflowMarks();
   inForce_ = StoredNow(path, false);
   // A file of mixed encodings is read in its main one; the status bar says how much it could not
   // read.
@@ -331,6 +336,9 @@ void NovelOpening::ChooseAndOpen() {
     openDialog_->setFileMode(QFileDialog::ExistingFile);
     openDialog_->setNameFilters(U(shell_texts::kOpenFilter).split(QStringLiteral(";;")));
   }
+  // It starts in the folder of the novel opened last.
+  const Gbk folder = OpenDialogFolder(given_.config);
+  if (!folder.empty()) openDialog_->setDirectory(QString::fromStdString(FsPath(folder)));
   openDialog_->selectFile(QString());
   if (openDialog_->exec() != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
   OpenChosenFile(GbkPath(openDialog_->selectedFiles().front().toStdString()));

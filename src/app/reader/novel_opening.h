@@ -19,7 +19,8 @@
 //
 // Owns: a read started ahead of its OpenNovel (while the restore question is up), the loading
 // window, the pagination settings the open novel was paginated with, the open dialog (one for the
-// window's life, so that it opens in the folder chosen last), and the action "打开(&O)".
+// window's life; it starts in the folder of the novel opened last, OpenDialogFolder), and the
+// action "打开(&O)".
 // Given: the open novel (the one writer of it), the hand-over record, the home folder, the program
 // configuration, the prompts port, the start mode, the window (its title; the dialogs show over
 // it), the status bar, the contents tree, the reading view (the skeleton preloaded for the page to

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QSystemTrayIcon>
 #include <QWebEngineView>
 
@@ -21,6 +23,7 @@
 #include "app/shell/write_reports.h"
 #include "core/config/novel_config.h"
 #include "core/display/templates.h"
+#include "core/display/window_place.h"
 #include "core/files/file_io.h"
 #include "core/files/paths.h"
 #include "core/novel/novel_name.h"
@@ -93,7 +96,7 @@ bool MainWindow::Start(const QStringList& arguments) {
   f.style->BuildStyleSheet();
   f.style->ApplyTemplateSettings();
   LayoutMainWindow();
-  show();
+  RestoreWindowPlacement();
   writeReports_->Release();
 
   // 15. The command line: blank arguments count as none.
@@ -111,7 +114,7 @@ bool MainWindow::Start(const QStringList& arguments) {
       // skeleton loads while the question is up.
       const NovelConfig novelConfig(FsPath(UsableNovelConfigPath(last, state_.paths)));
       if (novelConfig.Exists() && ToInt(novelConfig.ReadingPosition()) >= 1) {
-        view_->Preload(f.display->DisplaySkeleton());
+        f.display->PreloadBehindWelcome();
         f.opening->StartReadingNovel(last);
       }
       const qint64 askStart = MonotonicMs();
@@ -160,9 +163,52 @@ void MainWindow::InitMainWindowView() {
   features_->desktop->SyncOpenWithMark();
 }
 
+void MainWindow::RestoreWindowPlacement() {
+  const std::optional<WindowPlacement> saved = config_.LoadWindowPlacement();
+  if (!saved) {
+    show();
+    return;
+  }
+  std::vector<ScreenRect> screens;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    screens.push_back({area.x(), area.y(), area.width(), area.height()});
+  }
+  QRect primary(0, 0, saved->width, saved->height);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    primary = screen->availableGeometry();
+  const ScreenRect placed =
+      PlaceWindow({saved->x, saved->y, saved->width, saved->height}, screens,
+                  {primary.x(), primary.y(), primary.width(), primary.height()});
+  setGeometry(placed.x, placed.y, placed.width, placed.height);
+  features_->style->ShowStoredTreeWidth(saved->treeWidth);
+  if (saved->maximized) {
+    showMaximized();
+  } else {
+    show();
+  }
+}
+
+void MainWindow::SaveWindowPlacement() {
+  // The normal geometry, so that a maximised window comes back maximised over its own size.
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  WindowPlacement placement{normal.x(),      normal.y(),    normal.width(),
+                            normal.height(), isMaximized(), features_->style->treeWidth()};
+  // A hidden tree keeps the width it had when it was shown last.
+  if (placement.treeWidth <= 0) {
+    const std::optional<WindowPlacement> saved = config_.LoadWindowPlacement();
+    placement.treeWidth = saved ? saved->treeWidth : 0;
+  }
+  // Said nowhere: the program is ending, and the window only comes back at its built-in place.
+  (void)config_.SaveWindowPlacement(placement);
+}
+
 void MainWindow::OnMainWindowDestroying() {
   if (shutDown_ || !started_) return;
   shutDown_ = true;
+  // What the reader leaves: the reading place and the window.
+  features_->display->SaveReadingPlace();
+  SaveWindowPlacement();
   // 1. The page store lives in memory.
   state_.pageStore.Clear();
   // 2. The hot keys.

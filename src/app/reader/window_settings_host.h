@@ -19,8 +19,10 @@ class WindowSettingsHost : public SettingsHost {
   [[nodiscard]] const ProgramConfig& config() const override { return config_; }
   UserPrompt& prompt() override { return prompt_; }
   void ApplyTemplateSettings() override;
-  void ShowTemplateSkeleton() override;
+  [[nodiscard]] std::function<void()> TemplateChoiceUndo() override;
   void BuildStyleSheet() override;
+  // The open novel again: the place where it is read is found again in its new contents (shown
+  // when a page of it was on screen, else stored as its reading position).
   void OpenNovel(const Gbk& path) override;
   [[nodiscard]] bool BookmarkMenuEnabled() const override;
   void SaveBookmarkList(const BookmarkList& list) override;

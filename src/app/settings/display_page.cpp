@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 #include "app/settings/color_button.h"
 #include "app/settings/mini_color_picker.h"
@@ -163,6 +164,7 @@ void DisplayPage::ChooseFont() {
 
 void DisplayPage::ChooseTemplate(int index) {
   AppState& state = host_.state();
+  if (!templateUndo_) templateUndo_ = host_.TemplateChoiceUndo();
   state.novel.templateName = ToGbk(templates_->itemText(index));
   host_.ApplyTemplateSettings();
   backColor_->SetColor(state.style.backColor);
@@ -201,8 +203,9 @@ bool DisplayPage::Apply() {
   }
 
   AppState& state = host_.state();
+  // The template chosen is applied: nothing to put back.
+  templateUndo_ = nullptr;
   state.novel.templateName = ToGbk(templates_->currentText());
-  host_.ShowTemplateSkeleton();
 
   state.novel.novelName = ToGbk(novelName_->text());
   const NovelConfig novel(FsPath(state.novelConfigPath));
@@ -211,6 +214,10 @@ bool DisplayPage::Apply() {
   state.style = StyleFromDisplayPage(shownStyle_, page);
   host_.BuildStyleSheet();
   return true;
+}
+
+void DisplayPage::Closing() {
+  if (templateUndo_) std::exchange(templateUndo_, nullptr)();
 }
 
 }  // namespace mz

@@ -6,8 +6,10 @@
 // wrong, and nothing is applied. Otherwise the reading view goes to the chosen template's skeleton,
 // the novel's name goes into NovelInfo and, when the file exists, into NovelConfig
 // "设定"/"小说名称", and the style is rebuilt through BuildStyleSheet (ProgramConfig "显示区", the
-// template's View.ini and "程序"/"显示模板"). Choosing a template changes the style's colours at
-// once, even when the window is then cancelled. The rules live in core/settings/display_page.h.
+// template's View.ini and "程序"/"显示模板"); the reading view shows what it showed before, in the
+// new style. Choosing a template changes the style's colours, the contents tree and the control
+// panel at once; closing the window without applying this page puts them back as they were. The
+// rules live in core/settings/display_page.h.
 
 #include <QString>
 #include <functional>
@@ -42,6 +44,7 @@ class DisplayPage : public SettingsPage {
   void Build(QGroupBox* group) override;
   void Load() override;
   bool Apply() override;
+  void Closing() override;
 
   void SetColorChooser(ColorChooser chooser) { colorChooser_ = std::move(chooser); }
   void SetPictureChooser(PictureChooser chooser) { pictureChooser_ = std::move(chooser); }
@@ -57,8 +60,9 @@ class DisplayPage : public SettingsPage {
 
   ColorChooser colorChooser_;
   PictureChooser pictureChooser_;
-  DisplayPageValues values_;  // as shown, with the preview's font
-  DisplayStyle shownStyle_;   // the style the page was loaded from
+  DisplayPageValues values_;            // as shown, with the preview's font
+  DisplayStyle shownStyle_;             // the style the page was loaded from
+  std::function<void()> templateUndo_;  // puts back what the first template choice changed
 
   ColorButton* backColor_ = nullptr;     // 颜色选择器_常规_背景色
   ColorButton* fontColor_ = nullptr;     // 颜色选择器_常规_文本颜色

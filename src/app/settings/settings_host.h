@@ -4,6 +4,7 @@
 // main window provides it (reader/window_settings_host.cpp); window tests give a recording one.
 
 #include <QUrl>
+#include <functional>
 
 #include "core/text/gbk.h"
 
@@ -27,9 +28,11 @@ class SettingsHost {
   // The View.ini of the template state().novel.templateName into the style's two colours, the
   // contents tree and the control panel; nothing is regenerated or shown again.
   virtual void ApplyTemplateSettings() = 0;
-  // The reading view to the skeleton of the template state().novel.templateName.
-  virtual void ShowTemplateSkeleton() = 0;
-  // The style sheet and script from state().style, the page shown again, the style and the window
+  // What ApplyTemplateSettings changes on screen, as it is now: a call that puts it back (the
+  // template's name, the style's two colours, the tree and the control panel), for a cancel.
+  [[nodiscard]] virtual std::function<void()> TemplateChoiceUndo() = 0;
+  // The style sheet and script from state().style, what the reading view shows shown again in it
+  // (the template state().novel.templateName's skeleton for a page), the style and the window
   // layout saved.
   virtual void BuildStyleSheet() = 0;
   // Opens the novel at `path` (GBK path text) anew, so that it is paginated with its stored

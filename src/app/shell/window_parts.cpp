@@ -34,6 +34,24 @@ void StatusBar::SetFirstPartWidth(int width) {
   PlaceParts();
 }
 
+void StatusBar::FitPart(int part, const QStringList& texts) {
+  QLabel* label = labels_.at(part);
+  const QString before = label->text();
+  for (const QString& text : texts) {
+    // The label's own measure: its frame, indent and margins around the text.
+    label->setText(text);
+    widths_.at(part) = std::max(widths_.at(part), label->sizeHint().width());
+  }
+  label->setText(before);
+  PlaceParts();
+}
+
+int StatusBar::OtherPartsWidth() const {
+  int width = 0;
+  for (int i = 1; i < kParts; ++i) width += widths_[i];
+  return width;
+}
+
 void StatusBar::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   PlaceParts();

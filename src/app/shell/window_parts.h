@@ -13,7 +13,7 @@ class QToolButton;
 namespace mz {
 
 // `状态条1`: six parts side by side; part 0 takes the width the layout gives it, the others
-// keep their design widths.
+// keep their design widths, or more where a text they show needs it (FitPart).
 class StatusBar : public QFrame {
   Q_OBJECT
 
@@ -33,6 +33,10 @@ class StatusBar : public QFrame {
   // the reader has to say about the open novel's file. "" for none.
   void SetNote(const QString& text, const QString& tip = {});
   [[nodiscard]] QString Note() const;
+  // Widens part `part` (1..5) so that each of `texts`, the longest ones it shows, fits whole.
+  void FitPart(int part, const QStringList& texts);
+  // The width of parts 1..5 together: what part 0 leaves of the bar.
+  [[nodiscard]] int OtherPartsWidth() const;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -7,10 +7,11 @@
 namespace mz {
 namespace {
 
-void Fill(BookmarkSlot& slot, Gbk caption) {
+void Fill(BookmarkSlot& slot, Gbk caption, int offset) {
   slot.caption = std::move(caption);
   slot.visible = true;
   slot.enabled = true;
+  slot.offset = std::max(0, offset);
 }
 
 void Empty(BookmarkSlot& slot) { slot = BookmarkSlot{}; }
@@ -55,17 +56,22 @@ BookmarkSlots PlaceholderSlots() {
 }
 
 BookmarkSlots RebuildBookmarkSlots(const std::optional<std::array<Gbk, kBookmarkSlots>>& stored) {
+  return RebuildBookmarkSlots(stored, {});
+}
+
+BookmarkSlots RebuildBookmarkSlots(const std::optional<std::array<Gbk, kBookmarkSlots>>& stored,
+                                   const std::array<int, kBookmarkSlots>& offsets) {
   BookmarkSlots slots;
   if (stored) {
     for (std::size_t n = 0; n < slots.size(); ++n) {
       Gbk value = Trim((*stored)[n]);
-      if (!value.empty()) Fill(slots[n], std::move(value));
+      if (!value.empty()) Fill(slots[n], std::move(value), offsets[n]);
     }
   }
   return NoneHeld(slots) ? PlaceholderSlots() : slots;
 }
 
-std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text) {
+std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text, int offset) {
   std::vector<BookmarkWrite> writes;
   std::size_t found = slots.size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
@@ -78,8 +84,8 @@ std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view te
   // down moves up instead, so that it is never shown twice. (The placeholder is never enabled, so
   // a stored value that reads "还没有书签" is a bookmark like any other.)
   if (found == slots.size() && !HoldsBookmark(slots[0])) {
-    Fill(slots[0], Gbk(text));
-    writes.push_back({1, Gbk(text)});
+    Fill(slots[0], Gbk(text), offset);
+    writes.push_back({1, Gbk(text), slots[0].offset});
     return writes;
   }
   // The newer slots move down one place whole, so a gap (a key left empty, a stale bookmark)
@@ -88,10 +94,10 @@ std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view te
   for (std::size_t e = moved; e >= 1; --e) {
     if (found == slots.size() && !slots[e - 1].visible && !slots[e].visible) continue;
     slots[e] = slots[e - 1];
-    writes.push_back({static_cast<int>(e) + 1, slots[e].caption});
+    writes.push_back({static_cast<int>(e) + 1, slots[e].caption, slots[e].offset});
   }
-  Fill(slots[0], Gbk(text));
-  writes.push_back({1, Gbk(text)});
+  Fill(slots[0], Gbk(text), offset);
+  writes.push_back({1, Gbk(text), slots[0].offset});
   return writes;
 }
 
@@ -106,6 +112,7 @@ BookmarkOpening OpenBookmark(BookmarkSlots& slots, int slot, const PageTable& co
       contents.Text(target->index) == target->itemText) {
     opening.kind = BookmarkOpening::Kind::Select;
     opening.index = target->index;
+    opening.offset = s.offset;
     return opening;
   }
   opening.kind = BookmarkOpening::Kind::Stale;
@@ -146,6 +153,14 @@ void DeleteSelectedBookmark(BookmarkList& list, int selected) {
 void ClearBookmarkList(BookmarkList& list) { list.items.clear(); }
 
 std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSlots& slots) {
+  // A listed bookmark keeps the place of the slot it came from.
+  const BookmarkSlots before = slots;
+  auto placeOf = [&before](const Gbk& caption) {
+    for (const BookmarkSlot& slot : before) {
+      if (HoldsBookmark(slot) && slot.caption == caption) return slot.offset;
+    }
+    return 0;
+  };
   std::vector<BookmarkWrite> writes;
   for (int n = 1; n <= kBookmarkSlots; ++n) {
     writes.push_back({n, std::nullopt});
@@ -153,8 +168,8 @@ std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSl
   }
   const std::size_t kept = std::min(list.items.size(), slots.size());
   for (std::size_t j = 0; j < kept; ++j) {
-    writes.push_back({static_cast<int>(j) + 1, list.items[j]});
-    Fill(slots[j], list.items[j]);
+    Fill(slots[j], list.items[j], placeOf(list.items[j]));
+    writes.push_back({static_cast<int>(j) + 1, list.items[j], slots[j].offset});
   }
   if (kept == 0) slots = PlaceholderSlots();
   return writes;
@@ -162,7 +177,7 @@ std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list, BookmarkSl
 
 BookmarkSlots ReadBookmarkSlots(const NovelConfig& config) {
   if (!config.Exists()) return RebuildBookmarkSlots(std::nullopt);
-  return RebuildBookmarkSlots(config.Bookmarks());
+  return RebuildBookmarkSlots(config.Bookmarks(), config.BookmarkOffsets());
 }
 
 namespace {
@@ -171,8 +186,9 @@ namespace {
 template <class Operation>
 StoredBookmarks UpdateStoredBookmarks(const NovelConfig& config, Operation operation) {
   StoredBookmarks stored;
-  stored.result = config.UpdateBookmarks([&](const std::array<Gbk, kBookmarkSlots>& values) {
-    stored.held = RebuildBookmarkSlots(values);
+  stored.result = config.UpdateBookmarks([&](const std::array<Gbk, kBookmarkSlots>& values,
+                                             const std::array<int, kBookmarkSlots>& places) {
+    stored.held = RebuildBookmarkSlots(values, places);
     return operation(stored.held);
   });
   // A write that failed changed nothing: the slots are the file's as it is.
@@ -182,9 +198,9 @@ StoredBookmarks UpdateStoredBookmarks(const NovelConfig& config, Operation opera
 
 }  // namespace
 
-StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text) {
-  return UpdateStoredBookmarks(config,
-                               [&](BookmarkSlots& slots) { return AddBookmark(slots, text); });
+StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text, int offset) {
+  return UpdateStoredBookmarks(
+      config, [&](BookmarkSlots& slots) { return AddBookmark(slots, text, offset); });
 }
 
 StoredBookmarks SaveBookmarkListToFile(const NovelConfig& config, const BookmarkList& list,

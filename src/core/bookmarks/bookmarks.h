@@ -20,6 +20,11 @@
 // file holds them at that moment, under the file's lock, and returns the slots the file then holds
 // with the result of the write, so another reader's bookmarks are never lost and the menu shows
 // what the file holds, also when the write failed.
+//
+// A bookmark also keeps its place inside the item's page (a page offset, 0 for the top of the
+// page) in the companion key of its slot; the place moves with the bookmark. The text itself is
+// unchanged by it, so a file without companion keys opens as before, every bookmark at the top of
+// its page.
 
 #include <array>
 #include <optional>
@@ -38,6 +43,7 @@ struct BookmarkSlot {
   Gbk caption;
   bool visible = false;
   bool enabled = false;
+  int offset = 0;  // the place inside the page of a slot that holds a bookmark
   bool operator==(const BookmarkSlot&) const = default;
 };
 using BookmarkSlots = std::array<BookmarkSlot, kBookmarkSlots>;
@@ -69,29 +75,37 @@ struct BookmarkTarget {
 // gaps stay where they are. Without any bookmark (or without the file) the placeholder state.
 [[nodiscard]] BookmarkSlots RebuildBookmarkSlots(
     const std::optional<std::array<Gbk, kBookmarkSlots>>& stored);
+// The same with the places of the companion keys ([0] is key 1; NovelConfig::BookmarkOffsets),
+// kept by the slots that hold a bookmark.
+[[nodiscard]] BookmarkSlots RebuildBookmarkSlots(
+    const std::optional<std::array<Gbk, kBookmarkSlots>>& stored,
+    const std::array<int, kBookmarkSlots>& offsets);
 
-// Puts bookmark `text` at the top:
+// Puts bookmark `text` with the place `offset` inside its page at the top:
 // - already in slot i (the first slot that holds `text`): slots 0..i-1 move down one place, `text`
 //   goes to slot 0; the list keeps its length and holds `text` once;
 // - new, with slot 0 holding no bookmark (the placeholder, or an empty slot 0): `text` fills slot
 //   0 and nothing moves;
 // - new otherwise: every slot moves down one place and `text` goes to slot 0; with ten bookmarks
 //   the one in slot 9 is dropped.
-// Slots move whole (caption, shown, enabled), so a gap (an empty key, a stale bookmark) moves with
-// the list; a run of empty slots at the end is left alone.
+// Slots move whole (caption, shown, enabled, place), so a gap (an empty key, a stale bookmark)
+// moves with the list; a run of empty slots at the end is left alone. A bookmark already held takes
+// the new place.
 // Returns the keys written, in the order of the steps (key 1 last).
-[[nodiscard]] std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text);
+[[nodiscard]] std::vector<BookmarkWrite> AddBookmark(BookmarkSlots& slots, std::string_view text,
+                                                     int offset = 0);
 
 // What opening a bookmark slot does.
 struct BookmarkOpening {
   enum class Kind {
     Nothing,  // the caption is no bookmark text (or there is no such slot)
-    Select,   // select contents item `index`, which shows its page
+    Select,   // select contents item `index`, which shows its page at place `offset`
     Stale,    // the item no longer has the stored text: show `message` (flags 16, title "错误");
               // the slot is now empty, hidden and disabled (the stored key stays)
   };
   Kind kind = Kind::Nothing;
   int index = -1;
+  int offset = 0;
   Gbk message;  // 书签“<caption>”错误！
 };
 [[nodiscard]] BookmarkOpening OpenBookmark(BookmarkSlots& slots, int slot,
@@ -127,8 +141,9 @@ void DeleteSelectedBookmark(BookmarkList& list, int selected);
 void ClearBookmarkList(BookmarkList& list);
 
 // The list becomes the bookmarks (OK of the settings window with the tab current): keys 1..10 are
-// deleted, then item j is written to key j and fills slot j-1; the other slots are empty, hidden
-// and disabled; an empty list gives the placeholder state. At most ten items are kept.
+// deleted, then item j is written to key j and fills slot j-1, with the place of the first slot
+// that held its text; the other slots are empty, hidden and disabled; an empty list gives the
+// placeholder state. At most ten items are kept.
 [[nodiscard]] std::vector<BookmarkWrite> SaveBookmarkList(const BookmarkList& list,
                                                           BookmarkSlots& slots);
 
@@ -138,12 +153,15 @@ struct StoredBookmarks {
   BookmarkSlots held;  // what the file holds afterwards: unchanged by a failed write
 };
 
-// The slots for what `config` holds now (RebuildBookmarkSlots; the placeholder without a file).
+// The slots for what `config` holds now, with their places (RebuildBookmarkSlots; the placeholder
+// without a file).
 [[nodiscard]] BookmarkSlots ReadBookmarkSlots(const NovelConfig& config);
 
-// AddBookmark on the bookmarks as `config` holds them now, stored in one atomic replacement under
-// the file's lock. Two readers adding bookmarks to one novel at once both keep theirs.
-[[nodiscard]] StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text);
+// AddBookmark (with the place `offset`) on the bookmarks as `config` holds them now, stored in one
+// atomic replacement under the file's lock. Two readers adding bookmarks to one novel at once both
+// keep theirs.
+[[nodiscard]] StoredBookmarks AddBookmarkToFile(const NovelConfig& config, std::string_view text,
+                                                int offset = 0);
 
 // The bookmark tab's OK on the bookmarks as `config` holds them now. When they are still those of
 // `shown` (the slots the list was filled from; a slot emptied as stale may still hold its bookmark

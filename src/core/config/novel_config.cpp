@@ -14,6 +14,13 @@ Gbk BodyLine() { return "正文起始行"_gbk; }
 
 namespace {
 Gbk BookmarkKey(int n) { return "书签"_gbk + DecimalText(n); }
+Gbk BookmarkOffsetKey(int n) { return BookmarkKey(n) + "页内位置"_gbk; }
+// The companion key's value of a write: its place, nullopt (deleted) for the top of the page or a
+// deleted bookmark.
+std::optional<Gbk> BookmarkOffsetValue(const BookmarkWrite& write) {
+  if (!write.value || write.offset <= 0) return std::nullopt;
+  return DecimalText(write.offset);
+}
 }  // namespace
 
 bool NovelConfig::Exists() const { return IniFile::Exists(); }
@@ -119,18 +126,45 @@ std::array<Gbk, NovelConfig::kBookmarkKeys> NovelConfig::Bookmarks() const {
   return content ? BookmarksIn(*content) : std::array<Gbk, kBookmarkKeys>{};
 }
 
+std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsetsIn(
+    std::string_view content) {
+  std::array<int, kBookmarkKeys> offsets{};
+  const Gbk section = "书签"_gbk;
+  for (int n = 1; n <= kBookmarkKeys; ++n) {
+    if (auto value = IniLookup(content, section, BookmarkOffsetKey(n)))
+      offsets[static_cast<std::size_t>(n - 1)] = std::max(0, ToInt(*value));
+  }
+  return offsets;
+}
+
+std::array<int, NovelConfig::kBookmarkKeys> NovelConfig::BookmarkOffsets() const {
+  const std::optional<std::string> content = Content();
+  return content ? BookmarkOffsetsIn(*content) : std::array<int, kBookmarkKeys>{};
+}
+
 FileResult NovelConfig::WriteBookmarks(const std::vector<BookmarkWrite>& writes) const {
   std::vector<IniChange> changes;
-  changes.reserve(writes.size());
-  for (const BookmarkWrite& write : writes) changes.push_back({BookmarkKey(write.n), write.value});
+  changes.reserve(writes.size() * 2);
+  for (const BookmarkWrite& write : writes) {
+    changes.push_back({BookmarkKey(write.n), write.value});
+    changes.push_back({BookmarkOffsetKey(write.n), BookmarkOffsetValue(write)});
+  }
   return WriteKeys("书签"_gbk, changes);
 }
 
 FileResult NovelConfig::UpdateBookmarks(const BookmarkOperation& operation) const {
+  return UpdateBookmarks([&operation](const std::array<Gbk, kBookmarkKeys>& stored,
+                                      const std::array<int, kBookmarkKeys>& /*offsets*/) {
+    return operation(stored);
+  });
+}
+
+FileResult NovelConfig::UpdateBookmarks(const BookmarkPlacesOperation& operation) const {
   const Gbk section = "书签"_gbk;
   bool refused = false;
   FileResult result = Update([&](Gbk& content) {
-    const std::vector<BookmarkWrite> writes = operation(BookmarksIn(content));
+    const std::vector<BookmarkWrite> writes =
+        operation(BookmarksIn(content), BookmarkOffsetsIn(content));
     for (const BookmarkWrite& write : writes)
       refused = refused || !IniTextFits(write.value.value_or(""));
     if (refused) return;
@@ -138,6 +172,9 @@ FileResult NovelConfig::UpdateBookmarks(const BookmarkOperation& operation) cons
       content =
           IniUpdate(content, section, BookmarkKey(write.n),
                     write.value ? std::optional<std::string_view>(*write.value) : std::nullopt);
+      const std::optional<Gbk> offset = BookmarkOffsetValue(write);
+      content = IniUpdate(content, section, BookmarkOffsetKey(write.n),
+                          offset ? std::optional<std::string_view>(*offset) : std::nullopt);
     }
   });
   if (result && refused) {

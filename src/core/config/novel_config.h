@@ -22,9 +22,14 @@ namespace novel_keys {
 }  // namespace novel_keys
 
 // One change of section "书签": key n (1..10) set to `value`, or deleted when it is nullopt.
+// Beside it the companion key "书签N页内位置" keeps the bookmark's place inside its item's page
+// (a page offset, see core/display/reading_position.h): written with a value whose `offset` is
+// above 0, deleted otherwise. A file without companion keys holds bookmarks at the top of their
+// pages.
 struct BookmarkWrite {
   int n = 0;
   std::optional<Gbk> value;
+  int offset = 0;
   bool operator==(const BookmarkWrite&) const = default;
 };
 
@@ -86,6 +91,9 @@ class NovelConfig : public IniFile {
   [[nodiscard]] Gbk Bookmark(int n) const;  // "" when absent
   // The ten values in one read of the file ([0] is key 1); "" for an absent key.
   [[nodiscard]] std::array<Gbk, kBookmarkKeys> Bookmarks() const;
+  // The ten companion keys "书签N页内位置" in one read ([0] is key 1); 0 for an absent key or one
+  // that holds no number above 0.
+  [[nodiscard]] std::array<int, kBookmarkKeys> BookmarkOffsets() const;
   FileResult SetBookmark(int n, std::string_view text) const;
   FileResult DeleteBookmark(int n) const;
   // The changes of one bookmark operation, in order, in one atomic replacement of the file.
@@ -97,9 +105,15 @@ class NovelConfig : public IniFile {
   using BookmarkOperation =
       std::function<std::vector<BookmarkWrite>(const std::array<Gbk, kBookmarkKeys>& stored)>;
   FileResult UpdateBookmarks(const BookmarkOperation& operation) const;
+  // The same with the places of the companion keys as stored at that moment (BookmarkOffsets).
+  using BookmarkPlacesOperation = std::function<std::vector<BookmarkWrite>(
+      const std::array<Gbk, kBookmarkKeys>& stored, const std::array<int, kBookmarkKeys>& places)>;
+  FileResult UpdateBookmarks(const BookmarkPlacesOperation& operation) const;
 
   // The ten values of section "书签" in the text of a settings file.
   [[nodiscard]] static std::array<Gbk, kBookmarkKeys> BookmarksIn(std::string_view content);
+  // The ten companion keys of section "书签" in the text of a settings file (BookmarkOffsets).
+  [[nodiscard]] static std::array<int, kBookmarkKeys> BookmarkOffsetsIn(std::string_view content);
 };
 
 // Where the pagination mode in force came from.

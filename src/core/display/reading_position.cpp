@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/pagination/locate_page.h"
+
 namespace mz {
 namespace {
 
@@ -68,6 +70,22 @@ std::size_t SubPageOffset(const PageStore& store, int item, TextSlice page, int 
   const PageRecord* record = store.FindSubPage(item, number);
   if (record == nullptr || record->content.offset < page.offset) return 0;
   return record->content.offset - page.offset;
+}
+
+std::optional<NovelPlace> PlaceOfNovelOffset(std::string_view novelText, const PageTable& table,
+                                             const PageStore& store, std::string_view mode,
+                                             std::size_t novelOffset) {
+  std::optional<NovelPlace> atEnd;
+  for (int item = 1; item < table.Count(); ++item) {
+    const PageLocation page = LocatePageText(novelText, table, store, mode, item);
+    if (!page.found || page.pageText.empty()) continue;
+    const TextSlice slice = page.slice;
+    if (novelOffset >= slice.offset && novelOffset < slice.offset + slice.length)
+      return NovelPlace{item, novelOffset - slice.offset};
+    if (!atEnd && novelOffset == slice.offset + slice.length)
+      atEnd = NovelPlace{item, slice.length};
+  }
+  return atEnd;
 }
 
 }  // namespace mz

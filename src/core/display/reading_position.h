@@ -30,6 +30,7 @@
 
 #include "core/display/page_composer.h"
 #include "core/pagination/page_store.h"
+#include "core/pagination/page_table.h"
 
 namespace mz {
 
@@ -67,5 +68,24 @@ struct ShownPlace {
 // PageRequest::pageOffset); 0 when there is no such sub-page.
 [[nodiscard]] std::size_t SubPageOffset(const PageStore& store, int item, TextSlice page,
                                         int number);
+
+// A reading place in the whole novel: contents item `item` and the page offset `offset` in its
+// page.
+struct NovelPlace {
+  int item = -1;
+  std::size_t offset = 0;
+  bool operator==(const NovelPlace&) const = default;
+};
+
+// Where the novel's byte `novelOffset` (0-based) is read in the contents `table`, paginated from
+// `novelText` in `mode` with the stored pages of `store` (as LocatePageText): the first item from
+// item 1 on whose page holds it (the end of the text counts as held by the page that ends there),
+// and its offset in that page. nullopt when no page holds it. After the novel is paginated anew
+// the place of novel offset page.offset + offset is found again so.
+[[nodiscard]] std::optional<NovelPlace> PlaceOfNovelOffset(std::string_view novelText,
+                                                           const PageTable& table,
+                                                           const PageStore& store,
+                                                           std::string_view mode,
+                                                           std::size_t novelOffset);
 
 }  // namespace mz

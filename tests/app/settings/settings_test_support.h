@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QUrl>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,8 +36,14 @@ class RecordingSettingsHost : public SettingsHost {
     state_.style.fontColor = settings.fontColor;
     state_.style.backColor = settings.backColor;
   }
-  void ShowTemplateSkeleton() override {
-    calls << QStringLiteral("ShowTemplateSkeleton ") + Name();
+  // As the main window does it: a call that puts back the template's name and the colours.
+  std::function<void()> TemplateChoiceUndo() override {
+    return [this, name = state_.novel.templateName, style = state_.style] {
+      calls << QStringLiteral("UndoTemplateChoice ") + Name();
+      state_.novel.templateName = name;
+      state_.style.fontColor = style.fontColor;
+      state_.style.backColor = style.backColor;
+    };
   }
   void BuildStyleSheet() override { calls << QStringLiteral("BuildStyleSheet"); }
   void OpenNovel(const Gbk& path) override {

@@ -233,7 +233,7 @@ class SettingsWindowTest : public QObject {
     QTest::addColumn<QStringList>("changed");  // files below the home folder, relative
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("0 display") << 0 << QStringList{U("novels/山海.mzcfg")}
-                               << QStringList{U("ShowTemplateSkeleton 默认"), U("BuildStyleSheet")};
+                               << QStringList{U("BuildStyleSheet")};
     QTest::newRow("1 pagination") << 1 << QStringList{U("Config.ini"), U("novels/山海.mzcfg")}
                                   << QStringList{U("OpenNovel novels/山海.txt")};
     QTest::newRow("2 bookmarks") << 2 << QStringList{} << QStringList{};
@@ -366,7 +366,7 @@ class SettingsWindowTest : public QObject {
     wrong->setText(U("2"));
     Child<QPushButton>(&window, "按钮2")->click();
     QVERIFY(!window.isVisible());
-    QCOMPARE(host_->calls, (QStringList{U("ShowTemplateSkeleton 默认"), U("BuildStyleSheet")}));
+    QCOMPARE(host_->calls, (QStringList{U("BuildStyleSheet")}));
   }
 
   void theColorPickersOpenThePickerAndColourThePreview() {
@@ -428,12 +428,20 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(host_->state().style.fontWeight, 0);
   }
 
+  void choosingATemplateTakesItsColoursAtOnce_data() {
+    QTest::addColumn<QString>("close");  // how the window is closed after the choice
+    QTest::newRow("cancel") << U("cancel");
+    QTest::newRow("ok") << U("ok");
+    QTest::newRow("ok on another page") << U("ok on another page");
+  }
   void choosingATemplateTakesItsColoursAtOnce() {
+    QFETCH(QString, close);
     QVERIFY(QDir().mkpath(home_->path() + U("/模板/默认")));
     QVERIFY(QDir().mkpath(home_->path() + U("/模板/Blue")));
     QVERIFY(WriteFileAtomic(home_->File(U("模板/Blue/View.ini")),
                             "[设定]\r\n目录框文本颜色=#0000FF\r\n目录框背景颜色=#E0E0FF\r\n"_gbk));
     host_->state().novel.templateName = "blue";
+    host_->state().style.fontColor = 255;
     SettingsWindow window(*host_);
     auto* templates = Child<QComboBox>(&window, "组合框_常规_模板");
     QCOMPARE(templates->count(), 2);
@@ -444,10 +452,26 @@ class SettingsWindowTest : public QObject {
     QCOMPARE(host_->calls, QStringList{U("ApplyTemplateSettings Blue")});
     QCOMPARE(Child<ColorButton>(&window, "颜色选择器_常规_文本颜色")->color(), 0xFF0000);
     QCOMPARE(Child<ColorButton>(&window, "颜色选择器_常规_背景色")->color(), 0xFFE0E0);
-    // Cancel does not take the colours back.
-    Child<QPushButton>(&window, "按钮1")->click();
     QCOMPARE(host_->state().style.fontColor, 0xFF0000);
-    QCOMPARE(host_->state().novel.templateName, "Blue");
+    // Only an OK of this page keeps the choice; closing the window otherwise puts back what it
+    // changed.
+    if (close == u"cancel") {
+      Child<QPushButton>(&window, "按钮1")->click();
+    } else {
+      if (close != u"ok") Child<QTabWidget>(&window, "选择夹1")->setCurrentIndex(5);
+      Child<QPushButton>(&window, "按钮2")->click();
+    }
+    QVERIFY(!window.isVisible());
+    if (close == u"ok") {
+      QCOMPARE(host_->calls, (QStringList{U("ApplyTemplateSettings Blue"), U("BuildStyleSheet")}));
+      QCOMPARE(host_->state().style.fontColor, 0xFF0000);
+      QCOMPARE(host_->state().novel.templateName, "Blue");
+    } else {
+      QCOMPARE(host_->calls,
+               (QStringList{U("ApplyTemplateSettings Blue"), U("UndoTemplateChoice Blue")}));
+      QCOMPARE(host_->state().style.fontColor, 255);
+      QCOMPARE(host_->state().novel.templateName, "blue");
+    }
   }
 
   void theBrowseButtonTakesAChosenPictureOnly() {

@@ -208,6 +208,41 @@ TEST(Bookmarks, OpenSelectsOrReportsStale) {
   EXPECT_EQ(OpenBookmark(slots, 10, contents).kind, Kind::Nothing);
 }
 
+// A bookmark's place inside its page moves with it through every operation; the text stays as
+// it was, so files without places open with every bookmark at the top of its page.
+TEST(Bookmarks, PlacesMoveWithTheirBookmarks) {
+  using Stored = std::array<Gbk, kBookmarkSlots>;
+  BookmarkSlots slots = RebuildBookmarkSlots(Stored{"a", "", "c"}, {40, 9, 300});
+  EXPECT_EQ(slots[0].offset, 40);
+  EXPECT_EQ(slots[1], BookmarkSlot{});  // an empty key keeps no place
+  EXPECT_EQ(slots[2].offset, 300);
+  EXPECT_EQ(RebuildBookmarkSlots(Stored{"a"})[0].offset, 0);
+
+  EXPECT_EQ(AddBookmark(slots, "n", 55),
+            (std::vector<BookmarkWrite>{{4, "c", 300}, {3, ""}, {2, "a", 40}, {1, "n", 55}}));
+  // Held already: it moves up and takes the new place.
+  EXPECT_EQ(AddBookmark(slots, "c", 12),
+            (std::vector<BookmarkWrite>{{4, "", 0}, {3, "a", 40}, {2, "n", 55}, {1, "c", 12}}));
+  EXPECT_EQ(AddBookmark(slots, "c", -3), (std::vector<BookmarkWrite>{{1, "c", 0}}));
+
+  PageTable contents;
+  contents.Add(-1, "正文"_gbk, kIconSection);
+  contents.Add(0, "第一章 山"_gbk, kIconPage);
+  BookmarkSlots opened = Slots({""});
+  (void)AddBookmark(opened, MakeBookmarkText(1, "第一章 山"_gbk), 640);
+  const BookmarkOpening opening = OpenBookmark(opened, 0, contents);
+  EXPECT_EQ(opening.kind, BookmarkOpening::Kind::Select);
+  EXPECT_EQ(opening.offset, 640);
+
+  // The list of the settings window keeps each bookmark's place by its text.
+  BookmarkSlots listed = RebuildBookmarkSlots(Stored{"a", "b", "c"}, {1, 2, 3});
+  const BookmarkList list{true, {"c", "a", "new"}};
+  const std::vector<BookmarkWrite> writes = SaveBookmarkList(list, listed);
+  EXPECT_EQ(std::vector<BookmarkWrite>(writes.end() - 3, writes.end()),
+            (std::vector<BookmarkWrite>{{1, "c", 3}, {2, "a", 1}, {3, "new", 0}}));
+  EXPECT_EQ(listed[1].offset, 1);
+}
+
 TEST(BookmarkTab, FillDetailsEditAndSave) {
   PageTable contents;
   contents.Add(-1, "第一卷 山"_gbk, kIconSection);
@@ -316,6 +351,24 @@ TEST(BookmarksInTheFile, OperationsApplyToWhatTheFileHoldsNow) {
 }
 
 // A write that fails shows nothing that the file does not hold, and says where and why.
+// Under the file's lock the places come with the bookmarks: a bookmark moved down by another one
+// keeps its place, and the list of the settings window keeps each bookmark's.
+TEST(BookmarksInTheFile, PlacesMoveWithTheirBookmarks) {
+  testing::TempFolder folder;
+  const NovelConfig novel(folder.File("a.mzcfg"));
+  ASSERT_TRUE(AddBookmarkToFile(novel, "a", 40).result);
+  // The other reader's bookmark, at the top of its page.
+  const StoredBookmarks stored = AddBookmarkToFile(novel, "b");
+  ASSERT_TRUE(stored.result);
+  EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=b\r\n书签2=a\r\n书签2页内位置=40\r\n"_gbk);
+  EXPECT_EQ(stored.held[1].offset, 40);
+  EXPECT_EQ(ReadBookmarkSlots(novel), stored.held);
+
+  const BookmarkList list{true, {"a"}};
+  ASSERT_TRUE(SaveBookmarkListToFile(novel, list, stored.held).result);
+  EXPECT_EQ(folder.Read("a.mzcfg"), "[书签]\r\n书签1=a\r\n书签1页内位置=40\r\n"_gbk);
+}
+
 TEST(BookmarksInTheFile, AFailedWriteReturnsTheFileAsItIs) {
   testing::TempFolder folder;
   const NovelConfig novel(folder.File("a.mzcfg"));

@@ -280,6 +280,27 @@ TEST(NovelConfig, BookmarkWritesAreOneReplacement) {
   EXPECT_EQ(NovelConfig(folder.File("missing.mzcfg")).Bookmarks()[0], "");
 }
 
+// The place of bookmark n sits in "书签N页内位置" beside its key: written with it, deleted with it
+// and for the top of a page. A file of the older form, without these keys, has every place 0.
+TEST(NovelConfig, BookmarkPlacesBesideTheirKeys) {
+  TempFolder folder;
+  const NovelConfig novel(folder.File("abc.mzcfg"));
+  ASSERT_TRUE(IniWrite(novel.path(), "书签"_gbk, "书签1"_gbk, "00002 ※ 第二章"_gbk));
+  EXPECT_EQ(novel.BookmarkOffsets(), (std::array<int, 10>{}));
+
+  ASSERT_TRUE(novel.WriteBookmarks({{2, "b", 120}, {1, "a", 0}, {3, "c", 7}}));
+  EXPECT_EQ(folder.Read("abc.mzcfg"),
+            "[书签]\r\n书签1=a\r\n书签2=b\r\n书签2页内位置=120\r\n书签3=c\r\n"
+            "书签3页内位置=7\r\n"_gbk);
+  EXPECT_EQ(novel.BookmarkOffsets(), (std::array<int, 10>{0, 120, 7}));
+  EXPECT_EQ(novel.Bookmarks()[1], "b");
+
+  ASSERT_TRUE(novel.WriteBookmarks({{3, std::nullopt, 7}, {2, "b2", 0}}));
+  EXPECT_EQ(folder.Read("abc.mzcfg"), "[书签]\r\n书签1=a\r\n书签2=b2\r\n"_gbk);
+  ASSERT_TRUE(IniWrite(novel.path(), "书签"_gbk, "书签4页内位置"_gbk, "-5"));
+  EXPECT_EQ(novel.BookmarkOffsets()[3], 0);
+}
+
 // The place inside the page belongs to its item: showing an item from the top forgets it. Both
 // keys change in one replacement.
 TEST(NovelConfig, ReadingPlace) {

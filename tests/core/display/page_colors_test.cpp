@@ -120,5 +120,18 @@ TEST(PageColors, WelcomePageFollowsTheColours) {
             std::string::npos);
 }
 
+// A page of the product site that cannot be loaded: a short page in Chinese in the same colours,
+// naming the page and its address as text.
+TEST(PageColors, UnreachablePageNamesThePageAsText) {
+  const Gbk html = UnreachablePageHtml(PageColorsFor(kNightFontColor, kNightBackColor),
+                                       "问题建议提交"_gbk, "http://a.example/x?b=<i>&c");
+  for (const Gbk& part : {"background:#1E1E1E;color:#BDB7AB;"_gbk,
+                          "<h1 id=\"unreachable\">无法打开“问题建议提交”</h1>"_gbk,
+                          "<p>http://a.example/x?b=&lt;i&gt;&amp;c</p>"_gbk}) {
+    EXPECT_NE(html.find(part), std::string::npos) << GbkToUtf8(part);
+  }
+  EXPECT_EQ(html.find("<i>"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mz

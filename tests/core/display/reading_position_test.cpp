@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/display/page_status.h"
+#include "core/pagination/paginate.h"
 #include "core/text/encoding.h"
 
 namespace mz {
@@ -131,6 +132,39 @@ TEST(ReadingPosition, ProgressIsTheShareBeforeTheFirstVisibleLine) {
   EXPECT_EQ(status.novelName, "小说名：书"_gbk);
   EXPECT_EQ(status.novelSize, "字数：500"_gbk);
   EXPECT_EQ(status.progress, "进度：12.5%"_gbk);
+}
+
+// A place kept as a novel offset is found again after the novel is paginated anew, in another
+// mode: the item whose page holds it, and the offset in that page.
+TEST(ReadingPosition, ThePlaceOfANovelOffsetAfterPaginatingAnew) {
+  // Bytes: 前言 0..5, 第一卷 甲 6..16, 第一章 乙 17..27, 文一 28..31, 第二章 丙 34..44,
+  // 文二 45..48.
+  const Gbk text = "前言\r\n第一卷 甲\r\n第一章 乙\r\n文一\r\n第二章 丙\r\n文二"_gbk;
+  ASSERT_EQ(text.size(), 49U);
+  PaginationSettings settings;
+  settings.volumePattern = DefaultVolumeExpr();
+  settings.pagePattern = DefaultPageExpr();
+  const struct {
+    const char* name;
+    Gbk mode;
+    std::size_t novelOffset;
+    std::optional<NovelPlace> place;
+  } cases[] = {
+      {"the preface", ModeDirect(), 2, NovelPlace{1, 2}},
+      {"a chapter, the volume heading inside the preface", ModeDirect(), 30, NovelPlace{2, 13}},
+      {"the last chapter", ModeDirect(), 46, NovelPlace{3, 12}},
+      {"the end of the text", ModeDirect(), 49, NovelPlace{3, 15}},
+      {"beyond the text", ModeDirect(), 50, std::nullopt},
+      {"the same chapter among volumes", ModeVolumes(), 30, NovelPlace{3, 30 - 17}},
+      {"a volume's own page", ModeVolumes(), 8, NovelPlace{2, 2}},
+      {"by size", ModeBySize(), 30, NovelPlace{1, 30}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.mode = c.mode;
+    const PaginationResult r = PaginateNovel(text, settings);
+    EXPECT_EQ(PlaceOfNovelOffset(text, r.table, r.store, c.mode, c.novelOffset), c.place);
+  }
 }
 
 }  // namespace
