@@ -379,8 +379,8 @@ void ListeningCommands::StorePlace(const PlannedSentence& sentence, const QVaria
     offset = PageOffsetOf(page.pageText, {{anchor, page.pageText.size() - anchor}},
                           {anchor, map.value(QStringLiteral("characters")).toInt()});
   }
-  (void)NovelConfig(FsPath(novel.novelConfigPath))
-      .SetReadingPlace(sentence.item, static_cast<int>(offset));
+  // Stored with every sentence: a failed write is said once per novel.
+  given_.display.StoreReadingPlace(NovelPlace{sentence.item, offset});
 }
 
 void ListeningCommands::UpdateActions() {
