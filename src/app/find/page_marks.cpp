@@ -5,13 +5,16 @@
 #include <QJsonObject>
 
 #include "app/display/reading_view.h"
+#include "app/display/text_marks_script.h"
 #include "app/shell/qt_text.h"
 
 namespace mz {
 namespace {
 
 // mode 0: `arg` is the text to mark; mode 1: `arg` is the list of places (HitMark as JSON).
-constexpr char kScript[] = R"JS((function(mode, arg, key, action, at) {
+// The script's function opens with kScriptHead, then the shared mark functions, then kScriptBody.
+constexpr char kScriptHead[] = "(function(mode, arg, key, action, at) {";
+constexpr char kScriptBody[] = R"JS(
   var body = document.body;
   if (!body) return -1;
   function newMark(byPlace) {
@@ -45,19 +48,8 @@ constexpr char kScript[] = R"JS((function(mode, arg, key, action, at) {
   }
   // Wraps the code units [s, e) of a collected text; the first mark, or null.
   function wrap(text, s, e, byPlace) {
-    var first = null;
-    for (var p = text.pieces.length - 1; p >= 0; --p) {
-      var node = text.pieces[p].node, ns = text.pieces[p].start, ne = ns + node.data.length;
-      if (ne <= s || ns >= e) continue;
-      var a = Math.max(s, ns) - ns, b = Math.min(e, ne) - ns;
-      if (b < node.data.length) node.splitText(b);
-      var piece = a > 0 ? node.splitText(a) : node;
-      var m = newMark(byPlace);
-      piece.parentNode.insertBefore(m, piece);
-      m.appendChild(piece);
-      first = m;
-    }
-    return first;
+    var marks = mzWrap(text.pieces, s, e, function() { return newMark(byPlace); });
+    return marks.length ? marks[0] : null;
   }
   function fold(s) {
     var out = '';
@@ -69,12 +61,7 @@ constexpr char kScript[] = R"JS((function(mode, arg, key, action, at) {
   }
   // The marks of a search by place go before another search's.
   function unmarkPlaces() {
-    Array.prototype.forEach.call(body.querySelectorAll('b[data-mz-hit]'), function(m) {
-      var parent = m.parentNode;
-      while (m.firstChild) parent.insertBefore(m.firstChild, m);
-      parent.removeChild(m);
-      parent.normalize();
-    });
+    Array.prototype.forEach.call(body.querySelectorAll('b[data-mz-hit]'), mzUnwrap);
   }
   function byText(text) {
     unmarkPlaces();
@@ -169,8 +156,9 @@ constexpr char kScript[] = R"JS((function(mode, arg, key, action, at) {
 }))JS";
 
 QString Call(int mode, const QString& arg, const QString& key, MarkAction action, int at) {
-  return U(kScript) + QLatin1Char('(') + QString::number(mode) + QLatin1Char(',') + arg +
-         QLatin1Char(',') + ReadingView::JsonString(key) + QLatin1Char(',') +
+  return U(kScriptHead) + TextMarkFunctions() + U(kScriptBody) + QLatin1Char('(') +
+         QString::number(mode) + QLatin1Char(',') + arg + QLatin1Char(',') +
+         ReadingView::JsonString(key) + QLatin1Char(',') +
          QString::number(static_cast<int>(action)) + QLatin1Char(',') + QString::number(at) +
          QLatin1Char(')');
 }

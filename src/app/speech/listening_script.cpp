@@ -3,12 +3,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "app/display/text_marks_script.h"
+
 namespace mz::listening_script {
 namespace {
 
 // The functions every script shares, then `call`, one expression of them.
 QString Script(const QString& call) {
-  static const QString kCommon = QStringLiteral(R"JS((function() {
+  static const QString kCommon =
+      QStringLiteral("(function() {") + TextMarkFunctions() + QStringLiteral(R"JS(
   var KEY = 'data-mz-reading';
   var STYLE = 'background-color: rgba(255, 180, 0, 0.3); ' +
       'text-decoration: underline rgba(230, 150, 0, 0.9) 2px; text-underline-offset: 3px';
@@ -32,30 +35,16 @@ QString Script(const QString& call) {
   }
   function unmark() {
     var marks = document.querySelectorAll('span[' + KEY + ']');
-    for (var i = 0; i < marks.length; ++i) {
-      var m = marks[i], parent = m.parentNode;
-      while (m.firstChild) parent.insertBefore(m.firstChild, m);
-      parent.removeChild(m);
-      parent.normalize();
-    }
+    for (var i = 0; i < marks.length; ++i) mzUnwrap(marks[i]);
   }
   // Wraps units [s, e) of `t` in marks, which it returns in order.
   function wrap(t, s, e) {
-    var marks = [];
-    for (var k = t.list.length - 1; k >= 0; --k) {
-      var node = t.list[k].node, ns = t.list[k].start, ne = ns + node.data.length;
-      if (ne <= s || ns >= e) continue;
-      var a = Math.max(s, ns) - ns, b = Math.min(e, ne) - ns;
-      if (b < node.data.length) node.splitText(b);
-      var piece = a > 0 ? node.splitText(a) : node;
+    return mzWrap(t.list, s, e, function() {
       var m = document.createElement('span');
       m.setAttribute(KEY, '');
       m.setAttribute('style', STYLE);
-      piece.parentNode.insertBefore(m, piece);
-      m.appendChild(piece);
-      marks.unshift(m);
-    }
-    return marks;
+      return m;
+    });
   }
   function keepInView(marks) {
     if (!marks.length) return;
