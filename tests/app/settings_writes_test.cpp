@@ -137,6 +137,15 @@ void SettingsWritesTest::AFullDiskIsSaidAndTheMenusShowTheFiles() {
   QCOMPARE(said[1], Full(home.path() + U("/过滤.dll")));
   QVERIFY(!QFile::exists(home.path() + U("/过滤.dll")));
 
+  // Night mode and reflow: said every time, and their check marks stay what the files hold.
+  for (const char* entry : {"夜间模式", "段落重排"}) {
+    QAction* action = MenuEntry(window, {"查看(&V)", entry});
+    action->trigger();
+    QCOMPARE(reader.Said(),
+             QStringList{Full(action->text() == U("夜间模式") ? config : firstConfig)});
+    QVERIFY(!action->isChecked());
+  }
+
   // With room again, the reading position is stored, and a new failure is said again.
   SetWriteFaultForTesting(std::nullopt);
   reader.Show(2);

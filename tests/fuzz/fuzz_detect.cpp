@@ -1,11 +1,14 @@
 // Finding the headings of arbitrary text: no crash, every suggestion's patterns compile and find
-// what it says they find (from its body line), none can match an empty line, and the contents
-// check of the best one runs.
+// what it says they find (from its body line, or after the contents list at the top that
+// pagination leaves to the preface), none can match an empty line, and the contents check of the
+// best one runs.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "core/pagination/contents_check.h"
+#include "core/pagination/contents_list.h"
 #include "core/pagination/detect_headings.h"
 #include "core/pagination/paginate.h"
 #include "core/regex/regex.h"
@@ -17,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const mz::HeadingSuggestion& s : found) {
     const mz::Regex page(s.page.Pattern());
     if (!page.ok() || s.page.count < 2) std::abort();
-    const std::size_t body = mz::LineOffset(text, s.bodyLine);
+    std::size_t body = mz::LineOffset(text, s.bodyLine);
+    if (const std::optional<mz::ContentsList> list = mz::FindContentsList(search, s.Settings()))
+      body = list->body;
     if (static_cast<int>(page.FindAll(search, body).matches.size()) != s.page.count) std::abort();
     if (mz::PatternMatchesEmptyLine(s.page.Pattern())) std::abort();
     if (s.volume && !mz::Regex(s.volume->Pattern()).ok()) std::abort();

@@ -444,8 +444,9 @@ void PageDisplay::ChooseReflow(bool fold) {
   const LoadedNovel& novel = given_.novel;
   if (!novel.novelConfigPath.empty()) {
     const NovelConfig novelConfig(FsPath(novel.novelConfigPath));
-    (void)(fold ? novelConfig.SetFoldBlankLines(actions_.foldBlankLines->isChecked())
-                : novelConfig.SetReflow(actions_.reflow->isChecked()));
+    given_.writeReports.Report(
+        fold ? novelConfig.SetFoldBlankLines(actions_.foldBlankLines->isChecked())
+             : novelConfig.SetReflow(actions_.reflow->isChecked()));
   }
   SyncReflowMarks();
   // Only what is shown changes: the page again, at its place.

@@ -93,8 +93,9 @@ void StyleMenus::BuildStyleSheet() {
 
 void StyleMenus::ToggleNight() {
   const bool night = !given_.config.NightMode();
-  (void)given_.config.SetNightMode(night);
-  actions_.night->setChecked(night);
+  given_.writeReports.Report(given_.config.SetNightMode(night));
+  // The check mark says what the program configuration holds.
+  actions_.night->setChecked(given_.config.NightMode());
   BuildStyleSheet();
 }
 

@@ -203,13 +203,19 @@ bool DisplayPage::Apply() {
   }
 
   AppState& state = host_.state();
+  const Gbk novelName = ToGbk(novelName_->text());
+  const NovelConfig novel(FsPath(state.novelConfigPath));
+  if (novel.Exists()) {
+    // The window stays open with its entries, and Cancel still puts a chosen template back.
+    if (FileResult written = novel.SetNovelName(novelName); !written) {
+      ReportWriteFailure(novel.path(), written);
+      return false;
+    }
+  }
   // The template chosen is applied: nothing to put back.
   templateUndo_ = nullptr;
   state.novel.templateName = ToGbk(templates_->currentText());
-
-  state.novel.novelName = ToGbk(novelName_->text());
-  const NovelConfig novel(FsPath(state.novelConfigPath));
-  if (novel.Exists()) (void)novel.SetNovelName(state.novel.novelName);
+  state.novel.novelName = novelName;
 
   state.style = StyleFromDisplayPage(shownStyle_, page);
   host_.BuildStyleSheet();
