@@ -115,7 +115,6 @@ print(f"{100.0 * used / tick / elapsed:.1f}")
 PY
 }
 
-if [ -n "${BREAKDOWN:-}" ]; then python3 /tmp/percpu.py "$reader_pid" 10; python3 /tmp/threads.py "$reader_pid" 10 || true; fi
 window=$(xdotool search --pid "$reader_pid" --name '墨舟' | head -n1)
 scrolling=$(cpu_share)
 xdotool windowminimize "$window"

@@ -76,14 +76,6 @@ TEST(PreparePopupVoice, NoEngineTouchesNothingElse) {
 }
 
 TEST(PreparePopupVoice, Messages) {
-  EXPECT_EQ(NoEngineMessage("https://example.org/espeak"),
-            "语音朗读不可用，可能是未安装 eSpeak NG 语音引擎，或者没有可用的声音输出！\r\n"
-            "eSpeak NG 的下载网址是 ->https://example.org/espeak<-\r\n"
-            "注意在 Debian 或 Ubuntu 上要安装 libespeak-ng1 和 espeak-ng-data 两个软件包"
-            "（sudo apt install libespeak-ng1 espeak-ng-data），并且要有可用的声音输出"
-            "（PulseAudio、PipeWire 或 ALSA）。\r\n"
-            "\r\n"
-            "是否到 eSpeak NG 网站下载安装 eSpeak NG ？");
   EXPECT_EQ(NoVoiceMessage(),
             "找不到指定语音库，程序无法完成汉字发音这个功能！\r\n"
             "你可以自己下载安装 Chinese (Mandarin, latin as Pinyin) 来实现汉字发音诵读这个功能。"

@@ -71,7 +71,7 @@ void EncodingMenu::Choose(EncodingChoice choice) {
   const Gbk configPath = novel.novelConfigPath;
   const FileResult written = NovelConfig(FsPath(configPath)).SetChosenEncoding(choice);
   if (!written) {
-    given_.prompt.Ask(U(texts::kWriteFailed) + FromGbk(configPath) + QStringLiteral("\r\n") +
+    given_.prompt.Ask(U(shell_texts::kSettingsWriteFailed) + FromGbk(configPath) + QStringLiteral("\r\n") +
                           QString::fromStdString(FailureReason(written)),
                       U(shell_texts::kTitleError), prompt::kError);
     SyncMarks();

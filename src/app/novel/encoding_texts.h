@@ -15,7 +15,6 @@ inline constexpr char kPreviewAuto[] = "自动识别为 %1，小说开头是这�
 inline constexpr char kApplyHint[] = "按“确定”用这种编码重新读取小说并分页。";
 inline constexpr char kOk[] = "确定";
 inline constexpr char kCancel[] = "取消";
-inline constexpr char kWriteFailed[] = "设置写入失败：";  // + path + CR LF + the reason
 // The status bar's note on a file of mixed encodings: %1 the encoding, %2 the bytes.
 inline constexpr char kUnreadableNote[] = "按 %1 读取，%2 字节无法识别";
 inline constexpr char kUnreadableTip[] =

@@ -82,7 +82,6 @@ inline constexpr char kVisitSite[] = "访问官网";
 inline constexpr char kSendMail[] = "发送邮件";
 
 // Failures of OK: nothing was stored and the window stays open.
-inline constexpr char kWriteFailed[] = "设置写入失败：";
 inline constexpr char kTitleError[] = "错误";
 
 // The mini colour picker.

@@ -65,18 +65,7 @@ inline constexpr char kRegexHelp[] =
     "  +       前一项出现1次或任意多次\n"
     "  其他字符  表示它本身\n";
 
-// Speech reading: no engine or no sound output when a popup opens (the address follows the second
-// line, then kNoEngineAddressEnd).
 inline constexpr char kTitleError[] = "错误";
-inline constexpr char kNoEngineLine1[] =
-    "语音朗读不可用，可能是未安装 eSpeak NG 语音引擎，或者没有可用的声音输出！";
-inline constexpr char kNoEngineLine2[] = "eSpeak NG 的下载网址是 ->";
-inline constexpr char kNoEngineAddressEnd[] = "<-";
-inline constexpr char kNoEngineLine3[] =
-    "注意在 Debian 或 Ubuntu 上要安装 libespeak-ng1 和 espeak-ng-data 两个软件包"
-    "（sudo apt install libespeak-ng1 espeak-ng-data），并且要有可用的声音输出"
-    "（PulseAudio、PipeWire 或 ALSA）。";
-inline constexpr char kNoEngineQuestion[] = "是否到 eSpeak NG 网站下载安装 eSpeak NG ？";
 
 // Something is to be read, and the engine or the sound output is missing (first line, then what to
 // do).

@@ -100,12 +100,6 @@ std::vector<std::string> VoiceTabOrder(std::vector<std::string> names) {
   return names;
 }
 
-std::string NoEngineMessage(std::string_view engineAddress) {
-  return std::string(texts::kNoEngineLine1) + "\r\n" + texts::kNoEngineLine2 +
-         std::string(engineAddress) + texts::kNoEngineAddressEnd + "\r\n" + texts::kNoEngineLine3 +
-         "\r\n\r\n" + texts::kNoEngineQuestion;
-}
-
 std::string NoVoiceMessage() {
   return std::string(texts::kNoVoiceLine1) + "\r\n" + texts::kNoVoiceLine2Start +
          kDefaultVoiceName + texts::kNoVoiceLine2End + "\r\n" + texts::kNoVoiceQuestion;

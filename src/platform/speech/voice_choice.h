@@ -28,7 +28,7 @@ inline constexpr int kPopupRate = 2;
 
 enum class PopupVoice {
   Ready,         // volume, rate and voice are set
-  NoEngine,      // Initialise failed: NoEngineMessage, then no popup
+  NoEngine,      // Initialise failed: the popup shows, and speaking says what is missing
   VoiceMissing,  // neither voice is installed: NoVoiceMessage, the popup still opens
 };
 
@@ -73,11 +73,8 @@ struct SpeechProblemText {
 // voices, then the rest; each group in the engine's order.
 [[nodiscard]] std::vector<std::string> VoiceTabOrder(std::vector<std::string> names);
 
-// The message boxes of PreparePopupVoice (both with flags 20, Yes / No with the error icon). Texts
-// are UTF-8, lines joined by "\r\n".
-// NoEngine: title "错误"; on Yes the engine's download page `engineAddress` opens.
-[[nodiscard]] std::string NoEngineMessage(std::string_view engineAddress);
-// VoiceMissing: title "找不到语音库"; on Yes NoVoiceDownloadAddress opens.
+// The message box of PreparePopupVoice's VoiceMissing (flags 20, Yes / No with the error icon),
+// UTF-8, lines joined by "\r\n": title "找不到语音库"; on Yes NoVoiceDownloadAddress opens.
 [[nodiscard]] std::string NoVoiceMessage();
 [[nodiscard]] std::string NoVoiceDownloadAddress(std::string_view productSiteBase);
 
