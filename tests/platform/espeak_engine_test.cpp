@@ -133,6 +133,8 @@ TEST(EspeakSpeechEngine, TheBuiltInVoiceSaysMandarin) {
       {"一", "j'i55", "(en)"},
       // by the word yín háng, not xíng as eSpeak reads the character by itself
       {"银行", "X'a35N", "S;'i35N"},
+      // a short sentence: every syllable Mandarin, 去 with its falling tone, 行 by the word
+      {"我们去银行。", "tS;h'y51", "S;'i35N"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
