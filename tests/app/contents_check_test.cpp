@@ -113,10 +113,16 @@ void ContentsCheckTest::findingsShowWithLinksToTheirPlaces() {
   QVERIFY(window->listText().contains(U("第二十章缺失")));
 }
 
+// Its contents list and its long preface stand before the body: pagination leaves them to 序, so
+// they are no long text before the first heading either.
 void ContentsCheckTest::aNovelWithoutFindingsSaysNothing() {
   test::TempHome home;
-  std::string text = "书名\r\n";
-  for (const char* n : {"一", "二", "三", "四", "五", "六"})
+  const char* const numbers[] = {"一", "二", "三", "四", "五", "六"};
+  std::string text = "书名\r\n目录\r\n";
+  for (const char* n : numbers) text += std::string("第") + n + "章 题\r\n";
+  text += "序言\r\n";
+  for (int i = 0; i < 600; ++i) text += "　　这一部书写的是山中的故事，也写山下的人。\r\n";
+  for (const char* n : numbers)
     text += std::string("第") + n + "章 题\r\n　　他走了很远的路，终于到了山下的小村子里。\r\n";
   home.WriteFile(QStringLiteral("novels/clean.txt"), QByteArray::fromStdString(Utf8ToGbk(text)));
   Reader reader;

@@ -43,12 +43,9 @@ ContentsCheckMenu::ContentsCheckMenu(Given given, QObject* parent)
 
 void ContentsCheckMenu::CheckContents(const PageTable& contents) {
   const LoadedNovel& novel = given_.novel;
-  int bodyPosition = 1;
-  if (novel.paginationMode != ModeBySize() && !novel.novelConfigPath.empty()) {
-    const int bodyLine = ToInt(NovelConfig(FsPath(novel.novelConfigPath)).BodyLine());
-    bodyPosition = static_cast<int>(LineOffset(novel.novelText, bodyLine)) + 1;
-  }
-  findings_ = mz::CheckContents(novel.novelText, contents, bodyPosition);
+  // Where the pagination began to look for headings: a contents list at the top, or the text
+  // before the body line, is no text before the first heading.
+  findings_ = mz::CheckContents(novel.novelText, contents, novel.bodyPosition);
   titles_.clear();
   for (const ContentsFinding& f : findings_)
     titles_ << (f.item >= 0 && f.item < contents.Count() ? FromGbk(contents.Text(f.item))

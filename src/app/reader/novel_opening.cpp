@@ -188,6 +188,7 @@ void NovelOpening::OpenNovel(const Gbk& path) {
     given_.display.LeaveNovel();
     novel.contents = std::move(result.table);
     novel.pageStore = std::move(result.store);
+    novel.bodyPosition = result.bodyPosition;
     info.contentsHtml = std::move(result.contentsHtml);
     info.subPage = 0;
     info.subPageCount = 0;

@@ -52,6 +52,9 @@ struct LoadedNovel {
   Gbk paginationMode;   // the pagination mode the open novel was paginated in
   PageTable contents;   // the items of the contents tree, in index order
   PageStore pageStore;  // pages of a size split and sub-pages; slices of novelText
+  // 1-based position where the headings were looked for from: after a contents list at the top or
+  // at the novel's body line (PaginationResult::bodyPosition).
+  int bodyPosition = 1;
   // A novel is being opened: its dialogs let events run while text, tree and settings path belong
   // to different novels, so the page's navigation queries are not acted on.
   bool opening = false;
