@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QtTest>
 
 #include "app/display/book_scheme.h"
@@ -16,6 +17,7 @@ class ReadingViewTest : public QObject {
  private slots:
   void WritesGbkPageAfterLoad();
   void NewerDisplayWins();
+  void APageFollowsASiteThatDoesNotAnswerYet();
   void PreloadedSkeletonTakesThePageInOneLoad();
   void RefusesPathsOutsideHome();
   void ServesOnlyTheStylesPictureOutsideHome();
@@ -61,6 +63,30 @@ void ReadingViewTest::NewerDisplayWins() {
   const int newer = view.ShowPage(skeleton, QStringLiteral("新"), QStringLiteral("新页"));
   QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), newer, 20000);
   QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("新页"));
+}
+
+// The welcome page comes from a site that cannot be reached (offline) or has not answered yet
+// when the first page of a novel is shown: the page is written all the same, whenever the site's
+// failure comes (tried at several points of that load).
+void ReadingViewTest::APageFollowsASiteThatDoesNotAnswerYet() {
+  test::TempHome home;
+  home.WriteFile(QStringLiteral("模板/默认/View.htm"), kSkeleton);
+  QTcpServer closed;  // a port nothing listens on: the connection is refused
+  QVERIFY(closed.listen(QHostAddress::LocalHost));
+  const QUrl site(QStringLiteral("http://127.0.0.1:%1/welcome.htm").arg(closed.serverPort()));
+  closed.close();
+  ReadingView view(home.path(), nullptr);
+  view.show();
+  for (int delayMs = 0; delayMs <= 40; delayMs += 2) {
+    view.NavigateWithFallback(
+        site, [] { return QStringLiteral("<p id=x>fallback</p>"); },
+        QUrl(QStringLiteral("about:blank")));
+    QTest::qWait(delayMs);
+    const int shown = view.ShowPage(BookUrl(QStringLiteral("模板/默认/View.htm")),
+                                    QStringLiteral("第一章"), QStringLiteral("甲"));
+    QTRY_COMPARE_WITH_TIMEOUT(view.writtenGeneration(), shown, 10000);
+    QCOMPARE(test::ElementText(&view, QStringLiteral("BookContent")), QStringLiteral("甲"));
+  }
 }
 
 void ReadingViewTest::PreloadedSkeletonTakesThePageInOneLoad() {

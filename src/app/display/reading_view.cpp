@@ -121,8 +121,16 @@ void ReadingView::NewGeneration(const QUrl& url) {
   writeWaitsForPreload_ = false;
 }
 
+void ReadingView::StopEarlierLoad() {
+  // A navigation still under way (a site that does not answer yet) would otherwise overlap the
+  // next one, and the web engine then reports no end of that next load: its page would never be
+  // written. Stopped now, its end comes first and belongs to no generation.
+  if (page_->isLoading()) page_->triggerAction(QWebEnginePage::Stop);
+}
+
 int ReadingView::Navigate(const QUrl& url) {
   NewGeneration(url);
+  StopEarlierLoad();
   load(url);
   return generation_;
 }
@@ -132,6 +140,7 @@ int ReadingView::NavigateWithFallback(const QUrl& url, std::function<QString()> 
   NewGeneration(url);
   fallback_ = std::move(fallback);
   fallbackUrl_ = fallbackUrl;
+  StopEarlierLoad();
   load(url);
   return generation_;
 }
@@ -165,6 +174,7 @@ void ReadingView::AdoptLoadedSkeleton(const QUrl& url) {
 
 int ReadingView::ShowHtml(const QString& html, const QUrl& baseUrl) {
   NewGeneration(baseUrl);
+  StopEarlierLoad();
   setHtml(html, baseUrl);
   return generation_;
 }
@@ -185,6 +195,7 @@ int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QS
   }
   NewGeneration(skeleton);
   pending_ = PendingWrite{std::move(title), std::move(content), std::move(afterWrite)};
+  StopEarlierLoad();
   load(skeleton);
   return generation_;
 }

@@ -150,6 +150,8 @@ class ReadingView : public QWebEngineView, public PageView {
 
  private:
   void NewGeneration(const QUrl& url);
+  // Stops a load still under way before the view starts one of its own.
+  void StopEarlierLoad();
   void OnLoadingChanged(const QUrl& url, bool succeeded, bool failed);
   // Shows `html` at `base` in place of the failed load of this generation.
   void ShowFallback(const QString& html, const QUrl& base);
