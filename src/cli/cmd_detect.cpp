@@ -14,9 +14,11 @@ namespace {
 
 // "COUNT<TAB>TEXT<TAB>KIND": KIND "expression" (for --page-expr / --volume-expr) or "pattern"
 // (for --page-pattern / --volume-pattern).
-Gbk Line(const HeadingForm& form) {
+// COUNT, TEXT and KIND; then the body line (for --body-line) when the headings begin there.
+Gbk Line(const HeadingForm& form, int bodyLine = 0) {
   return DecimalText(form.count) + "\t" + form.text + "\t" +
-         (form.isPattern ? "pattern" : "expression") + "\n";
+         (form.isPattern ? "pattern" : "expression") +
+         (bodyLine > 0 ? "\t" + DecimalText(bodyLine) : Gbk()) + "\n";
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ int RunDetect(Args& args) {
     if (!suggestions.empty() && suggestions.front().volume)
       lines = Line(*suggestions.front().volume);
   } else {
-    for (const HeadingSuggestion& s : suggestions) lines += Line(s.page);
+    for (const HeadingSuggestion& s : suggestions) lines += Line(s.page, s.bodyLine);
   }
   if (lines.empty()) {
     Complain(std::string("detect: no ") + (volumes ? "volume headings" : "headings") +

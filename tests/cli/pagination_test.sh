@@ -130,6 +130,11 @@ check "body line toc" "$("$cli" toc "$listed" --detected)" \
   "$("$cli" toc "$listed" --mode 直接分页 --page-expr "第X章 *" --body-line 7)"
 check "detected page" "$("$cli" page "$listed" 2 --detected | md5sum)" \
   "$("$cli" page "$listed" 2 --mode 直接分页 --page-expr "第X章 *" --body-line 7 | md5sum)"
+# A list that gives each chapter's page is no list pagination knows by itself: detect names the
+# body line its count begins at, and toc with it gives that count.
+gbk "目录\r\n第一章 甲……1\r\n第二章 乙……3\r\n第三章 丙……5\r\n凡例\r\n$para\r\n第一章 甲\r\n$para\r\n第二章 乙\r\n$para\r\n第三章 丙\r\n$para\r\n" >"$work/页码.txt"
+check "paged list detect" $'3\t第X章 *\texpression\t7' "$("$cli" detect "$work/页码.txt" | head -n 1)"
+check "paged list toc" 5 "$("$cli" toc "$work/页码.txt" --mode 直接分页 --page-expr "第X章 *" --body-line 7 | wc -l)"
 gbk '[设定]\r\n分页方式=直接分页\r\n正文起始行=7\r\n' >"$work/列表.mzcfg"
 check "body line from the settings" 5 "$("$cli" toc "$listed" --page-expr "第X章 *" | wc -l)"
 rm -f "$work/列表.mzcfg"
