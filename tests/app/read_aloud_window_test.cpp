@@ -249,6 +249,17 @@ void ListeningTest::StartsAtTheFirstParagraphInView() {
   reader.actions().start->trigger();
   QTRY_COMPARE(reader.Reading(), U("这是第40段。"));
   QTRY_COMPARE(reader.Marked(), U("这是第40段。"));
+
+  // The place is the sentence heard: scrolling away moves 进度 but stores nothing, and quitting
+  // keeps it.
+  const int heard = reader.OffsetIn(6, "这是第40段");
+  QTRY_COMPARE(reader.config().ReadingOffset(), heard);
+  QSignalSpy changed(reader.window.get(), &MainWindow::readingPlaceChanged);
+  test::RunScript(reader.window->readingView(), U("window.scrollBy(0, -300)"));
+  QTRY_VERIFY(!changed.isEmpty());
+  reader.window.reset();
+  QCOMPARE(reader.config().ReadingPosition(), Gbk("6"));
+  QCOMPARE(reader.config().ReadingOffset(), heard);
 }
 
 // At the end of a page the reading shows the next sub-page, then the next chapter, and ends at

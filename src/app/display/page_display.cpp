@@ -377,9 +377,10 @@ void PageDisplay::ApplyTopPlace(const QVariant& place) {
   }
   if (offset == page_->offset) return;
   page_->offset = offset;
-  placeDirty_ = true;
   ShowProgress();
   emit placeChanged();
+  if (placeHeld_) return;
+  placeDirty_ = true;
   const qint64 since = MonotonicMs() - placeStoredMs_;
   if (since >= kPlaceStoreMs) {
     StoreShownPlace();
@@ -406,6 +407,14 @@ void PageDisplay::StoreReadingPlace(const NovelPlace& place) {
   if (given_.novel.novelConfigPath.empty()) return;
   given_.writeReports.ReportOnce(NovelConfig(FsPath(given_.novel.novelConfigPath))
                                      .SetReadingPlace(place.item, static_cast<int>(place.offset)));
+}
+
+void PageDisplay::HoldPlaceForListening(bool held) {
+  placeHeld_ = held;
+  if (held) {
+    placeDirty_ = false;
+    placeTimer_->stop();
+  }
 }
 
 void PageDisplay::LeaveNovel() {

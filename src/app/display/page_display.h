@@ -133,6 +133,9 @@ class PageDisplay : public QObject {
   void LeaveNovel();
   // `place` stored as the open novel's reading place without showing it.
   void StoreReadingPlace(const NovelPlace& place);
+  // While the novel is read aloud, its reading place is the sentence heard (StoreReadingPlace):
+  // scrolling moves 进度 but stores nothing, so quitting keeps the sentence heard.
+  void HoldPlaceForListening(bool held);
   // The check marks of "段落重排" and "合并空行" from the open novel's settings file; both disabled
   // while no novel is open.
   void SyncReflowMarks();
@@ -199,6 +202,7 @@ class PageDisplay : public QObject {
   bool placeQuery_ = false;       // a measure of the top place is under way
   bool placeAgain_ = false;       // the page scrolled again meanwhile
   bool placeDirty_ = false;       // the place changed since it was stored
+  bool placeHeld_ = false;        // HoldPlaceForListening
   qint64 placeStoredMs_ = 0;      // when it was stored last
   QTimer* placeTimer_ = nullptr;  // stores a changed place two seconds after the last store
 };

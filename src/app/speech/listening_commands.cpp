@@ -385,6 +385,7 @@ void ListeningCommands::StorePlace(const PlannedSentence& sentence, const QVaria
 
 void ListeningCommands::UpdateActions() {
   const platform::ReadingState state = reading_->state();
+  given_.display.HoldPlaceForListening(state != platform::ReadingState::Idle);
   const bool paused = state == platform::ReadingState::Paused;
   actions_.pause->setEnabled(state != platform::ReadingState::Idle);
   actions_.pause->setText(U(paused ? kResumeCaption : kPauseCaption));
