@@ -3,8 +3,8 @@
 // the list beside the page, and the text around a hit that a row of the list shows.
 //
 // The list is built as the search goes: FindAllInNovel hands the hits over in batches, in novel
-// order, and never keeps them; the window stores them (16 bytes a hit: a million hits take
-// 16 MB) and asks for the text of a row only when it shows it (MakeHitContext), so the list is
+// order, and never keeps them; the window stores them (12 bytes a hit: a million hits take
+// 12 MB) and asks for the text of a row only when it shows it (MakeHitContext), so the list is
 // fast with any number of hits. The count is exact: every hit is handed over once, and the hits
 // of a list do not overlap. Positions decide everything: a hit belongs to the page that holds its
 // first byte (PageFinder), whatever the titles of the pages.
