@@ -416,11 +416,14 @@ void PageLookTest::settingsOkShowsWhatWasShownRestyled() {
   const QString lineHeight =
       QStringLiteral("getComputedStyle(document.getElementById('BookContent')).lineHeight");
   QTRY_VERIFY_WITH_TIMEOUT(RunScript(reader.view(), lineHeight).toString() == U("32px"), 20000);
+  // The restyled skeleton shows its new line height as soon as it has loaded; what was shown is
+  // written into it a moment later.
   if (shown == u"contents") {
-    QVERIFY(Html(reader, "BookContent").contains(U("?Goto=1")));
+    QTRY_VERIFY_WITH_TIMEOUT(Html(reader, "BookContent").contains(U("?Goto=1")), 20000);
     QCOMPARE(test::ElementText(reader.view(), U("BookName")), U("西游记"));
   } else {
-    QVERIFY(test::ElementText(reader.view(), U("BookName")).startsWith(U("第七回")));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        test::ElementText(reader.view(), U("BookName")).startsWith(U("第七回")), 20000);
   }
 }
 
