@@ -5,6 +5,7 @@
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -92,7 +93,17 @@ ReadingView::ReadingView(const QString& homeFolder, QWidget* parent) : QWebEngin
     OnLoadingChanged(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus,
                      info.status() == QWebEngineLoadingInfo::LoadFailedStatus ||
                          info.status() == QWebEngineLoadingInfo::LoadStoppedStatus);
+    // The load that was under way has ended: the one waiting for it starts (not inside the
+    // page's own signal).
+    if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus && deferredLoad_)
+      QTimer::singleShot(0, this, [this] {
+        if (!page_->isLoading()) RunDeferredLoad();
+      });
   });
+  // Never waiting for ever: a page that reports no end still gets the next load.
+  deferTimer_.setSingleShot(true);
+  deferTimer_.setInterval(1000);
+  connect(&deferTimer_, &QTimer::timeout, this, &ReadingView::RunDeferredLoad);
 }
 
 ReadingView::~ReadingView() {
@@ -121,17 +132,30 @@ void ReadingView::NewGeneration(const QUrl& url) {
   writeWaitsForPreload_ = false;
 }
 
-void ReadingView::StopEarlierLoad() {
-  // A navigation still under way (a site that does not answer yet) would otherwise overlap the
-  // next one, and the web engine then reports no end of that next load: its page would never be
-  // written. Stopped now, its end comes first and belongs to no generation.
+void ReadingView::LoadOwn(std::function<void()> start) {
+  // The page reports one load at a time: a load started while another is under way (a site that
+  // has not answered yet, a fallback page) has its end dropped when that other one ends, and its
+  // page would never be written. So the earlier load is stopped first, and this one starts once
+  // the page has reported that end.
   if (page_->isLoading()) page_->triggerAction(QWebEnginePage::Stop);
+  if (!page_->isLoading()) {
+    deferredLoad_ = nullptr;
+    deferTimer_.stop();
+    start();
+    return;
+  }
+  deferredLoad_ = std::move(start);
+  deferTimer_.start();
+}
+
+void ReadingView::RunDeferredLoad() {
+  deferTimer_.stop();
+  if (std::function<void()> start = std::exchange(deferredLoad_, nullptr)) start();
 }
 
 int ReadingView::Navigate(const QUrl& url) {
   NewGeneration(url);
-  StopEarlierLoad();
-  load(url);
+  LoadOwn([this, url] { load(url); });
   return generation_;
 }
 
@@ -140,8 +164,7 @@ int ReadingView::NavigateWithFallback(const QUrl& url, std::function<QString()> 
   NewGeneration(url);
   fallback_ = std::move(fallback);
   fallbackUrl_ = fallbackUrl;
-  StopEarlierLoad();
-  load(url);
+  LoadOwn([this, url] { load(url); });
   return generation_;
 }
 
@@ -174,8 +197,7 @@ void ReadingView::AdoptLoadedSkeleton(const QUrl& url) {
 
 int ReadingView::ShowHtml(const QString& html, const QUrl& baseUrl) {
   NewGeneration(baseUrl);
-  StopEarlierLoad();
-  setHtml(html, baseUrl);
+  LoadOwn([this, html, baseUrl] { setHtml(html, baseUrl); });
   return generation_;
 }
 
@@ -195,8 +217,7 @@ int ReadingView::ShowPage(const QUrl& skeleton, std::optional<QString> title, QS
   }
   NewGeneration(skeleton);
   pending_ = PendingWrite{std::move(title), std::move(content), std::move(afterWrite)};
-  StopEarlierLoad();
-  load(skeleton);
+  LoadOwn([this, skeleton] { load(skeleton); });
   return generation_;
 }
 

@@ -13,6 +13,7 @@
 // view also knows the page colours in force, for the built-in pages it shows when a page of the
 // product site cannot be loaded, and it reports its scrolling (scrolled) for the reading place.
 
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -150,8 +151,10 @@ class ReadingView : public QWebEngineView, public PageView {
 
  private:
   void NewGeneration(const QUrl& url);
-  // Stops a load still under way before the view starts one of its own.
-  void StopEarlierLoad();
+  // Starts one of the view's own loads (`start`): at once, or when a load still under way, which
+  // it stops, has ended.
+  void LoadOwn(std::function<void()> start);
+  void RunDeferredLoad();
   void OnLoadingChanged(const QUrl& url, bool succeeded, bool failed);
   // Shows `html` at `base` in place of the failed load of this generation.
   void ShowFallback(const QString& html, const QUrl& base);
@@ -175,6 +178,8 @@ class ReadingView : public QWebEngineView, public PageView {
   QString cover_;                      // covers the preloaded skeleton until the page is written
   std::function<QString()> fallback_;  // the page instead of a failed load of this generation
   QUrl fallbackUrl_;
+  std::function<void()> deferredLoad_;  // LoadOwn's load waiting for the earlier one's end
+  QTimer deferTimer_;                   // how long it waits at most
   PageColors colors_ = PageColorsFor(0, 0xFFFFFF);
 };
 
