@@ -11,9 +11,6 @@
 #include "app/shell/actions.h"
 #include "app/shell/app_state.h"
 #include "app/shell/qt_text.h"
-#include "core/config/novel_config.h"
-#include "core/config/program_config.h"
-#include "core/files/paths.h"
 #include "core/pagination/page_table.h"
 #include "core/pagination/paginate.h"
 
