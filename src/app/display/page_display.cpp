@@ -394,19 +394,21 @@ void PageDisplay::StoreShownPlace() {
   placeDirty_ = false;
   placeTimer_->stop();
   placeStoredMs_ = MonotonicMs();
-  if (page_->configPath.empty()) return;
-  // Stored with every page and while it scrolls: a failure is said once per novel.
+  WritePlace(page_->configPath, NovelPlace{page_->item, page_->offset});
+}
+
+void PageDisplay::WritePlace(const Gbk& configPath, const NovelPlace& place) {
+  if (configPath.empty()) return;
+  // Stored with every page, while it scrolls and with every sentence read aloud: a failure is
+  // said once per novel.
   given_.writeReports.ReportOnce(
-      NovelConfig(FsPath(page_->configPath))
-          .SetReadingPlace(page_->item, static_cast<int>(page_->offset)));
+      NovelConfig(FsPath(configPath)).SetReadingPlace(place.item, static_cast<int>(place.offset)));
 }
 
 void PageDisplay::SaveReadingPlace() { StoreShownPlace(); }
 
 void PageDisplay::StoreReadingPlace(const NovelPlace& place) {
-  if (given_.novel.novelConfigPath.empty()) return;
-  given_.writeReports.ReportOnce(NovelConfig(FsPath(given_.novel.novelConfigPath))
-                                     .SetReadingPlace(place.item, static_cast<int>(place.offset)));
+  WritePlace(given_.novel.novelConfigPath, place);
 }
 
 void PageDisplay::HoldPlaceForListening(bool held) {

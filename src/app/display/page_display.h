@@ -181,6 +181,8 @@ class PageDisplay : public QObject {
   void OnScrolled();
   void ApplyTopPlace(const QVariant& place);
   void StoreShownPlace();
+  // `place` into the settings file at `configPath` ("" for none), a failure said once.
+  void WritePlace(const Gbk& configPath, const NovelPlace& place);
   void ShowProgress();
   void ChooseReflow(bool fold);
   void SetStatusPart(int part, const Gbk& text);

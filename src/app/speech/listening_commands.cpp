@@ -379,7 +379,6 @@ void ListeningCommands::StorePlace(const PlannedSentence& sentence, const QVaria
     offset = PageOffsetOf(page.pageText, {{anchor, page.pageText.size() - anchor}},
                           {anchor, map.value(QStringLiteral("characters")).toInt()});
   }
-  // Stored with every sentence: a failed write is said once per novel.
   given_.display.StoreReadingPlace(NovelPlace{sentence.item, offset});
 }
 
