@@ -341,6 +341,12 @@ QString ReadingView::ScrollToPlaceScript(std::size_t anchor, int characters) {
 }
 
 void ReadingView::OnLoadingChanged(const QUrl& url, bool succeeded, bool failed) {
+  // A load that ends while one of the view's own waits for it (LoadOwn) was replaced already: it
+  // belongs to no generation, and its document commands nothing.
+  if (deferredLoad_) {
+    if (failed) emit loadFailed(-1, url);
+    return;
+  }
   // An adopted document had loaded already: a load of its address is the page's own next one.
   const bool current = !adopted_ && url.matches(generationUrl_, QUrl::None);
   if (failed) {
